@@ -1,0 +1,127 @@
+#include "editor/editor_window.h"
+
+#include "editor/menu_table.h"
+#include "editor/window_layout.h"
+#include "platform/rich_text_box.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+constexpr int RestoredClientWidthTwips = 9870;
+constexpr int RestoredClientHeightTwips = 9405;
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    icon.addFile(":/assets/ostrel-edit-32.bmp");
+    for (int size : {64, 128, 256})
+        icon.addFile(QString(":/assets/ostrel-edit-%1.png").arg(size));
+    return icon;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName("Form2");
+    setWindowTitle("Ostrel Edit");
+    setWindowIcon(applicationIcon());
+
+    // text1 is placed by hand, not by a layout, so that its size is exactly what the resize
+    // handling computes from the window's outer size.
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_text1 = new platform::RichTextBox(m_client);
+    m_text1->setObjectName("text1");
+    m_text1->move(0, 0);
+    m_text1->installEventFilter(this);
+
+    const std::vector<MenuRow> rows = menuTable();
+    buildMenuBar(menuBar(), *this, rows);
+    for (const MenuRow &row : rows) {
+        if (!row.shortcut.isEmpty())
+            m_menuShortcuts.push_back(row.shortcut);
+    }
+
+    load();
+    m_text1->setFocus();
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::load()
+{
+    m_text1->setRightMargin(m_text1->widthTwips());
+}
+
+void EditorWindow::makeVisible()
+{
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const QSize restored(platform::twipsToPixels(RestoredClientWidthTwips, dpiX),
+                         platform::twipsToPixels(RestoredClientHeightTwips, dpiY));
+    resize(restored);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(restored.width() / 2, restored.height() / 2));
+    showMaximized();
+    activateWindow();
+}
+
+int EditorWindow::toolbarHeightTwips() const
+{
+    return 0;
+}
+
+void EditorWindow::layoutTextArea()
+{
+    const QSize outer = frameGeometry().size();
+    const TextAreaSize size = textAreaSize(platform::pixelsToTwips(outer.width(), logicalDpiX()),
+                                           platform::pixelsToTwips(outer.height(), logicalDpiY()),
+                                           toolbarHeightTwips());
+    // A size the control refuses (a negative one, when the window is tiny) ends this pass quietly;
+    // the next resize starts again from the height.
+    if (!m_text1->setHeightTwips(size.heightTwips))
+        return;
+    if (!m_text1->setWidthTwips(size.widthTwips))
+        return;
+    m_text1->setRightMargin(m_text1->widthTwips());
+}
+
+void EditorWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutTextArea();
+}
+
+void EditorWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    Q_EMIT closed();
+}
+
+bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The control claims some menu shortcuts for itself (Ctrl+C copies); the menu wins.
+    if (watched == m_text1 && event->type() == QEvent::ShortcutOverride) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(keyEvent->keyCombination());
+        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed) != m_menuShortcuts.end()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace editor

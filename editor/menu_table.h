@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QMenuBar;
+
+namespace editor {
+
+class EditorWindow;
+
+enum class MenuRowKind {
+    Title, // a menu on the menu bar
+    Item,  // a command: in the menu named by parent, or on the menu bar when parent is empty
+};
+
+struct MenuRow
+{
+    MenuRowKind kind = MenuRowKind::Item;
+    QString parent;
+    QString name;
+    QString caption;
+    QKeySequence shortcut;
+    std::function<void(EditorWindow &)> command; // empty: choosing the item does nothing
+};
+
+// The whole menu tree in display order.
+std::vector<MenuRow> menuTable();
+
+// Builds the menus and their actions, named after their rows, into menuBar.
+void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<MenuRow> &rows);
+
+} // namespace editor

@@ -1,0 +1,39 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+MessageBoxRecorder::MessageBoxRecorder()
+{
+    platform::setMessageBoxHandler(
+        [this](const platform::MessageBoxCall &call) { m_calls.push_back(call); });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    platform::setMessageBoxHandler({});
+}
+
+TemporaryWorkingDirectory::TemporaryWorkingDirectory()
+    : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+TemporaryWorkingDirectory::~TemporaryWorkingDirectory()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void isolateTestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir settingsDir;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace testsupport {
+
+// Records every message box shown while it lives, and answers each at once with OK.
+class MessageBoxRecorder
+{
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder &) = delete;
+    MessageBoxRecorder &operator=(const MessageBoxRecorder &) = delete;
+
+    const std::vector<platform::MessageBoxCall> &calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+private:
+    std::vector<platform::MessageBoxCall> m_calls;
+};
+
+// Makes a fresh temporary folder the working directory, and restores the previous one on exit.
+class TemporaryWorkingDirectory
+{
+public:
+    TemporaryWorkingDirectory();
+    ~TemporaryWorkingDirectory();
+    TemporaryWorkingDirectory(const TemporaryWorkingDirectory &) = delete;
+    TemporaryWorkingDirectory &operator=(const TemporaryWorkingDirectory &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder.
+void isolateTestEnvironment();
+
+} // namespace testsupport
