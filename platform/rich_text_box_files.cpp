@@ -18,16 +18,38 @@ namespace {
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
 
-void replaceDocument(QTextDocument &document, const rtf::RichText &text)
+enum class History { OneUndoStep, Fresh };
+
+// Replaces the whole content and puts the caret at the start.
+template<typename Insert>
+void replaceDocument(QTextEdit &edit, History history, Insert insert)
 {
+    QTextDocument &document = *edit.document();
     QTextCursor cursor(&document);
+    if (history == History::OneUndoStep) {
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        insert(cursor);
+        cursor.endEditBlock();
+        edit.setTextCursor(QTextCursor(&document));
+        return;
+    }
+    // Cleared inside the edit block, as QTextDocument::setPlainText does, the change reads as a
+    // new document, which the layout then does in steps instead of all at once before the call
+    // returns: fifteen times faster on a 10 MB file. The caret, pushed to the end by the
+    // insertion, goes back to the start inside the block, while the layout still holds the empty
+    // document of the first clear: moved afterwards, it would make the layout do the whole
+    // document at once. Clearing cannot be undone, so the history starts afresh.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(QTextCharFormat());
-    rtf::insertRichText(cursor, text);
+    document.clear();
+    insert(cursor);
+    edit.setTextCursor(QTextCursor(&document));
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 } // namespace
@@ -44,9 +66,10 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setText(withUnixLineEnds(rtf));
         return;
     }
-    replaceDocument(*document(), rtf::readRtf(bytes, rtf::LiteralText::Utf8));
-    QTextCursor cursor(document());
-    setTextCursor(cursor);
+    const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
+    replaceDocument(*this, History::OneUndoStep, [&](QTextCursor &cursor) {
+        rtf::insertRichText(cursor, text);
+    });
 }
 
 bool RichTextBox::LoadFile(const QString &path, FileFormat format, QString *errorMessage)
@@ -77,17 +100,13 @@ bool RichTextBox::LoadFile(const QString &path, FileFormat format, QString *erro
             return fail(tr("The file holds binary data, not text."));
     }
 
-    // A loaded file starts a fresh history; keeping the old document for undo would cost as much
-    // memory as the file again.
-    const bool undo = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    if (richText)
-        replaceDocument(*document(), rich);
-    else
-        setText(*plainText);
-    document()->setUndoRedoEnabled(undo);
+    replaceDocument(*this, History::Fresh, [&](QTextCursor &cursor) {
+        if (richText)
+            rtf::insertRichText(cursor, rich);
+        else
+            cursor.insertText(*plainText);
+    });
     document()->setModified(false);
-    setTextCursor(QTextCursor(document()));
     return true;
 }
 

@@ -243,8 +243,8 @@ private Q_SLOTS:
     void setTextRtfTakesCharactersAsTheyAre()
     {
         RichTextBox box;
-        box.setTextRTF(QString::fromUtf8("{\\rtf1 café \\'e9 中😀}"));
-        QCOMPARE(box.Text(), QString::fromUtf8("café é 中😀"));
+        box.setTextRTF(QString::fromUtf8("{\\rtf1 café \\'e9 中😀\u2029next\x01}"));
+        QCOMPARE(box.Text(), QString::fromUtf8("café é 中😀\nnext"));
     }
 
     void justifiedParagraphReadsBackJustified()

@@ -146,23 +146,33 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
     cursor.setBlockFormat(blockFormat(text.paragraphs, paragraph));
     if (!formats.empty() && !text.runs.empty())
         cursor.setBlockCharFormat(formats[size_t(text.runs.front().format)]);
-    const QStringView all(text.text);
+    const QString &all = text.text;
+    const auto alignment = [&](size_t index) {
+        return index < text.paragraphs.size() ? text.paragraphs[index] : ParagraphAlignment::Left;
+    };
+    // Each insertText call costs about a microsecond whatever its length, so a run goes in as
+    // one call, paragraph separators and all, as long as the alignment stays; the text is not
+    // copied on the way.
     qsizetype position = 0;
     for (const TextRun &run : text.runs) {
         const QTextCharFormat &format = formats[size_t(run.format)];
         const qsizetype end = std::min(position + run.length, all.size());
-        while (position < end) {
-            const QStringView rest = all.sliced(position, end - position);
-            const qsizetype separator = rest.indexOf(QChar::ParagraphSeparator);
-            const qsizetype length = separator < 0 ? rest.size() : separator;
-            if (length > 0)
-                cursor.insertText(rest.first(length).toString(), format);
-            position += length;
-            if (separator >= 0) {
-                cursor.insertBlock(blockFormat(text.paragraphs, ++paragraph), format);
-                ++position;
+        qsizetype start = position;
+        for (; position < end; ++position) {
+            if (all[position] != QChar::ParagraphSeparator
+                || alignment(paragraph + 1) == alignment(paragraph)) {
+                paragraph += all[position] == QChar::ParagraphSeparator ? 1 : 0;
+                continue;
             }
+            if (position > start)
+                cursor.insertText(QString::fromRawData(all.constData() + start, position - start),
+                                  format);
+            cursor.insertBlock(blockFormat(text.paragraphs, ++paragraph), format);
+            start = position + 1;
         }
+        if (position > start)
+            cursor.insertText(QString::fromRawData(all.constData() + start, position - start),
+                              format);
     }
     cursor.endEditBlock();
 }

@@ -1,7 +1,6 @@
 #include "platform/rtf/rtf_control_words.h"
 
-#include <algorithm>
-#include <iterator>
+#include <unordered_map>
 
 namespace platform::rtf {
 
@@ -9,7 +8,6 @@ namespace {
 
 using A = ControlAction;
 
-// Kept in byte order of the names for the binary search; the assertion below checks it.
 constexpr ControlWord table[] = {
     {"\n", A::Paragraph},
     {"*", A::StarredDestination},
@@ -263,15 +261,6 @@ constexpr ControlWord table[] = {
     {"~", A::Character, 0x00A0},
 };
 
-constexpr bool isSorted()
-{
-    return std::is_sorted(
-        std::begin(table), std::end(table), [](const ControlWord &a, const ControlWord &b) {
-            return a.name < b.name;
-        });
-}
-static_assert(isSorted(), "the control-word table must stay sorted by name");
-
 } // namespace
 
 std::span<const ControlWord> controlWords()
@@ -279,15 +268,17 @@ std::span<const ControlWord> controlWords()
     return table;
 }
 
+// Hashed rather than searched: a 10 MB file has a million words to look up.
 const ControlWord *findControlWord(QByteArrayView name)
 {
-    const std::string_view key(name.data(), size_t(name.size()));
-    const auto it = std::lower_bound(
-        std::begin(table),
-        std::end(table),
-        key,
-        [](const ControlWord &word, std::string_view wanted) { return word.name < wanted; });
-    return it != std::end(table) && it->name == key ? &*it : nullptr;
+    static const std::unordered_map<std::string_view, const ControlWord *> index = [] {
+        std::unordered_map<std::string_view, const ControlWord *> words;
+        for (const ControlWord &word : table)
+            words.emplace(word.name, &word);
+        return words;
+    }();
+    const auto it = index.find(std::string_view(name.data(), size_t(name.size())));
+    return it != index.end() ? it->second : nullptr;
 }
 
 } // namespace platform::rtf

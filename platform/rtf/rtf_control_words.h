@@ -64,7 +64,7 @@ struct ControlWord
     char16_t character = 0;
 };
 
-// The whole table, sorted by name.
+// The whole table, for the fuzzers' dictionary.
 std::span<const ControlWord> controlWords();
 const ControlWord *findControlWord(QByteArrayView name);
 

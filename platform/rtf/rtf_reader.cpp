@@ -49,6 +49,15 @@ struct FontEntry
 
 enum class PendingBreak { None, Cell, Paragraph };
 
+// Whether a character written as \u or \'hh may stand in the document's text as it is. Line
+// ends, paragraph separators and the frame markers of QTextDocument would break the document's
+// structure, and a NUL is never text.
+bool isTextCharacter(char16_t c)
+{
+    return c != 0 && c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator && c != 0xFDD0
+           && c != 0xFDD1;
+}
+
 class Reader
 {
 public:
@@ -75,7 +84,9 @@ private:
     void fontTableText(QStringView characters);
     void colorTableText(QStringView characters);
     void documentText(QStringView characters);
+    void documentTextAppended(qsizetype length);
     void appendText(QStringView characters);
+    void extendRuns(qsizetype length);
     void flushPendingBreak();
     void flushSurrogate();
     void paragraphBreak();
@@ -122,6 +133,8 @@ private:
 RichText Reader::read()
 {
     m_result.paragraphs = {ParagraphAlignment::Left};
+    // Markup takes room too: the text is mostly well under half the bytes.
+    m_result.text.reserve(m_tokenizer.size() / 2);
     while (!m_finished) {
         const Token token = m_tokenizer.next();
         if (token.kind == TokenKind::End)
@@ -482,28 +495,49 @@ void Reader::hexByte(uchar byte)
         characters(QString::fromUcs4(units, 1));
         return;
     }
-    const char16_t character = page.decode(byte);
-    characters(QStringView(&character, 1));
+    unicodeCharacter(page.decode(byte));
 }
 
 void Reader::textBytes(QByteArrayView bytes)
 {
-    m_decoded.clear();
-    if (m_literalText == LiteralText::Utf8) {
-        m_decoded = QString::fromUtf8(bytes);
-        m_decoded.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
-        characters(m_decoded);
+    const auto ascii = [](char c) {
+        return uchar(c) < 0x80;
+    };
+    if (m_literalText == LiteralText::Utf8 && !std::all_of(bytes.begin(), bytes.end(), ascii)) {
+        const QString decoded = QString::fromUtf8(bytes);
+        for (const QChar c : decoded) {
+            if (c.unicode() >= 0x20 || c == u'\t')
+                unicodeCharacter(c.unicode());
+        }
         return;
     }
+    // Line ends never reach here; other control characters are noise, but a tab is a tab.
+    const auto visible = [](char c) {
+        return uchar(c) >= 0x20 || c == '\t';
+    };
+    if (std::none_of(bytes.begin(), bytes.end(), visible))
+        return;
+
+    // Most of a file is text for the document: it is decoded straight into it.
+    const bool toDocument = m_state.destination == Destination::Document;
+    if (toDocument) {
+        flushSurrogate();
+        flushPendingBreak();
+    } else {
+        m_decoded.clear();
+    }
+    QString &out = toDocument ? m_result.text : m_decoded;
     const CodePage &page = codePage();
-    m_decoded.reserve(bytes.size());
+    const qsizetype start = out.size();
+    // A byte gives at most one UTF-16 unit; a double-byte pair at most two.
+    out.resize(start + bytes.size());
+    char16_t *write = reinterpret_cast<char16_t *>(out.data()) + start;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
         const uchar byte = uchar(bytes[i]);
         if (byte < 0x80) {
-            // Line ends never reach here; other control characters are noise, but a tab is a tab.
-            if (byte >= 0x20 || byte == '\t')
-                m_decoded.append(QChar(byte));
+            if (visible(char(byte)))
+                *write++ = byte;
         } else if (page.isLeadByte(byte)) {
             uchar trail = 0;
             bool paired = false;
@@ -517,16 +551,21 @@ void Reader::textBytes(QByteArrayView bytes)
             }
             const char32_t codePoint = paired ? page.decode(byte, trail) : replacementCharacter;
             if (QChar::requiresSurrogates(codePoint)) {
-                m_decoded.append(QChar::highSurrogate(codePoint));
-                m_decoded.append(QChar::lowSurrogate(codePoint));
+                *write++ = QChar::highSurrogate(codePoint);
+                *write++ = QChar::lowSurrogate(codePoint);
             } else {
-                m_decoded.append(QChar(char16_t(codePoint)));
+                *write++ = char16_t(codePoint);
             }
         } else {
-            m_decoded.append(QChar(page.decode(byte)));
+            *write++ = page.decode(byte);
         }
     }
-    characters(m_decoded);
+    const qsizetype end = write - reinterpret_cast<const char16_t *>(out.constData());
+    out.resize(end);
+    if (toDocument)
+        documentTextAppended(end - start);
+    else
+        characters(m_decoded);
 }
 
 void Reader::characters(QStringView text)
@@ -552,6 +591,11 @@ void Reader::characters(QStringView text)
 // Surrogate halves written as two \u join; a half on its own becomes U+FFFD.
 void Reader::unicodeCharacter(char16_t character)
 {
+    if (!isTextCharacter(character)) {
+        if (character == QChar::ParagraphSeparator && m_state.destination == Destination::Document)
+            paragraphBreak();
+        return;
+    }
     if (QChar::isHighSurrogate(character)) {
         flushSurrogate();
         m_highSurrogate = character;
@@ -642,19 +686,31 @@ int Reader::currentFormat()
 void Reader::documentText(QStringView text)
 {
     flushPendingBreak();
-    appendText(text);
+    m_result.text.append(text);
+    documentTextAppended(text.size());
+}
+
+void Reader::documentTextAppended(qsizetype length)
+{
+    extendRuns(length);
     m_paragraphHasContent = true;
     m_result.paragraphs.back() = m_state.alignment;
 }
 
 void Reader::appendText(QStringView text)
 {
-    const int format = currentFormat();
     m_result.text.append(text);
+    extendRuns(text.size());
+}
+
+// The last characters of the text take the current format.
+void Reader::extendRuns(qsizetype length)
+{
+    const int format = currentFormat();
     if (!m_result.runs.empty() && m_result.runs.back().format == format)
-        m_result.runs.back().length += text.size();
+        m_result.runs.back().length += length;
     else
-        m_result.runs.push_back({text.size(), format});
+        m_result.runs.push_back({length, format});
 }
 
 // Breaks are written when text follows them, so the break after the last paragraph, which

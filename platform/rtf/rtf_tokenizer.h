@@ -44,8 +44,7 @@ public:
     bool takeTrailByte(uchar *byte);
     // Skips \binN data: at most the bytes that are left.
     void skipBytes(qint64 count);
-    bool atEnd() const { return m_position >= m_data.size(); }
-    qsizetype position() const { return m_position; }
+    qsizetype size() const { return m_data.size(); }
 
 private:
     Token controlSequence();
