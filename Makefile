@@ -34,8 +34,11 @@ test-sanitize: deps
 bench: build
 	$(BUILD_DIR)/bench/ostrel-bench
 
+fuzz: deps
+	bash scripts/run-fuzzers
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) fuzz-build

@@ -117,29 +117,27 @@ void BM_RtfRead(benchmark::State &state)
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 
+void load(benchmark::State &state, const QString &path, qint64 bytes)
+{
+    EditorBox box;
+    for (auto _ : state) {
+        if (!box.LoadFile(path, platform::FileFormat::RichText))
+            state.SkipWithError("load failed");
+    }
+    reportRate(state, bytes);
+}
+
 // The control's LoadFile end to end: file, parse and document.
 void BM_RtfLoad(benchmark::State &state)
 {
-    const Corpus &data = corpus();
-    EditorBox box;
-    for (auto _ : state) {
-        if (!box.LoadFile(data.rtfPath, platform::FileFormat::RichText))
-            state.SkipWithError("load failed");
-    }
-    reportRate(state, data.rtf.size());
+    load(state, corpus().rtfPath, corpus().rtf.size());
 }
 BENCHMARK(BM_RtfLoad)->Unit(benchmark::kMillisecond);
 
 // The same characters loaded from a plain-text file: what the RTF load is measured against.
 void BM_PlainTextLoad(benchmark::State &state)
 {
-    const Corpus &data = corpus();
-    EditorBox box;
-    for (auto _ : state) {
-        if (!box.LoadFile(data.textPath, platform::FileFormat::RichText))
-            state.SkipWithError("load failed");
-    }
-    reportRate(state, data.textBytes);
+    load(state, corpus().textPath, corpus().textBytes);
 }
 BENCHMARK(BM_PlainTextLoad)->Unit(benchmark::kMillisecond);
 

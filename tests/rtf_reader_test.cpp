@@ -29,21 +29,6 @@ QString plainText(const RichText &rich)
     return text;
 }
 
-QString alignmentName(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Left:
-        return "left";
-    case ParagraphAlignment::Right:
-        return "right";
-    case ParagraphAlignment::Center:
-        return "center";
-    case ParagraphAlignment::Justify:
-        return "justify";
-    }
-    return {};
-}
-
 // "bold+italic Arial 12pt #ff0000 center": the formatting of the first occurrence of word as a
 // whole word, or the formattings of its parts joined by " | " when they differ.
 QString formattingOf(const RichText &rich, const QString &word)
@@ -73,7 +58,8 @@ QString formattingOf(const RichText &rich, const QString &word)
                                      format.font.isEmpty() ? "default" : format.font,
                                      QString::number(format.pointSize),
                                      format.color ? QColor(*format.color).name() : "auto",
-                                     alignmentName(rich.paragraphs[size_t(paragraph)]));
+                                     platform::rtf::alignmentName(
+                                         rich.paragraphs[size_t(paragraph)]));
         }
         runStart = runEnd;
     }
@@ -350,6 +336,9 @@ private Q_SLOTS:
                           "\\cf0 red \\cf1 black}")
             << "red"
             << "regular default 12pt #ff0000 left";
+        QTest::newRow("a last colour without its semicolon")
+            << QByteArray("{\\rtf1{\\colortbl;\\red0\\green128\\blue0}\\cf1 green}") << "green"
+            << "regular default 12pt #008000 left";
         QTest::newRow("an unknown colour is automatic") << tables + "\\cf9 x}"
                                                         << "x"
                                                         << "regular Times 12pt auto left";
@@ -369,6 +358,17 @@ private Q_SLOTS:
         QTest::newRow("an unknown font is the default font") << tables + "\\f7 x}"
                                                              << "x"
                                                              << "regular Times 12pt auto left";
+        const QByteArray eastAsian = "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1 Noto;}}\\f0\\fs24 ";
+        QTest::newRow("LibreOffice's East Asian text: \\dbch takes \\ab \\af \\afs")
+            << eastAsian + "a {\\dbch\\af1\\afs18\\ab\\dbch \\u20013?} b}"
+            << QString::fromUtf8("中") << "bold Noto 9pt auto left";
+        QTest::newRow("\\loch leaves the associated properties")
+            << eastAsian + "{\\dbch\\af1\\afs18\\ab\\loch x}}"
+            << "x"
+            << "regular Times 12pt auto left";
+        QTest::newRow("\\dbch without associated properties") << eastAsian + "{\\b\\dbch y}}"
+                                                              << "y"
+                                                              << "bold Times 12pt auto left";
         QTest::newRow("\\qc") << tables + "\\qc mid\\par}"
                               << "mid"
                               << "regular Times 12pt auto center";
@@ -445,8 +445,9 @@ private Q_SLOTS:
         const QByteArray rtf = fileContents(fixturePath(name + ".rtf"));
         QVERIFY(!rtf.isEmpty());
         QString expected = QString::fromUtf8(fileContents(fixturePath(name + ".txt")));
-        // The AbiWord file holds plain spaces where its .txt shows six-per-em spaces.
-        expected.remove(QChar(0x2006));
+        // The .txt comes from LibreOffice, which gives each space of a run of spaces as a
+        // six-per-em space and a space.
+        expected.replace(QString::fromUtf8("\u2006 "), " ");
         // The .txt ends each paragraph with a line end; Text separates them.
         expected.chop(1);
         const QString actual = plainText(read(rtf));

@@ -4,7 +4,10 @@
 #include "platform/rtf/rtf_writer.h"
 #include "support/test_support.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -111,6 +114,13 @@ std::vector<ParagraphAlignment> alignments(const QTextDocument &document)
     return platform::rtf::richTextOf(document).paragraphs;
 }
 
+QStringList runs(const RichTextBox &box)
+{
+    return QString::fromUtf8(
+               platform::rtf::formattingRunsJson(platform::rtf::richTextOf(*box.document())))
+        .split(u'\n');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CharacterFormat)
@@ -153,10 +163,12 @@ private Q_SLOTS:
         QTest::newRow("backslash and braces escaped")
             << "a\\{b}" << plain << QByteArray(" a\\\\\\{b\\}\\par");
         QTest::newRow("a word before text ends with a space")
-            << "x" << bold() << QByteArray("\\b\\f0\\fs24 x\\par");
-        QTest::newRow("size in half points") << "1" << size << QByteArray("\\fs21 1\\par");
-        QTest::newRow("underline") << "u" << underline << QByteArray("\\ul\\f0\\fs24 u\\par");
-        QTest::newRow("italic") << "i" << italic << QByteArray("\\i\\f0\\fs24 i\\par");
+            << "x" << bold() << QByteArray("\\b\\ab\\f0\\af0\\fs24\\afs24 x\\par");
+        QTest::newRow("size in half points") << "1" << size << QByteArray("\\fs21\\afs21 1\\par");
+        QTest::newRow("underline")
+            << "u" << underline << QByteArray("\\ul\\f0\\af0\\fs24\\afs24 u\\par");
+        QTest::newRow("italic") << "i" << italic
+                                << QByteArray("\\i\\ai\\f0\\af0\\fs24\\afs24 i\\par");
         QTest::newRow("tab and line break")
             << QString::fromUtf8("a\tb\u2028c") << plain << QByteArray(" a\\tab b\\line c\\par");
         QTest::newRow("below 32768 as it is")
@@ -189,8 +201,8 @@ private Q_SLOTS:
                                         {"j", plain, ParagraphAlignment::Justify},
                                         {"l", plain, ParagraphAlignment::Left}});
         QCOMPARE(::body(platform::rtf::writeRtf(rich)),
-                 QByteArray("\\uc1\\pard\\qc\\b\\f0\\fs24 B\\par\n"
-                            "\\pard\\qr\\b0 p\\par\n"
+                 QByteArray("\\uc1\\pard\\qc\\b\\ab\\f0\\af0\\fs24\\afs24 B\\par\n"
+                            "\\pard\\qr\\b0\\ab0 p\\par\n"
                             "\\pard\\qj j\\par\n"
                             "\\pard l\\par}"));
     }
@@ -221,13 +233,51 @@ private Q_SLOTS:
         copy.setTextRTF(original.TextRTF());
 
         QCOMPARE(copy.Text(), original.Text());
-        const auto runs = [](const RichTextBox &box) {
-            return QString::fromUtf8(platform::rtf::formattingRunsJson(
-                                         platform::rtf::richTextOf(*box.document())))
-                .split(u'\n');
-        };
         QCOMPARE(runs(copy), runs(original));
         QCOMPARE(alignments(*copy.document()), alignments(*original.document()));
+    }
+
+    // Another word processor as the oracle: LibreOffice reads what we write and writes it again
+    // as RTF of its own, and we read back the same text and runs.
+    void libreOfficeReadsWhatWeWrite_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("random document, seed 11") << 11u;
+        QTest::newRow("random document, seed 12") << 12u;
+    }
+
+    void libreOfficeReadsWhatWeWrite()
+    {
+        QFETCH(quint32, seed);
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir directory;
+        RichTextBox original;
+        fillRandomDocument(*original.document(), seed);
+        QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
+
+        QProcess libreOffice;
+        libreOffice.start(soffice,
+                          {"-env:UserInstallation=file://" + directory.filePath("profile"),
+                           "--headless",
+                           "--convert-to",
+                           "rtf",
+                           "--outdir",
+                           directory.filePath("out"),
+                           directory.filePath("ours.rtf")});
+        QVERIFY(libreOffice.waitForFinished(120000));
+        RichTextBox copy;
+        QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
+        // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
+        const auto spaces = [](QString text) {
+            return text.replace(QString::fromUtf8("\u2006 "), " ");
+        };
+        QCOMPARE(spaces(copy.Text()), original.Text());
+        QStringList copyRuns = runs(copy);
+        for (QString &run : copyRuns)
+            run = spaces(run);
+        QCOMPARE(copyRuns, runs(original));
     }
 
     void emptyDocumentRoundTrips()

@@ -4,21 +4,6 @@ namespace platform::rtf {
 
 namespace {
 
-const char *alignmentName(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Left:
-        return "left";
-    case ParagraphAlignment::Right:
-        return "right";
-    case ParagraphAlignment::Center:
-        return "center";
-    case ParagraphAlignment::Justify:
-        return "justify";
-    }
-    return "left";
-}
-
 void appendJsonString(QByteArray &out, QStringView text)
 {
     QString escaped;

@@ -4,6 +4,21 @@
 
 namespace platform::rtf {
 
+const char *alignmentName(ParagraphAlignment alignment)
+{
+    switch (alignment) {
+    case ParagraphAlignment::Left:
+        return "left";
+    case ParagraphAlignment::Right:
+        return "right";
+    case ParagraphAlignment::Center:
+        return "center";
+    case ParagraphAlignment::Justify:
+        return "justify";
+    }
+    return "left";
+}
+
 size_t qHash(const CharacterFormat &format, size_t seed)
 {
     const int flags = int(format.bold) | int(format.italic) << 1 | int(format.underline) << 2

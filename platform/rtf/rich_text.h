@@ -10,6 +10,9 @@ namespace platform::rtf {
 
 enum class ParagraphAlignment { Left, Right, Center, Justify };
 
+// "left", "right", "center" or "justify".
+const char *alignmentName(ParagraphAlignment alignment);
+
 // The character formatting the reader and writer carry: what the editor can set and show.
 struct CharacterFormat
 {

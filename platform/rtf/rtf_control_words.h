@@ -18,6 +18,13 @@ enum class ControlAction : quint8 {
     Font,
     FontSize,
     Color,
+    // the same for double-byte (East Asian) text, which LibreOffice writes apart
+    AssociatedBold,
+    AssociatedItalic,
+    AssociatedFont,
+    AssociatedFontSize,
+    SingleByteText,
+    DoubleByteText,
     UnicodeSkip,
     // paragraph formatting
     ParagraphDefault,

@@ -36,6 +36,13 @@ struct GroupState
     int font = -1; // -1: the default font
     int halfPoints = defaultHalfPoints;
     int color = 0;
+    // After \dbch, text takes the associated properties (\ab \ai \af \afs) where they are set:
+    // LibreOffice writes the formatting of East Asian text there.
+    bool doubleByte = false;
+    std::optional<bool> associatedBold;
+    std::optional<bool> associatedItalic;
+    std::optional<int> associatedFont;
+    std::optional<int> associatedHalfPoints;
     int unicodeSkip = 1;
     int format = -1; // index of these character properties in RichText::formats, once known
 };
@@ -48,6 +55,12 @@ struct FontEntry
 };
 
 enum class PendingBreak { None, Cell, Paragraph };
+
+int halfPoints(const Token &token)
+{
+    return token.hasParameter && token.parameter > 0 ? std::min(token.parameter, maxHalfPoints)
+                                                     : defaultHalfPoints;
+}
 
 // Whether a character written as \u or \'hh may stand in the document's text as it is. Line
 // ends, paragraph separators and the frame markers of QTextDocument would break the document's
@@ -94,6 +107,7 @@ private:
     void cellBreak();
     void rowBreak();
 
+    int effectiveFont() const;
     const CodePage &codePage();
     int currentFormat();
     QString fontName(int font) const;
@@ -210,9 +224,13 @@ void Reader::groupEnd()
         m_finished = true;
         return;
     }
-    if (m_state.destination == Destination::FontTable
-        && m_savedStates.back().destination != Destination::FontTable)
-        finishFontTable();
+    if (m_state.destination != m_savedStates.back().destination) {
+        if (m_state.destination == Destination::FontTable)
+            finishFontTable();
+        // A last colour may go without its semicolon.
+        if (m_state.destination == Destination::ColorTable && m_colorHasValue)
+            colorTableText(u";");
+    }
     m_state = m_savedStates.back();
     m_savedStates.pop_back();
     // The group that {\rtf opened is closed: what follows is not part of the document.
@@ -283,6 +301,12 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     case ControlAction::Plain:
     case ControlAction::FontSize:
     case ControlAction::Color:
+    case ControlAction::AssociatedBold:
+    case ControlAction::AssociatedItalic:
+    case ControlAction::AssociatedFont:
+    case ControlAction::AssociatedFontSize:
+    case ControlAction::SingleByteText:
+    case ControlAction::DoubleByteText:
         characterProperty(word, token);
         break;
     case ControlAction::Font:
@@ -426,14 +450,33 @@ void Reader::characterProperty(const ControlWord &word, const Token &token)
         m_state.font = -1;
         m_state.halfPoints = defaultHalfPoints;
         m_state.color = 0;
+        m_state.doubleByte = false;
+        m_state.associatedBold = m_state.associatedItalic = std::nullopt;
+        m_state.associatedFont = m_state.associatedHalfPoints = std::nullopt;
         break;
     case ControlAction::FontSize:
-        m_state.halfPoints = token.hasParameter && token.parameter > 0
-                                 ? std::min(token.parameter, maxHalfPoints)
-                                 : defaultHalfPoints;
+        m_state.halfPoints = halfPoints(token);
         break;
     case ControlAction::Color:
         m_state.color = token.parameter;
+        break;
+    case ControlAction::AssociatedBold:
+        m_state.associatedBold = on;
+        break;
+    case ControlAction::AssociatedItalic:
+        m_state.associatedItalic = on;
+        break;
+    case ControlAction::AssociatedFont:
+        m_state.associatedFont = token.parameter;
+        break;
+    case ControlAction::AssociatedFontSize:
+        m_state.associatedHalfPoints = halfPoints(token);
+        break;
+    case ControlAction::SingleByteText:
+        m_state.doubleByte = false;
+        break;
+    case ControlAction::DoubleByteText:
+        m_state.doubleByte = true;
         break;
     default:
         return;
@@ -471,9 +514,16 @@ void Reader::destination(ControlAction action)
     }
 }
 
+int Reader::effectiveFont() const
+{
+    const int font
+        = m_state.doubleByte && m_state.associatedFont ? *m_state.associatedFont : m_state.font;
+    return font >= 0 ? font : m_defaultFont;
+}
+
 const CodePage &Reader::codePage()
 {
-    const int font = m_state.font >= 0 ? m_state.font : m_defaultFont;
+    const int font = effectiveFont();
     if (!m_codePage || m_codePageFont != font) {
         const auto entry = m_fonts.constFind(font);
         const int number = entry != m_fonts.cend() && entry->codePage != 0 ? entry->codePage
@@ -666,12 +716,15 @@ int Reader::currentFormat()
 {
     if (m_state.format >= 0)
         return m_state.format;
+    const bool associated = m_state.doubleByte;
     CharacterFormat format;
-    format.bold = m_state.bold;
-    format.italic = m_state.italic;
+    format.bold = associated ? m_state.associatedBold.value_or(m_state.bold) : m_state.bold;
+    format.italic = associated ? m_state.associatedItalic.value_or(m_state.italic) : m_state.italic;
     format.underline = m_state.underline;
-    format.font = fontName(m_state.font >= 0 ? m_state.font : m_defaultFont);
-    format.pointSize = m_state.halfPoints / 2.0;
+    format.font = fontName(effectiveFont());
+    format.pointSize = (associated ? m_state.associatedHalfPoints.value_or(m_state.halfPoints)
+                                   : m_state.halfPoints)
+                       / 2.0;
     if (m_state.color >= 0 && size_t(m_state.color) < m_colors.size())
         format.color = m_colors[size_t(m_state.color)];
     auto entry = m_formatIndexes.constFind(format);

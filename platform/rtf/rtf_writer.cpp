@@ -159,18 +159,28 @@ void Writer::paragraphStart(ParagraphAlignment alignment)
     }
 }
 
+// Bold, italic, font and size go out twice: the associated forms (\ab \ai \af \afs) are what
+// Word and LibreOffice apply to right-to-left and East Asian text.
 void Writer::formatChange(const WrittenFormat &wanted)
 {
-    if (wanted.bold != m_written.bold)
+    if (wanted.bold != m_written.bold) {
         word(wanted.bold ? "b" : "b0");
-    if (wanted.italic != m_written.italic)
+        word(wanted.bold ? "ab" : "ab0");
+    }
+    if (wanted.italic != m_written.italic) {
         word(wanted.italic ? "i" : "i0");
+        word(wanted.italic ? "ai" : "ai0");
+    }
     if (wanted.underline != m_written.underline)
         word(wanted.underline ? "ul" : "ulnone");
-    if (wanted.font != m_written.font)
+    if (wanted.font != m_written.font) {
         word("f", wanted.font);
-    if (wanted.halfPoints != m_written.halfPoints)
+        word("af", wanted.font);
+    }
+    if (wanted.halfPoints != m_written.halfPoints) {
         word("fs", wanted.halfPoints);
+        word("afs", wanted.halfPoints);
+    }
     if (wanted.color != m_written.color)
         word("cf", wanted.color);
     m_written = wanted;
