@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "editor/clip_slots.h"
 #include "editor/menu_table.h"
 #include "editor/window_layout.h"
 #include "platform/rich_text_box.h"
@@ -49,6 +50,7 @@ EditorWindow::EditorWindow(QWidget *parent)
 
     const std::vector<MenuRow> rows = menuTable();
     buildMenuBar(menuBar(), *this, rows);
+    m_clipSlots = new ClipSlots(m_text1, this);
     for (const MenuRow &row : rows) {
         if (!row.shortcut.isEmpty())
             m_menuShortcuts.push_back(row.shortcut);
