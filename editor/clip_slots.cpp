@@ -67,10 +67,10 @@ void ClipSlots::copy(int slot)
     QAction *pasteItem = m_pasteItems.at(slot - 1);
     pasteItem->setText(caption(selected));
     // The tool tip shows the slot as typed: plain text, never markup.
-    pasteItem->setToolTip(selected.isEmpty() ? QString()
-                                             : Qt::convertFromPlainText(
-                                                   shortened(selected, ToolTipCharacters),
-                                                   Qt::WhiteSpacePre));
+    pasteItem->setToolTip(
+        selected.isEmpty()
+            ? QString()
+            : Qt::convertFromPlainText(shortened(selected, ToolTipCharacters), Qt::WhiteSpacePre));
 }
 
 void ClipSlots::paste(int slot)

@@ -75,7 +75,8 @@ void EditorWindow::makeVisible()
                          platform::twipsToPixels(RestoredClientHeightTwips, dpiY));
     resize(restored);
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(restored.width() / 2, restored.height() / 2));
+        move(screen->availableGeometry().center()
+             - QPoint(restored.width() / 2, restored.height() / 2));
     showMaximized();
     activateWindow();
 }
@@ -118,7 +119,8 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text1 && event->type() == QEvent::ShortcutOverride) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(keyEvent->keyCombination());
-        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed) != m_menuShortcuts.end()) {
+        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed)
+            != m_menuShortcuts.end()) {
             event->ignore();
             return true;
         }

@@ -28,7 +28,9 @@ std::vector<MenuRow> menuTable()
                         QString("mnucopy%1").arg(slot),
                         QString("Copy%1").arg(slot),
                         QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        [slot](EditorWindow &window) { window.clipSlots()->copy(slot); }});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->copy(slot);
+                        }});
     }
     rows.push_back({K::Item, "mnufile", "mnublank2", "", {}, {}});
     for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
@@ -37,7 +39,9 @@ std::vector<MenuRow> menuTable()
                         QString("mnupaste%1").arg(slot),
                         QString("Paste%1").arg(slot),
                         QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        [slot](EditorWindow &window) { window.clipSlots()->paste(slot); }});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->paste(slot);
+                        }});
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
@@ -72,9 +76,10 @@ void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<Men
         action->setObjectName(row.name);
         action->setShortcut(row.shortcut);
         if (row.command) {
-            QObject::connect(action, &QAction::triggered, &window, [&window, command = row.command] {
-                command(window);
-            });
+            QObject::connect(action,
+                             &QAction::triggered,
+                             &window,
+                             [&window, command = row.command] { command(window); });
         }
         if (row.parent.isEmpty())
             menuBar->addAction(action);

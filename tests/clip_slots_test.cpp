@@ -70,11 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
 
         const QString sixty(60, u'x');
-        QTest::newRow("empty selection keeps the blank") << "" << "Past - ";
-        QTest::newRow("ampersand is literal") << "Tom & Jerry" << "Past - Tom && Jerry";
-        QTest::newRow("line breaks and tabs") << "a\nb\tc" << "Past - a⏎b→c";
+        QTest::newRow("empty selection keeps the blank") << ""
+                                                         << "Past - ";
+        QTest::newRow("ampersand is literal") << "Tom & Jerry"
+                                              << "Past - Tom && Jerry";
+        QTest::newRow("line breaks and tabs") << "a\nb\tc"
+                                              << "Past - a⏎b→c";
         QTest::newRow("sixty characters whole") << sixty << "Past - " + sixty;
-        QTest::newRow("longer is cut with an ellipsis") << sixty + "yz" << "Past - " + sixty + "…";
+        QTest::newRow("longer is cut with an ellipsis") << sixty + "yz"
+                                                        << "Past - " + sixty + "…";
         QTest::newRow("no surrogate pair split")
             << QString(59, u'x') + QString::fromUcs4(U"\U0001F600") + "z"
             << "Past - " + QString(59, u'x') + "…";
