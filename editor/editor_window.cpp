@@ -2,11 +2,17 @@
 
 #include "editor/clip_slots.h"
 #include "editor/menu_table.h"
+#include "editor/toolbar_build.h"
+#include "editor/toolbar_click.h"
+#include "editor/toolbar_selection.h"
 #include "editor/window_layout.h"
+#include "platform/image_list.h"
 #include "platform/rich_text_box.h"
+#include "platform/toolbar.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -34,19 +40,30 @@ QIcon applicationIcon()
 
 EditorWindow::EditorWindow(QWidget *parent)
     : QMainWindow(parent)
+    , m_imageList1(std::make_unique<platform::ImageList>())
 {
     setObjectName("Form2");
     setWindowTitle("Ostrel Edit");
     setWindowIcon(applicationIcon());
 
     // text1 is placed by hand, not by a layout, so that its size is exactly what the resize
-    // handling computes from the window's outer size.
+    // handling computes from the window's outer size. The toolbar stands above it, full width.
     m_client = new QWidget(this);
     setCentralWidget(m_client);
+    m_toolbar1 = new platform::Toolbar(m_client);
+    m_toolbar1->setObjectName("Toolbar1");
     m_text1 = new platform::RichTextBox(m_client);
     m_text1->setObjectName("text1");
-    m_text1->move(0, 0);
     m_text1->installEventFilter(this);
+    connect(m_text1, &platform::RichTextBox::SelChange, this, [this] {
+        followSelection(*m_toolbar1, *m_text1);
+    });
+    connect(m_toolbar1,
+            &platform::Toolbar::ButtonClick,
+            this,
+            [this](platform::ToolbarButton *button) { toolbarButtonClick(*this, *button); });
+    // Rows wrap and customizing adds or removes buttons: the text area starts below the last row.
+    connect(m_toolbar1, &platform::Toolbar::Change, this, &EditorWindow::layoutTextArea);
 
     const std::vector<MenuRow> rows = menuTable();
     buildMenuBar(menuBar(), *this, rows);
@@ -64,6 +81,7 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::load()
 {
+    buildToolbar(*m_toolbar1, *m_imageList1, QDir::currentPath());
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 
@@ -83,11 +101,13 @@ void EditorWindow::makeVisible()
 
 int EditorWindow::toolbarHeightTwips() const
 {
-    return 0;
+    return platform::pixelsToTwips(m_toolbar1->height(), logicalDpiY());
 }
 
 void EditorWindow::layoutTextArea()
 {
+    m_toolbar1->setGeometry(0, 0, width(), m_toolbar1->heightForWidth(width()));
+    m_text1->move(0, m_toolbar1->height());
     const QSize outer = frameGeometry().size();
     const TextAreaSize size = textAreaSize(platform::pixelsToTwips(outer.width(), logicalDpiX()),
                                            platform::pixelsToTwips(outer.height(), logicalDpiY()),

@@ -3,11 +3,14 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
+class ImageList;
 class RichTextBox;
-}
+class Toolbar;
+} // namespace platform
 
 namespace editor {
 
@@ -25,6 +28,8 @@ public:
 
     platform::RichTextBox *text1() const { return m_text1; }
     ClipSlots *clipSlots() const { return m_clipSlots; }
+    platform::Toolbar *toolbar1() const { return m_toolbar1; }
+    const platform::ImageList &imageList1() const { return *m_imageList1; }
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
@@ -44,6 +49,9 @@ private:
     int toolbarHeightTwips() const;
 
     QWidget *m_client = nullptr;
+    // Declared before the toolbar that draws its pictures.
+    std::unique_ptr<platform::ImageList> m_imageList1;
+    platform::Toolbar *m_toolbar1 = nullptr;
     platform::RichTextBox *m_text1 = nullptr;
     ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;

@@ -2,6 +2,7 @@
 #include "editor/menu_table.h"
 #include "editor/window_layout.h"
 #include "platform/rich_text_box.h"
+#include "platform/toolbar.h"
 #include "platform/twips.h"
 #include "support/test_support.h"
 
@@ -195,9 +196,13 @@ private Q_SLOTS:
         // The outer size takes in the frame the window system draws around the client area.
         const int outerW = platform::pixelsToTwips(window.frameGeometry().width(), dpiX);
         const int outerH = platform::pixelsToTwips(window.frameGeometry().height(), dpiY);
+        // The text area starts below the toolbar, which is one row of 630 twips at this width.
+        const platform::Toolbar *toolbar1 = window.toolbar1();
+        QCOMPARE(toolbar1->geometry(),
+                 QRect(0, 0, window.width(), platform::twipsToPixels(630, dpiY)));
         QCOMPARE(text1->width(), platform::twipsToPixels(outerW - 150, dpiX));
-        QCOMPARE(text1->height(), platform::twipsToPixels(outerH - 750, dpiY));
-        QCOMPARE(text1->pos(), QPoint(0, 0));
+        QCOMPARE(text1->height(), platform::twipsToPixels(outerH - 750 - 630, dpiY));
+        QCOMPARE(text1->pos(), QPoint(0, toolbar1->height()));
         // Lines wrap inside the visible text area, short of the vertical scroll bar.
         QVERIFY(text1->rightMarginPixels() <= text1->viewport()->width());
         QVERIFY(text1->rightMarginPixels() >= text1->viewport()->width() - 2);
