@@ -145,9 +145,12 @@ void ToolbarCustomizeDialog::apply(const QStringList &arrangement, int currentRo
 
 void ToolbarCustomizeDialog::refill(int availableRow, int currentRow)
 {
-    const auto addEntry = [](QListWidget *list, const ToolbarButton *button) {
+    // A blank picture keeps the separator's text in line with the descriptions.
+    QPixmap blank(m_current->iconSize());
+    blank.fill(Qt::transparent);
+    const auto addEntry = [&blank](QListWidget *list, const ToolbarButton *button) {
         auto *item = button ? new QListWidgetItem(button->icon(), button->Description(), list)
-                            : new QListWidgetItem("Separator", list);
+                            : new QListWidgetItem(QIcon(blank), "Separator", list);
         item->setData(KeyRole, button ? button->Key() : QString());
     };
 
