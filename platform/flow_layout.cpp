@@ -72,7 +72,7 @@ QSize FlowLayout::minimumSize() const
         width = std::max(width, item->sizeHint().width());
     const QMargins margins = contentsMargins();
     return {width + margins.left() + margins.right(),
-            m_rowHeight + margins.top() + margins.bottom()};
+            effectiveRowHeight() + margins.top() + margins.bottom()};
 }
 
 void FlowLayout::setGeometry(const QRect &rect)
@@ -81,9 +81,20 @@ void FlowLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
+int FlowLayout::effectiveRowHeight() const
+{
+    int height = m_rowHeight;
+    for (const QLayoutItem *item : m_items) {
+        if (!item->isEmpty())
+            height = std::max(height, item->sizeHint().height());
+    }
+    return height;
+}
+
 int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
+    const int rowHeight = effectiveRowHeight();
     const int gap = spacing() < 0 ? 0 : spacing();
     int x = area.x();
     int rowTop = area.y();
@@ -95,15 +106,15 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         // An item wider than the whole row still gets a row of its own.
         if (!rowEmpty && x + size.width() > area.right() + 1) {
             x = area.x();
-            rowTop += m_rowHeight;
+            rowTop += rowHeight;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, rowTop + (m_rowHeight - size.height()) / 2), size));
+            item->setGeometry(QRect(QPoint(x, rowTop + (rowHeight - size.height()) / 2), size));
         x += size.width() + gap;
         rowEmpty = false;
     }
     const QMargins margins = contentsMargins();
-    return rowTop + m_rowHeight - area.y() + margins.top() + margins.bottom();
+    return rowTop + rowHeight - area.y() + margins.top() + margins.bottom();
 }
 
 } // namespace platform

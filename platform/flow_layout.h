@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// Lays its items out left to right in rows of a fixed height, starting a new row where the next
-// item would pass the right edge; each item is centred in its row. Its height for a width is the
-// number of rows times the row height, never less than one row.
+// Lays its items out left to right in rows of one height, starting a new row where the next item
+// would pass the right edge; each item is centred in its row. Rows are the row height given, or as
+// high as the tallest item where that is more. Its height for a width is the number of rows times
+// the row height, never less than one row.
 class FlowLayout : public QLayout
 {
     Q_OBJECT
@@ -17,7 +18,6 @@ public:
     ~FlowLayout() override;
 
     void setRowHeight(int pixels);
-    int rowHeight() const { return m_rowHeight; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -32,6 +32,7 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
+    int effectiveRowHeight() const;
     // Places the items in rect (only measures when apply is false) and returns the height used.
     int arrange(const QRect &rect, bool apply) const;
 

@@ -280,6 +280,27 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), buttons.size());
     }
 
+    void rowsGrowForPicturesTallerThanARow()
+    {
+        // A user may replace the first bitmap with a large one: the pictures take its size.
+        platform::ImageList images;
+        QImage large(64, 64, QImage::Format_RGB32);
+        large.fill(Qt::darkGreen);
+        images.add("p1", large);
+        QWidget host;
+        auto *toolbar = new Toolbar(&host);
+        toolbar->setImageList(&images);
+        ToolbarButton *button = toolbar->addButton("p1", ButtonStyle::Default, "p1");
+        toolbar->addButton({}, ButtonStyle::Separator);
+
+        const int height = toolbar->heightForWidth(2000);
+        QVERIFY(height > platform::twipsToPixels(630, toolbar->logicalDpiY()));
+        toolbar->resize(2000, height);
+        host.show();
+        QTRY_VERIFY(toolbar->rect().contains(button->geometry()));
+        QCOMPARE(button->iconSize(), QSize(64, 64));
+    }
+
     void buttonsAreFoundByKeyOnTheToolbarOrOff()
     {
         TestToolbar bar("p1 | t1");
