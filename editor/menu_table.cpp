@@ -1,6 +1,7 @@
 #include "editor/menu_table.h"
 
 #include "editor/editor_window.h"
+#include "text_services/spell_command.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,7 +54,14 @@ std::vector<MenuRow> menuTable()
         {K::Item, "mnuFormat", "mnuLeft", "Left", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
         {K::Item, "mnuFormat", "mnuCenter", "Center", QKeySequence(Qt::CTRL | Qt::Key_C), {}},
         {K::Item, "mnuFormat", "mnuRight", "Right", QKeySequence(Qt::CTRL | Qt::Key_R), {}},
-        {K::Item, {}, "mnuspell", "&Spell Check", {}, {}},
+        {K::Item,
+         {},
+         "mnuspell",
+         "&Spell Check",
+         {},
+         [](EditorWindow &window) {
+             text_services::mnuspell(*window.text1());
+         }},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
@@ -73,9 +81,10 @@ void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<Men
         action->setObjectName(row.name);
         action->setShortcut(row.shortcut);
         if (row.command) {
-            QObject::connect(action, &QAction::triggered, &window, [&window, command = row.command] {
-                command(window);
-            });
+            QObject::connect(action,
+                             &QAction::triggered,
+                             &window,
+                             [&window, command = row.command] { command(window); });
         }
         if (row.parent.isEmpty())
             menuBar->addAction(action);
