@@ -11,6 +11,8 @@ class RichTextBox;
 
 namespace editor {
 
+class ClipSlots;
+
 // Form2: the single-document editor window. It owns the document (text1) and every element that
 // works on it for its whole life.
 class EditorWindow : public QMainWindow
@@ -22,6 +24,7 @@ public:
     ~EditorWindow() override;
 
     platform::RichTextBox *text1() const { return m_text1; }
+    ClipSlots *clipSlots() const { return m_clipSlots; }
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
@@ -42,6 +45,7 @@ private:
 
     QWidget *m_client = nullptr;
     platform::RichTextBox *m_text1 = nullptr;
+    ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
 };
 

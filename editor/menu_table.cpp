@@ -1,5 +1,6 @@
 #include "editor/menu_table.h"
 
+#include "editor/clip_slots.h"
 #include "editor/editor_window.h"
 #include "text_services/spell_command.h"
 
@@ -10,8 +11,6 @@
 #include <map>
 
 namespace editor {
-
-constexpr int ClipSlotCount = 9;
 
 std::vector<MenuRow> menuTable()
 {
@@ -24,22 +23,26 @@ std::vector<MenuRow> menuTable()
         {K::Item, "mnufile", "mnuprint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), {}},
         {K::Item, "mnufile", "mnublank1", "", {}, {}},
     };
-    for (int slot = 1; slot <= ClipSlotCount; ++slot) {
+    for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
         rows.push_back({K::Item,
                         "mnufile",
                         QString("mnucopy%1").arg(slot),
                         QString("Copy%1").arg(slot),
                         QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        {}});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->copy(slot);
+                        }});
     }
     rows.push_back({K::Item, "mnufile", "mnublank2", "", {}, {}});
-    for (int slot = 1; slot <= ClipSlotCount; ++slot) {
+    for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
         rows.push_back({K::Item,
                         "mnufile",
                         QString("mnupaste%1").arg(slot),
                         QString("Paste%1").arg(slot),
                         QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        {}});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->paste(slot);
+                        }});
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
