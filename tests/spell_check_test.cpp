@@ -143,24 +143,16 @@ void SpellCheckTest::aFailingStepEndsTheRoundTrip_data()
     QTest::addColumn<int>("callsMade");
     QTest::addColumn<bool>("corrected");
 
-    QTest::newRow("2: the object cannot be created") << "create"
-                                                     << "" << 0 << false;
-    QTest::newRow("3: AppShow fails") << "AppShow"
-                                      << "" << 1 << false;
-    QTest::newRow("4: FileNew fails") << "FileNew"
-                                      << "" << 2 << false;
-    QTest::newRow("5: Insert fails") << "Insert"
-                                     << "" << 3 << false;
-    QTest::newRow("6: ToolsSpelling fails, as on Cancel") << "ToolsSpelling"
-                                                          << "" << 4 << false;
-    QTest::newRow("7: EditSelectAll fails") << "EditSelectAll"
-                                            << "" << 5 << false;
-    QTest::newRow("8: Selection fails") << "Selection"
-                                        << "" << 6 << false;
-    QTest::newRow("9: Selection gives back nothing") << ""
-                                                     << "" << 6 << false;
-    QTest::newRow("9: Selection gives back no markup") << ""
-                                                       << "plain\r" << 7 << false;
+    QTest::newRow("2: the object cannot be created") << "create" << QString() << 0 << false;
+    QTest::newRow("3: AppShow fails") << "AppShow" << QString() << 1 << false;
+    QTest::newRow("4: FileNew fails") << "FileNew" << QString() << 2 << false;
+    QTest::newRow("5: Insert fails") << "Insert" << QString() << 3 << false;
+    QTest::newRow("6: ToolsSpelling fails, as on Cancel")
+        << "ToolsSpelling" << QString() << 4 << false;
+    QTest::newRow("7: EditSelectAll fails") << "EditSelectAll" << QString() << 5 << false;
+    QTest::newRow("8: Selection fails") << "Selection" << QString() << 6 << false;
+    QTest::newRow("9: Selection gives back nothing") << QString() << QString() << 6 << false;
+    QTest::newRow("9: Selection gives back no markup") << QString() << "plain\r" << 7 << false;
     QTest::newRow("10: FileClose fails") << "FileClose" << Corrected + "\r" << 7 << true;
     QTest::newRow("11: release fails") << "release" << Corrected + "\r" << 7 << true;
 }

@@ -97,8 +97,8 @@ private Q_SLOTS:
     void buttonsAnswerTheWordAsked();
     void enterTakesTheFirstSuggestion();
     void changeTakesWhatIsTypedInChangeTo();
-    void addToDictionaryKeepsTheWordInThePersonalWordList();
-    void ignoreAllLeavesThePersonalWordListAlone();
+    void onlyAddToDictionaryWritesThePersonalWordList_data();
+    void onlyAddToDictionaryWritesThePersonalWordList();
     void theWordIsShownInItsSentence();
     void correctionKeepsTheFormatting();
     void documentWithoutMisspellingsOpensNoDialog();
@@ -191,30 +191,29 @@ void SpellingDialogTest::changeTakesWhatIsTypedInChangeTo()
     QCOMPARE(check.document.toPlainText(), "the cats sat");
 }
 
-void SpellingDialogTest::addToDictionaryKeepsTheWordInThePersonalWordList()
+void SpellingDialogTest::onlyAddToDictionaryWritesThePersonalWordList_data()
 {
-    Check check("hello Ostrel", {"hello"});
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Add to Dictionary") << "addToDictionary" << true;
+    QTest::newRow("Ignore All") << "ignoreAll" << false;
+}
+
+void SpellingDialogTest::onlyAddToDictionaryWritesThePersonalWordList()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kept);
+    Check check("hello Ostrel Ostrel", {"hello"});
     QVERIFY(check.open());
-    testsupport::clickButton(check.dialog.get(), "addToDictionary");
-    QVERIFY(check.wordList.wordsOnFile().contains("Ostrel"));
+    testsupport::clickButton(check.dialog.get(), button);
+    QVERIFY(!check.dialog->isVisible());
+    QCOMPARE(check.wordList.wordsOnFile(),
+             kept ? QStringList({"hello", "Ostrel"}) : QStringList{"hello"});
     // Enchant shares one dictionary between the engines open on it at once.
     check.dialog.reset();
     check.engine.reset();
     const auto later = EnchantSpellingEngine::forWordList(check.wordList.path(), nullptr);
-    QVERIFY(later->check("Ostrel"));
-}
-
-void SpellingDialogTest::ignoreAllLeavesThePersonalWordListAlone()
-{
-    Check check("hello Ostrel Ostrel", {"hello"});
-    QVERIFY(check.open());
-    testsupport::clickButton(check.dialog.get(), "ignoreAll");
-    QVERIFY(!check.dialog->isVisible());
-    QCOMPARE(check.wordList.wordsOnFile(), QStringList{"hello"});
-    check.dialog.reset();
-    check.engine.reset();
-    const auto later = EnchantSpellingEngine::forWordList(check.wordList.path(), nullptr);
-    QVERIFY(!later->check("Ostrel"));
+    QCOMPARE(later->check("Ostrel"), kept);
 }
 
 void SpellingDialogTest::theWordIsShownInItsSentence()

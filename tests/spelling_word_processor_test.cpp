@@ -6,9 +6,6 @@
 #include "support/test_support.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -71,8 +68,7 @@ private Q_SLOTS:
     void fileCloseClosesWithoutSavingOnly();
 
 private:
-    std::unique_ptr<testsupport::FixedWordList> m_words;
-    std::unique_ptr<testsupport::ScopedClassRegistration> m_wordBasic;
+    std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
 };
 
 void SpellingWordProcessorTest::initTestCase()
@@ -83,11 +79,7 @@ void SpellingWordProcessorTest::initTestCase()
 
 void SpellingWordProcessorTest::init()
 {
-    m_wordBasic.reset();
-    m_words = std::make_unique<testsupport::FixedWordList>(
-        QStringList{"the", "cat", "sat", "on", "mat"});
-    m_wordBasic = std::make_unique<testsupport::ScopedClassRegistration>(
-        "Word.Basic", testsupport::wordProcessorOver(*m_words));
+    m_wordBasic.emplace(QStringList{"the", "cat", "sat", "on", "mat"});
 }
 
 void SpellingWordProcessorTest::windowShowsTheDocumentWhileItIsChecked()
@@ -156,9 +148,7 @@ void SpellingWordProcessorTest::selectionIsEmptyUntilEverythingIsSelected()
 
 void SpellingWordProcessorTest::missingDictionaryFailsTheCheck()
 {
-    const testsupport::FixedWordList nowhere({});
-    QVERIFY(QFile::remove(nowhere.path()));
-    QVERIFY(QDir(QFileInfo(nowhere.path()).path()).removeRecursively());
+    const QString nowhere = m_wordBasic->words().path() + ".missing/words.pwl";
     const testsupport::ScopedClassRegistration wordBasic("Word.Basic",
                                                          testsupport::wordProcessorOver(nowhere));
     const testsupport::MessageBoxRecorder messages;
@@ -168,7 +158,7 @@ void SpellingWordProcessorTest::missingDictionaryFailsTheCheck()
         QFAIL("ToolsSpelling ran without a dictionary");
     } catch (const AutomationError &error) {
         QCOMPARE(error.kind(), AutomationErrorKind::CallFailed);
-        QVERIFY2(error.description().contains(nowhere.path()), qPrintable(error.description()));
+        QVERIFY2(error.description().contains(nowhere), qPrintable(error.description()));
     }
     QVERIFY(messages.calls().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/message_box.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf/rtf_reader.h"
 #include "text_services/spell_check.h"
 
 namespace text_services {
@@ -10,7 +11,7 @@ void mnuspell(platform::RichTextBox &text1)
 {
     const QString corrected = Module1::CheckSpelling(text1.TextRTF());
     // An empty or broken text would be written over the document: never accept one.
-    if (corrected.startsWith(u"{\\rtf")) {
+    if (platform::rtf::isRtf(corrected.toUtf8())) {
         text1.setTextRTF(corrected);
         return;
     }

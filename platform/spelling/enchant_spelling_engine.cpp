@@ -56,9 +56,9 @@ EnchantSpellingEngine::~EnchantSpellingEngine()
 std::unique_ptr<EnchantSpellingEngine> EnchantSpellingEngine::forUserLanguage(QString *errorMessage)
 {
     QStringList languages;
-    const QString userLanguage = QLocale::system().name();
-    if (userLanguage.contains(u'_'))
-        languages.append(userLanguage);
+    // The C locale names no language.
+    if (const QLocale user = QLocale::system(); user.language() != QLocale::C)
+        languages.append(user.name());
     if (!languages.contains(FallbackLanguage))
         languages.append(FallbackLanguage);
 

@@ -45,6 +45,10 @@ SpellingDialog::SpellingDialog(SpellingSession &session, QWidget *parent)
     m_sentence->setReadOnly(true);
     m_sentence->setAcceptRichText(false);
     m_sentence->setTabChangesFocus(true);
+    // Room for a long sentence, no more: the suggestions matter as much.
+    m_sentence->setFixedHeight(4 * m_sentence->fontMetrics().lineSpacing()
+                               + 2 * int(m_sentence->document()->documentMargin())
+                               + 2 * m_sentence->frameWidth());
     m_changeTo = new QLineEdit;
     m_changeTo->setObjectName("changeTo");
     m_suggestions = new QListWidget;
@@ -80,8 +84,8 @@ SpellingDialog::SpellingDialog(SpellingSession &session, QWidget *parent)
 
     connect(
         m_suggestions, &QListWidget::currentTextChanged, m_changeTo, [this](const QString &text) {
-            if (m_suggestions->currentItem()
-                && (m_suggestions->currentItem()->flags() & Qt::ItemIsEnabled))
+            // Clearing the list for the next word makes no item current.
+            if (m_suggestions->currentItem())
                 m_changeTo->setText(text);
         });
     connect(m_suggestions, &QListWidget::itemDoubleClicked, this, [this] { m_change->click(); });

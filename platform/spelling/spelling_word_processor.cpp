@@ -2,6 +2,9 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/message_box.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
 #include "platform/spelling/enchant_spelling_engine.h"
 #include "platform/spelling/spelling_dialog.h"
 #include "platform/spelling/spelling_session.h"
@@ -43,12 +46,11 @@ int integerArgument(const QString &member, const Argument &argument)
     return value;
 }
 
-QString documentText(const QTextDocument &document)
+template<void (SpellingWordProcessor::*Method)()>
+QVariant withoutArguments(SpellingWordProcessor &self, std::span<Argument>)
 {
-    QString text = document.toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    (self.*Method)();
+    return {};
 }
 
 } // namespace
@@ -79,36 +81,16 @@ QVariant SpellingWordProcessor::invoke(const QString &member, std::span<Argument
         Run run;
     };
     static const Member members[] = {
-        {"AppShow",
-         0,
-         [](SpellingWordProcessor &self, std::span<Argument>) {
-             self.AppShow();
-             return QVariant();
-         }},
-        {"FileNew",
-         0,
-         [](SpellingWordProcessor &self, std::span<Argument>) {
-             self.FileNew();
-             return QVariant();
-         }},
+        {"AppShow", 0, withoutArguments<&SpellingWordProcessor::AppShow>},
+        {"FileNew", 0, withoutArguments<&SpellingWordProcessor::FileNew>},
         {"Insert",
          1,
          [](SpellingWordProcessor &self, std::span<Argument> given) {
              self.Insert(stringArgument("Insert", given[0]));
              return QVariant();
          }},
-        {"ToolsSpelling",
-         0,
-         [](SpellingWordProcessor &self, std::span<Argument>) {
-             self.ToolsSpelling();
-             return QVariant();
-         }},
-        {"EditSelectAll",
-         0,
-         [](SpellingWordProcessor &self, std::span<Argument>) {
-             self.EditSelectAll();
-             return QVariant();
-         }},
+        {"ToolsSpelling", 0, withoutArguments<&SpellingWordProcessor::ToolsSpelling>},
+        {"EditSelectAll", 0, withoutArguments<&SpellingWordProcessor::EditSelectAll>},
         {"Selection",
          0,
          [](SpellingWordProcessor &self, std::span<Argument>) {
@@ -163,7 +145,14 @@ void SpellingWordProcessor::FileNew()
 void SpellingWordProcessor::Insert(const QString &text)
 {
     document("Insert");
-    m_selection->insertText(text);
+    m_selection->removeSelectedText();
+    const QByteArray bytes = text.toUtf8();
+    // Markup is read into the document, so the check meets only its words, never control words
+    // or escapes, and a change lands inside its formatting run.
+    if (rtf::isRtf(bytes))
+        rtf::insertRichText(*m_selection, rtf::readRtf(bytes, rtf::LiteralText::Utf8));
+    else
+        m_selection->insertText(text);
 }
 
 void SpellingWordProcessor::ToolsSpelling()
@@ -200,7 +189,7 @@ QString SpellingWordProcessor::Selection() const
     // Only EditSelectAll selects, so a selection is always the whole document.
     if (!m_selection->hasSelection())
         return {};
-    return documentText(selected) + FinalParagraphMark;
+    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(selected))) + FinalParagraphMark;
 }
 
 void SpellingWordProcessor::FileClose(int option)

@@ -19,9 +19,9 @@ class SpellingWindow;
 using SpellingEngineFactory = std::function<std::unique_ptr<SpellingEngine>(QString *errorMessage)>;
 
 // Our spelling word processor, reached as the automation object "Word.Basic". It holds at most
-// one document at a time, read from rich-text markup or plain text, and checks its words only:
-// the markup never reaches the dictionary, and the document goes back as rich-text markup with its
-// formatting.
+// one document at a time, read from RTF markup or plain text, and checks its words only: the
+// markup never reaches the dictionary, and Selection gives the document back as RTF with its
+// formatting, followed by the final paragraph mark.
 //
 // Members: AppShow, FileNew, Insert(text), ToolsSpelling, EditSelectAll, Selection -> text,
 // FileClose(2).

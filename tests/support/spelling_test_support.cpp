@@ -32,14 +32,6 @@ QStringList FixedWordList::wordsOnFile() const
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-platform::spelling::SpellingEngineFactory FixedWordList::engineFactory() const
-{
-    return [path = m_path](
-               QString *errorMessage) -> std::unique_ptr<platform::spelling::SpellingEngine> {
-        return platform::spelling::EnchantSpellingEngine::forWordList(path, errorMessage);
-    };
-}
-
 ScopedClassRegistration::ScopedClassRegistration(const QString &programmaticIdentifier,
                                                  platform::automation::ClassFactory factory)
     : m_identifier(programmaticIdentifier)
@@ -51,12 +43,22 @@ ScopedClassRegistration::~ScopedClassRegistration()
     platform::automation::registerClass(m_identifier, std::move(m_previous));
 }
 
-platform::automation::ClassFactory wordProcessorOver(const FixedWordList &words)
+platform::automation::ClassFactory wordProcessorOver(const QString &wordListPath)
 {
-    return [factory = words.engineFactory()]() -> std::unique_ptr<platform::automation::Dispatch> {
-        return std::make_unique<platform::spelling::SpellingWordProcessor>(factory);
+    return [wordListPath]() -> std::unique_ptr<platform::automation::Dispatch> {
+        return std::make_unique<platform::spelling::SpellingWordProcessor>(
+            [wordListPath](
+                QString *errorMessage) -> std::unique_ptr<platform::spelling::SpellingEngine> {
+                return platform::spelling::EnchantSpellingEngine::forWordList(wordListPath,
+                                                                              errorMessage);
+            });
     };
 }
+
+WordBasicOverWordList::WordBasicOverWordList(const QStringList &words)
+    : m_words(words)
+    , m_registration("Word.Basic", wordProcessorOver(m_words.path()))
+{}
 
 ModalDialogScript::ModalDialogScript(std::vector<Step> steps)
     : m_steps(std::move(steps))

@@ -27,7 +27,6 @@ public:
 
     QString path() const { return m_path; }
     QStringList wordsOnFile() const;
-    platform::spelling::SpellingEngineFactory engineFactory() const;
 
 private:
     QTemporaryDir m_dir;
@@ -49,8 +48,21 @@ private:
     platform::automation::ClassFactory m_previous;
 };
 
-// "Word.Basic" as our spelling word processor over a fixed word list.
-platform::automation::ClassFactory wordProcessorOver(const FixedWordList &words);
+// "Word.Basic" as our spelling word processor over the word list file at that path.
+platform::automation::ClassFactory wordProcessorOver(const QString &wordListPath);
+
+// While it lives, "Word.Basic" is our spelling word processor over a fixed word list of its own.
+class WordBasicOverWordList
+{
+public:
+    explicit WordBasicOverWordList(const QStringList &words);
+
+    const FixedWordList &words() const { return m_words; }
+
+private:
+    FixedWordList m_words;
+    ScopedClassRegistration m_registration;
+};
 
 // Answers modal dialogs from the event loop while a call that shows them runs: each time a
 // modal widget is open, the next step gets it. A modal widget still open when the steps have run
