@@ -2,6 +2,7 @@
 
 #include "editor/menu_table.h"
 #include "editor/window_layout.h"
+#include "platform/desktop_common_dialog.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
 
@@ -32,8 +33,15 @@ QIcon applicationIcon()
 } // namespace
 
 EditorWindow::EditorWindow(QWidget *parent)
+    : EditorWindow(nullptr, parent)
+{}
+
+EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog, QWidget *parent)
     : QMainWindow(parent)
+    , m_commonDialog1(std::move(commonDialog))
 {
+    if (!m_commonDialog1)
+        m_commonDialog1 = std::make_unique<platform::DesktopCommonDialog>(this);
     setObjectName("Form2");
     setWindowTitle("Ostrel Edit");
     setWindowIcon(applicationIcon());
@@ -62,6 +70,7 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::load()
 {
+    setUpFileDialogs();
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 

@@ -6,6 +6,23 @@
 
 namespace platform {
 
+namespace {
+
+// A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
+// outright gives the system's reason.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
 QString RichTextBox::TextRTF() const
 {
     return Text();
@@ -31,7 +48,7 @@ bool RichTextBox::LoadFile(const QString &path, FileFormat, QString *errorMessag
 bool RichTextBox::SaveFile(const QString &path, FileFormat, QString *errorMessage) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Text().toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, Text().toUtf8()) || !file.commit()) {
         if (errorMessage)
             *errorMessage = file.errorString();
         return false;
