@@ -3,6 +3,7 @@
 #include "editor/clip_slots.h"
 #include "editor/menu_table.h"
 #include "editor/window_layout.h"
+#include "platform/desktop_common_dialog.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
 
@@ -33,8 +34,15 @@ QIcon applicationIcon()
 } // namespace
 
 EditorWindow::EditorWindow(QWidget *parent)
+    : EditorWindow(nullptr, parent)
+{}
+
+EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog, QWidget *parent)
     : QMainWindow(parent)
+    , m_commonDialog1(std::move(commonDialog))
 {
+    if (!m_commonDialog1)
+        m_commonDialog1 = std::make_unique<platform::DesktopCommonDialog>(this);
     setObjectName("Form2");
     setWindowTitle("Ostrel Edit");
     setWindowIcon(applicationIcon());
@@ -64,6 +72,7 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::load()
 {
+    setUpFileDialogs();
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 

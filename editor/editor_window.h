@@ -3,11 +3,15 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
+class CommonDialog;
 class RichTextBox;
-}
+enum class FileFormat;
+} // namespace platform
 
 namespace editor {
 
@@ -21,10 +25,24 @@ class EditorWindow : public QMainWindow
 
 public:
     explicit EditorWindow(QWidget *parent = nullptr);
+    // Tests put in a scripted dialog component here; null means the real one.
+    explicit EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
+                          QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     platform::RichTextBox *text1() const { return m_text1; }
     ClipSlots *clipSlots() const { return m_clipSlots; }
+    platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
+
+    // File commands (file_commands.cpp). The toolbar's "open" button runs mnuopen, its "save"
+    // button saveAs(platform::FileFormat::RichText).
+    void mnuNew();
+    void mnuopen();
+    void mnusave();
+    void mnuprint();
+    void ChoosePrinter();
+    // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
+    void saveAs(std::optional<platform::FileFormat> format);
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
@@ -40,6 +58,7 @@ protected:
 
 private:
     void load();
+    void setUpFileDialogs();
     void layoutTextArea();
     int toolbarHeightTwips() const;
 
@@ -47,6 +66,7 @@ private:
     platform::RichTextBox *m_text1 = nullptr;
     ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
+    std::unique_ptr<platform::CommonDialog> m_commonDialog1;
 };
 
 } // namespace editor
