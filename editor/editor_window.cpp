@@ -6,6 +6,7 @@
 #include "editor/toolbar_click.h"
 #include "editor/toolbar_selection.h"
 #include "editor/window_layout.h"
+#include "platform/desktop_common_dialog.h"
 #include "platform/image_list.h"
 #include "platform/rich_text_box.h"
 #include "platform/toolbar.h"
@@ -39,9 +40,16 @@ QIcon applicationIcon()
 } // namespace
 
 EditorWindow::EditorWindow(QWidget *parent)
+    : EditorWindow(nullptr, parent)
+{}
+
+EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog, QWidget *parent)
     : QMainWindow(parent)
     , m_imageList1(std::make_unique<platform::ImageList>())
+    , m_commonDialog1(std::move(commonDialog))
 {
+    if (!m_commonDialog1)
+        m_commonDialog1 = std::make_unique<platform::DesktopCommonDialog>(this);
     setObjectName("Form2");
     setWindowTitle("Ostrel Edit");
     setWindowIcon(applicationIcon());
@@ -82,6 +90,7 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::load()
 {
     buildToolbar(*m_toolbar1, *m_imageList1, QDir::currentPath());
+    setUpFileDialogs();
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 

@@ -4,12 +4,15 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
+class CommonDialog;
 class ImageList;
 class RichTextBox;
 class Toolbar;
+enum class FileFormat;
 } // namespace platform
 
 namespace editor {
@@ -24,12 +27,26 @@ class EditorWindow : public QMainWindow
 
 public:
     explicit EditorWindow(QWidget *parent = nullptr);
+    // Tests put in a scripted dialog component here; null means the real one.
+    explicit EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
+                          QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     platform::RichTextBox *text1() const { return m_text1; }
     ClipSlots *clipSlots() const { return m_clipSlots; }
     platform::Toolbar *toolbar1() const { return m_toolbar1; }
     const platform::ImageList &imageList1() const { return *m_imageList1; }
+    platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
+
+    // File commands (file_commands.cpp). The toolbar's "open" button runs mnuopen, its "save"
+    // button saveAs(platform::FileFormat::RichText).
+    void mnuNew();
+    void mnuopen();
+    void mnusave();
+    void mnuprint();
+    void ChoosePrinter();
+    // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
+    void saveAs(std::optional<platform::FileFormat> format);
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
@@ -45,6 +62,7 @@ protected:
 
 private:
     void load();
+    void setUpFileDialogs();
     void layoutTextArea();
     int toolbarHeightTwips() const;
 
@@ -55,6 +73,7 @@ private:
     platform::RichTextBox *m_text1 = nullptr;
     ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
+    std::unique_ptr<platform::CommonDialog> m_commonDialog1;
 };
 
 } // namespace editor

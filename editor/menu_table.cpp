@@ -2,6 +2,7 @@
 
 #include "editor/clip_slots.h"
 #include "editor/editor_window.h"
+#include "text_services/spell_command.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,10 +17,25 @@ std::vector<MenuRow> menuTable()
     using K = MenuRowKind;
     std::vector<MenuRow> rows = {
         {K::Title, {}, "mnufile", "&File", {}, {}},
-        {K::Item, "mnufile", "mnuNew", "New Document", {}, {}},
-        {K::Item, "mnufile", "mnusave", "&Save As...", QKeySequence(Qt::CTRL | Qt::Key_S), {}},
-        {K::Item, "mnufile", "mnuopen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), {}},
-        {K::Item, "mnufile", "mnuprint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), {}},
+        {K::Item, "mnufile", "mnuNew", "New Document", {}, &EditorWindow::mnuNew},
+        {K::Item,
+         "mnufile",
+         "mnusave",
+         "&Save As...",
+         QKeySequence(Qt::CTRL | Qt::Key_S),
+         &EditorWindow::mnusave},
+        {K::Item,
+         "mnufile",
+         "mnuopen",
+         "&Open",
+         QKeySequence(Qt::CTRL | Qt::Key_O),
+         &EditorWindow::mnuopen},
+        {K::Item,
+         "mnufile",
+         "mnuprint",
+         "&Print",
+         QKeySequence(Qt::CTRL | Qt::Key_P),
+         &EditorWindow::mnuprint},
         {K::Item, "mnufile", "mnublank1", "", {}, {}},
     };
     for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
@@ -56,7 +72,14 @@ std::vector<MenuRow> menuTable()
         {K::Item, "mnuFormat", "mnuLeft", "Left", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
         {K::Item, "mnuFormat", "mnuCenter", "Center", QKeySequence(Qt::CTRL | Qt::Key_C), {}},
         {K::Item, "mnuFormat", "mnuRight", "Right", QKeySequence(Qt::CTRL | Qt::Key_R), {}},
-        {K::Item, {}, "mnuspell", "&Spell Check", {}, {}},
+        {K::Item,
+         {},
+         "mnuspell",
+         "&Spell Check",
+         {},
+         [](EditorWindow &window) {
+             text_services::mnuspell(*window.text1());
+         }},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;

@@ -31,6 +31,15 @@ Action aligns(platform::Alignment alignment)
 const std::map<QString, Action> &actions()
 {
     static const std::map<QString, Action> table = {
+        {"open",
+         [](EditorWindow &window, platform::ToolbarButton &) {
+             window.mnuopen();
+         }},
+        // Rich text whatever file type the dialog has selected, unlike Save As.
+        {"save",
+         [](EditorWindow &window, platform::ToolbarButton &) {
+             window.saveAs(platform::FileFormat::RichText);
+         }},
         {"left", aligns(platform::Alignment::Left)},
         {"center", aligns(platform::Alignment::Center)},
         {"right", aligns(platform::Alignment::Right)},

@@ -5,7 +5,6 @@
 #include "support/modal_dialog_script.h"
 #include "support/test_support.h"
 
-#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -52,15 +51,21 @@ void click(const EditorWindow &window, const QString &key)
     QTest::mouseClick(window.toolbar1()->Buttons(key), Qt::LeftButton);
 }
 
-// Takes the button listed by description off the toolbar, then closes the dialog.
-void removeInDialog(QDialog &dialog, const QString &description)
+// A step that takes the button listed by description off the toolbar, then closes the dialog.
+testsupport::ModalDialogScript::Step removing(const platform::Toolbar *toolbar1,
+                                              const QString &description)
 {
-    auto *current = dialog.findChild<QListWidget *>("currentButtons");
-    const QList<QListWidgetItem *> found = current->findItems(description, Qt::MatchExactly);
-    QVERIFY(!found.isEmpty());
-    current->setCurrentItem(found.first());
-    QTest::mouseClick(dialog.findChild<QPushButton *>("remove"), Qt::LeftButton);
-    QTest::mouseClick(dialog.findChild<QPushButton *>("close"), Qt::LeftButton);
+    return [toolbar1, description](QWidget *dialog) {
+        QVERIFY(qobject_cast<platform::ToolbarCustomizeDialog *>(dialog));
+        // Customizing by the user is on while the dialog is open.
+        QVERIFY(toolbar1->AllowCustomize());
+        auto *current = dialog->findChild<QListWidget *>("currentButtons");
+        const QList<QListWidgetItem *> found = current->findItems(description, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        current->setCurrentItem(found.first());
+        QTest::mouseClick(dialog->findChild<QPushButton *>("remove"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("close"), Qt::LeftButton);
+    };
 }
 
 } // namespace
@@ -114,22 +119,19 @@ private Q_SLOTS:
         const auto window = shownEditor();
         QVERIFY(window);
         platform::Toolbar *toolbar1 = window->toolbar1();
-        QStringList scripted = {"Open File", "Save File"};
-        testsupport::ModalDialogScript script([&scripted, toolbar1](QDialog &dialog) {
-            // Customizing by the user is on while the dialog is open.
-            QVERIFY(toolbar1->AllowCustomize());
-            removeInDialog(dialog, scripted.takeFirst());
-        });
+        const testsupport::ModalDialogScript script(
+            {removing(toolbar1, "Open File"), removing(toolbar1, "Save File")});
 
         click(*window, "customize");
-        QCOMPARE(script.dialogsSeen(), 1);
+        QCOMPARE(script.stepsLeft(), 1);
         QCOMPARE(toolbar1->arrangement(), without(BuiltIn, "open"));
         QVERIFY(!toolbar1->AllowCustomize());
         QCOMPARE(QSettings().value("1/MyToolbar/True").toStringList(), BuiltIn);
 
         // The second customizing saves what the first one made.
         click(*window, "customize");
-        QCOMPARE(script.dialogsSeen(), 2);
+        QCOMPARE(script.stepsLeft(), 0);
+        QCOMPARE(script.unexpectedDialogs(), 0);
         QCOMPARE(toolbar1->Buttons("customize")->Value(), ButtonValue::Unpressed);
         QCOMPARE(toolbar1->arrangement(), without(without(BuiltIn, "open"), "save"));
 
@@ -147,14 +149,14 @@ private Q_SLOTS:
         {
             const auto window = shownEditor();
             QVERIFY(window);
-            {
-                testsupport::ModalDialogScript script(
-                    [](QDialog &dialog) { removeInDialog(dialog, "Bold"); });
-                click(*window, "customize");
-            }
-            // The next customizing saves what this one made.
-            testsupport::ModalDialogScript script([](QDialog &dialog) { dialog.accept(); });
+            // The second customizing saves what the first one made.
+            const testsupport::ModalDialogScript script(
+                {removing(window->toolbar1(), "Bold"), [](QWidget *dialog) {
+                     dialog->close();
+                 }});
             click(*window, "customize");
+            click(*window, "customize");
+            QCOMPARE(script.stepsLeft(), 0);
         }
 
         const auto window = shownEditor();

@@ -181,13 +181,14 @@ private Q_SLOTS:
     void customizeWaitsForTheModalDialog()
     {
         Fixture fixture;
-        testsupport::ModalDialogScript script([](QDialog &dialog) {
-            QVERIFY(qobject_cast<ToolbarCustomizeDialog *>(&dialog));
-            QCOMPARE(dialog.windowModality() == Qt::NonModal, false);
-            perform(dialog, {"current 0", "remove", "close"});
-        });
+        const testsupport::ModalDialogScript script({[](QWidget *modal) {
+            auto *dialog = qobject_cast<ToolbarCustomizeDialog *>(modal);
+            QVERIFY(dialog);
+            perform(*dialog, {"current 0", "remove", "close"});
+        }});
         fixture.toolbar.Customize();
-        QCOMPARE(script.dialogsSeen(), 1);
+        QCOMPARE(script.stepsLeft(), 0);
+        QCOMPARE(script.unexpectedDialogs(), 0);
         QCOMPARE(drawn(fixture.toolbar.arrangement()), QString("b | c"));
     }
 };

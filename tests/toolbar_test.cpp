@@ -5,7 +5,6 @@
 #include "support/modal_dialog_script.h"
 #include "support/test_support.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QHelpEvent>
 #include <QRect>
@@ -388,13 +387,19 @@ private Q_SLOTS:
         QVERIFY(!bar.toolbar.AllowCustomize());
         bar.toolbar.setAllowCustomize(allowed);
 
-        testsupport::ModalDialogScript script([](QDialog &dialog) {
-            QVERIFY(qobject_cast<platform::ToolbarCustomizeDialog *>(&dialog));
-            dialog.accept();
-        });
+        std::vector<testsupport::ModalDialogScript::Step> steps;
+        if (allowed) {
+            steps.push_back([](QWidget *modal) {
+                auto *dialog = qobject_cast<platform::ToolbarCustomizeDialog *>(modal);
+                QVERIFY(dialog);
+                dialog->accept();
+            });
+        }
+        const testsupport::ModalDialogScript script(steps);
         // On the bare toolbar, right of the last button.
         QTest::mouseDClick(&bar.toolbar, Qt::LeftButton, {}, QPoint(1500, 10));
-        QCOMPARE(script.dialogsSeen(), allowed ? 1 : 0);
+        QCOMPARE(script.stepsLeft(), 0);
+        QCOMPARE(script.unexpectedDialogs(), 0);
     }
 };
 

@@ -139,6 +139,9 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
     for (const CharacterFormat &format : text.formats)
         formats.push_back(qtFormat(format));
 
+    // One edit block: without it every insertion lays out and signals on its own, a hundred
+    // times slower.
+    cursor.beginEditBlock();
     size_t paragraph = 0;
     cursor.setBlockFormat(blockFormat(text.paragraphs, paragraph));
     if (!formats.empty() && !text.runs.empty())
@@ -161,6 +164,7 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
             }
         }
     }
+    cursor.endEditBlock();
 }
 
 RichText richTextOf(const QTextDocument &document)

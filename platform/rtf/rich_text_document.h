@@ -7,7 +7,7 @@ class QTextDocument;
 
 namespace platform::rtf {
 
-// Inserts the rich text at the cursor, paragraph by paragraph, with its formats and alignments.
+// Inserts the rich text at the cursor with its formats and alignments, as one edit block.
 void insertRichText(QTextCursor &cursor, const RichText &text);
 
 // The document's text, formats and alignments. Unset properties take the document's defaults.

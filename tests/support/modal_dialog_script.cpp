@@ -5,28 +5,28 @@
 
 namespace testsupport {
 
-namespace {
-
-constexpr char ScriptedProperty[] = "testsupportScripted";
-
-} // namespace
-
-ModalDialogScript::ModalDialogScript(std::function<void(QDialog &)> script)
-    : m_script(std::move(script))
+ModalDialogScript::ModalDialogScript(std::vector<Step> steps)
+    : m_steps(std::move(steps))
 {
-    m_timer.setInterval(10);
+    m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
     m_timer.start();
 }
 
 void ModalDialogScript::poll()
 {
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog || dialog->property(ScriptedProperty).toBool())
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
         return;
-    dialog->setProperty(ScriptedProperty, true);
-    ++m_dialogsSeen;
-    m_script(*dialog);
+    if (m_next < m_steps.size()) {
+        m_steps[m_next++](modal);
+        return;
+    }
+    ++m_unexpected;
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 } // namespace testsupport

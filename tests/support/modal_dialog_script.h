@@ -1,31 +1,33 @@
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
-class QDialog;
+class QWidget;
 
 namespace testsupport {
 
-// While it lives, runs script once on each modal dialog that opens, from inside the dialog's own
-// event loop; the script must close the dialog.
+// Answers modal dialogs from the event loop while a call that shows them runs: each time a
+// modal widget is open, the next step gets it. A modal widget still open when the steps have run
+// out is rejected and counted, so a test cannot hang.
 class ModalDialogScript
 {
 public:
-    explicit ModalDialogScript(std::function<void(QDialog &)> script);
-    ModalDialogScript(const ModalDialogScript &) = delete;
-    ModalDialogScript &operator=(const ModalDialogScript &) = delete;
+    using Step = std::function<void(QWidget *modal)>;
+    explicit ModalDialogScript(std::vector<Step> steps);
 
-    int dialogsSeen() const { return m_dialogsSeen; }
+    int stepsLeft() const { return int(m_steps.size() - m_next); }
+    int unexpectedDialogs() const { return m_unexpected; }
 
 private:
     void poll();
 
-    std::function<void(QDialog &)> m_script;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    int m_unexpected = 0;
     QTimer m_timer;
-    int m_dialogsSeen = 0;
 };
 
 } // namespace testsupport
