@@ -3,8 +3,12 @@
 #include "platform/toolbar.h"
 #include "platform/toolbar_customize_dialog.h"
 #include "support/modal_dialog_script.h"
+#include "support/scripted_common_dialog.h"
 #include "support/test_support.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -15,6 +19,7 @@
 using editor::EditorWindow;
 using platform::Alignment;
 using platform::ButtonValue;
+using testsupport::ScriptedCommonDialog;
 
 namespace {
 
@@ -37,9 +42,9 @@ QStringList without(QStringList arrangement, const QString &key)
     return arrangement;
 }
 
-std::unique_ptr<EditorWindow> shownEditor()
+std::unique_ptr<EditorWindow> shownEditor(std::unique_ptr<ScriptedCommonDialog> dialog = nullptr)
 {
-    auto window = std::make_unique<EditorWindow>();
+    auto window = std::make_unique<EditorWindow>(std::move(dialog));
     window->makeVisible();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
@@ -66,6 +71,33 @@ testsupport::ModalDialogScript::Step removing(const platform::Toolbar *toolbar1,
         QTest::mouseClick(dialog->findChild<QPushButton *>("remove"), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton *>("close"), Qt::LeftButton);
     };
+}
+
+// "Keep [this] safe", its middle word bold.
+void writeBoldWord(platform::RichTextBox &text1)
+{
+    text1.setText("Keep this safe");
+    text1.setSelStart(5);
+    text1.setSelLength(4);
+    text1.setSelBold(true);
+    text1.setSelLength(0);
+}
+
+void verifyBoldWord(platform::RichTextBox &text1)
+{
+    QCOMPARE(text1.Text(), QString("Keep this safe"));
+    const std::pair<int, bool> spans[] = {{0, false}, {5, true}, {10, false}};
+    for (const auto &[start, bold] : spans) {
+        text1.setSelStart(start);
+        text1.setSelLength(4);
+        QCOMPARE(text1.SelBold(), std::optional<bool>(bold));
+    }
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -112,6 +144,130 @@ private Q_SLOTS:
         QCOMPARE(text1->SelText(), QString("ne\ntw"));
         text1->setSelStart(9);
         QCOMPARE(text1->SelAlignment(), std::optional<Alignment>(Alignment::Left));
+    }
+
+    void saveButtonWritesRichTextWhateverTheFileType_data()
+    {
+        QTest::addColumn<bool>("button"); // false: Save As... of the File menu
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<bool>("richText");
+
+        QTest::newRow("save button, RTF file type") << true << 1 << true;
+        QTest::newRow("save button, TXT file type: still rich text") << true << 2 << true;
+        QTest::newRow("save button, All files type: still rich text") << true << 10 << true;
+        QTest::newRow("Save As, TXT file type: plain text") << false << 2 << false;
+    }
+
+    void saveButtonWritesRichTextWhateverTheFileType()
+    {
+        QFETCH(bool, button);
+        QFETCH(int, filterIndex);
+        QFETCH(bool, richText);
+
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath("letter.txt");
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        ScriptedCommonDialog *dialog = scripted.get();
+        const auto window = shownEditor(std::move(scripted));
+        QVERIFY(window);
+        writeBoldWord(*window->text1());
+        dialog->confirmFile(path, filterIndex);
+
+        if (button)
+            click(*window, "save");
+        else
+            window->findChild<QAction *>("mnusave")->trigger();
+        QCOMPARE(dialog->shown().size(), size_t(1));
+        QCOMPARE(dialog->shown().front().kind, ScriptedCommonDialog::Kind::Save);
+
+        const QByteArray written = contentsOf(path);
+        QCOMPARE(written.startsWith("{\\rtf"), richText);
+        if (!richText) {
+            QCOMPARE(written.trimmed(), QByteArray("Keep this safe"));
+            return;
+        }
+        platform::RichTextBox reread;
+        QVERIFY(reread.LoadFile(path, platform::FileFormat::RichText));
+        verifyBoldWord(reread);
+    }
+
+    void openButtonReadsRichTextAndProposesItsFileToSave()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath("letter.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi Keep {\\b this} safe}");
+        file.close();
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        ScriptedCommonDialog *dialog = scripted.get();
+        const auto window = shownEditor(std::move(scripted));
+        QVERIFY(window);
+        window->text1()->setText("replaced");
+
+        // The TXT type selected makes no difference: the file is read as rich text.
+        dialog->confirmFile(path, 2);
+        click(*window, "open");
+        verifyBoldWord(*window->text1());
+
+        // The shared dialog component proposes the file and type chosen last.
+        dialog->cancelNext();
+        click(*window, "save");
+        QCOMPARE(dialog->shown().back().kind, ScriptedCommonDialog::Kind::Save);
+        QCOMPARE(dialog->shown().back().fileName, path);
+        QCOMPARE(dialog->shown().back().filterIndex, 2);
+        QVERIFY(dialog->allAnswersUsed());
+    }
+
+    void openAndSaveButtonsFailWithoutLosingAnything_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("answer");  // "cancel", or the file name confirmed
+        QTest::addColumn<QString>("message"); // how the message starts; empty: none
+
+        QTest::newRow("open, cancelled") << "open"
+                                         << "cancel"
+                                         << "";
+        QTest::newRow("save, cancelled") << "save"
+                                         << "cancel"
+                                         << "";
+        QTest::newRow("open, a missing file") << "open"
+                                              << "missing.rtf"
+                                              << "Cannot open";
+        QTest::newRow("save, into a missing folder") << "save"
+                                                     << "no/such/folder/letter.rtf"
+                                                     << "Cannot save";
+    }
+
+    void openAndSaveButtonsFailWithoutLosingAnything()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::MessageBoxRecorder messages;
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        ScriptedCommonDialog *dialog = scripted.get();
+        const auto window = shownEditor(std::move(scripted));
+        QVERIFY(window);
+        writeBoldWord(*window->text1());
+        if (answer == "cancel")
+            dialog->cancelNext();
+        else
+            dialog->confirmFile(folder.filePath(answer), 1);
+
+        click(*window, key);
+        verifyBoldWord(*window->text1());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+        if (message.isEmpty()) {
+            QVERIFY(messages.calls().empty());
+        } else {
+            QCOMPARE(messages.calls().size(), size_t(1));
+            QVERIFY(messages.calls().front().text.startsWith(message));
+            QCOMPARE(messages.calls().front().title, QString("Ostrel Edit"));
+        }
     }
 
     void customizeTwiceThenRestore()
