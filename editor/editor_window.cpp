@@ -71,6 +71,7 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::load()
 {
     setUpFileDialogs();
+    setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 
