@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "editor/clip_slots.h"
 #include "editor/menu_table.h"
 #include "editor/window_layout.h"
 #include "platform/desktop_common_dialog.h"
@@ -57,6 +58,7 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
 
     const std::vector<MenuRow> rows = menuTable();
     buildMenuBar(menuBar(), *this, rows);
+    m_clipSlots = new ClipSlots(m_text1, this);
     for (const MenuRow &row : rows) {
         if (!row.shortcut.isEmpty())
             m_menuShortcuts.push_back(row.shortcut);
@@ -83,7 +85,8 @@ void EditorWindow::makeVisible()
                          platform::twipsToPixels(RestoredClientHeightTwips, dpiY));
     resize(restored);
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(restored.width() / 2, restored.height() / 2));
+        move(screen->availableGeometry().center()
+             - QPoint(restored.width() / 2, restored.height() / 2));
     showMaximized();
     activateWindow();
 }
@@ -126,7 +129,8 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text1 && event->type() == QEvent::ShortcutOverride) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(keyEvent->keyCombination());
-        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed) != m_menuShortcuts.end()) {
+        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed)
+            != m_menuShortcuts.end()) {
             event->ignore();
             return true;
         }

@@ -15,6 +15,8 @@ enum class FileFormat;
 
 namespace editor {
 
+class ClipSlots;
+
 // Form2: the single-document editor window. It owns the document (text1) and every element that
 // works on it for its whole life.
 class EditorWindow : public QMainWindow
@@ -29,6 +31,7 @@ public:
     ~EditorWindow() override;
 
     platform::RichTextBox *text1() const { return m_text1; }
+    ClipSlots *clipSlots() const { return m_clipSlots; }
     platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
 
     // File commands (file_commands.cpp). The toolbar's "open" button runs mnuopen, its "save"
@@ -73,6 +76,7 @@ private:
 
     QWidget *m_client = nullptr;
     platform::RichTextBox *m_text1 = nullptr;
+    ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
     std::unique_ptr<platform::CommonDialog> m_commonDialog1;
     QString m_chosenFontName;

@@ -1,6 +1,8 @@
 #include "editor/menu_table.h"
 
+#include "editor/clip_slots.h"
 #include "editor/editor_window.h"
+#include "text_services/spell_command.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,8 +11,6 @@
 #include <map>
 
 namespace editor {
-
-constexpr int ClipSlotCount = 9;
 
 std::vector<MenuRow> menuTable()
 {
@@ -38,22 +38,26 @@ std::vector<MenuRow> menuTable()
          &EditorWindow::mnuprint},
         {K::Item, "mnufile", "mnublank1", "", {}, {}},
     };
-    for (int slot = 1; slot <= ClipSlotCount; ++slot) {
+    for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
         rows.push_back({K::Item,
                         "mnufile",
                         QString("mnucopy%1").arg(slot),
                         QString("Copy%1").arg(slot),
                         QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        {}});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->copy(slot);
+                        }});
     }
     rows.push_back({K::Item, "mnufile", "mnublank2", "", {}, {}});
-    for (int slot = 1; slot <= ClipSlotCount; ++slot) {
+    for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
         rows.push_back({K::Item,
                         "mnufile",
                         QString("mnupaste%1").arg(slot),
                         QString("Paste%1").arg(slot),
                         QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        {}});
+                        [slot](EditorWindow &window) {
+                            window.clipSlots()->paste(slot);
+                        }});
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
@@ -98,7 +102,14 @@ std::vector<MenuRow> menuTable()
          "Right",
          QKeySequence(Qt::CTRL | Qt::Key_R),
          &EditorWindow::mnuRight},
-        {K::Item, {}, "mnuspell", "&Spell Check", {}, {}},
+        {K::Item,
+         {},
+         "mnuspell",
+         "&Spell Check",
+         {},
+         [](EditorWindow &window) {
+             text_services::mnuspell(*window.text1());
+         }},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
@@ -118,9 +129,10 @@ void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<Men
         action->setObjectName(row.name);
         action->setShortcut(row.shortcut);
         if (row.command) {
-            QObject::connect(action, &QAction::triggered, &window, [&window, command = row.command] {
-                command(window);
-            });
+            QObject::connect(action,
+                             &QAction::triggered,
+                             &window,
+                             [&window, command = row.command] { command(window); });
         }
         if (row.parent.isEmpty())
             menuBar->addAction(action);

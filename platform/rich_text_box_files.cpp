@@ -1,12 +1,22 @@
-// Interim plain-text file members until the RTF reader and writer land.
 #include "platform/rich_text_box.h"
+
+#include "platform/plain_text.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace platform {
 
 namespace {
+
+// Beyond this the document's int positions and the layout would give out long before the file
+// was shown; refusing is kinder than a crash.
+constexpr qint64 maxFileSize = qint64(1) << 30;
 
 // A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
 // outright gives the system's reason.
@@ -21,34 +31,86 @@ bool writeAll(QSaveFile &file, const QByteArray &bytes)
     return true;
 }
 
+void replaceDocument(QTextDocument &document, const rtf::RichText &text)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    rtf::insertRichText(cursor, text);
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 QString RichTextBox::TextRTF() const
 {
-    return Text();
+    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(*document())));
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
-    setText(rtf);
+    const QByteArray bytes = rtf.toUtf8();
+    if (!rtf::isRtf(bytes)) {
+        setText(withUnixLineEnds(rtf));
+        return;
+    }
+    replaceDocument(*document(), rtf::readRtf(bytes, rtf::LiteralText::Utf8));
+    QTextCursor cursor(document());
+    setTextCursor(cursor);
 }
 
-bool RichTextBox::LoadFile(const QString &path, FileFormat, QString *errorMessage)
+bool RichTextBox::LoadFile(const QString &path, FileFormat format, QString *errorMessage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [errorMessage](const QString &reason) {
         if (errorMessage)
-            *errorMessage = file.errorString();
+            *errorMessage = reason;
         return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > maxFileSize)
+        return fail(tr("The file is too large to open."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+
+    // Everything is read and parsed before the document is touched, so a failure leaves it whole.
+    const bool richText = format == FileFormat::RichText && rtf::isRtf(bytes);
+    std::optional<QString> plainText;
+    rtf::RichText rich;
+    if (richText) {
+        rich = rtf::readRtf(bytes);
+    } else {
+        plainText = decodePlainText(bytes);
+        if (!plainText)
+            return fail(tr("The file holds binary data, not text."));
     }
-    setText(QString::fromUtf8(file.readAll()));
+
+    // A loaded file starts a fresh history; keeping the old document for undo would cost as much
+    // memory as the file again.
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    if (richText)
+        replaceDocument(*document(), rich);
+    else
+        setText(*plainText);
+    document()->setUndoRedoEnabled(undo);
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));
     return true;
 }
 
-bool RichTextBox::SaveFile(const QString &path, FileFormat, QString *errorMessage) const
+bool RichTextBox::SaveFile(const QString &path, FileFormat format, QString *errorMessage) const
 {
+    const QByteArray bytes = format == FileFormat::RichText
+                                 ? rtf::writeRtf(rtf::richTextOf(*document()))
+                                 : Text().toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, Text().toUtf8()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit()) {
         if (errorMessage)
             *errorMessage = file.errorString();
         return false;

@@ -26,7 +26,9 @@ QStringList menuTreeOf(const QMenuBar *menuBar)
             tree << QString("/%1|%2|").arg(menu->objectName(), menu->title());
             for (QAction *item : menu->actions()) {
                 tree << QString("%1/%2|%3|%4")
-                            .arg(menu->objectName(), item->objectName(), item->text(),
+                            .arg(menu->objectName(),
+                                 item->objectName(),
+                                 item->text(),
                                  item->shortcut().toString());
             }
         } else {
@@ -138,6 +140,16 @@ private Q_SLOTS:
         for (const char *name : {"mnublank1", "mnublank2"})
             window.findChild<QAction *>(name)->trigger();
         QCOMPARE(window.text1()->Text(), QString("text"));
+    }
+
+    void closingTheWindowEndsTheProgram()
+    {
+        EditorWindow window;
+        window.makeVisible();
+        window.text1()->setText("unsaved");
+        QSignalSpy closed(&window, &EditorWindow::closed);
+        QVERIFY(window.close());
+        QCOMPARE(closed.count(), 1);
     }
 
     void textAreaSizeArithmetic_data()

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, handsOver);
 
-        QWidget *widget = target == "form1" ? m_splash.data() : m_splash->findChild<QWidget *>(target);
+        QWidget *widget
+            = target == "form1" ? m_splash.data() : m_splash->findChild<QWidget *>(target);
         QVERIFY(widget);
         // A point of the frame that no child covers; the others click their middle, or the
         // window's top-left margin.

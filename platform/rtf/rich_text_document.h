@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/rtf/rich_text.h"
+
+class QTextCursor;
+class QTextDocument;
+
+namespace platform::rtf {
+
+// Inserts the rich text at the cursor with its formats and alignments, as one edit block.
+void insertRichText(QTextCursor &cursor, const RichText &text);
+
+// The document's text, formats and alignments. Unset properties take the document's defaults.
+RichText richTextOf(const QTextDocument &document);
+
+} // namespace platform::rtf
