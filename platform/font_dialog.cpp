@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -128,10 +130,18 @@ QLabel *FontDialog::caption(const QString &text, QWidget *buddy)
 
 void FontDialog::showStylesOf(const QString &family)
 {
-    // Sorted from the regular style on.
+    // Opens on the upright style nearest to regular weight.
     m_styles->clear();
-    m_styles->addItems(QFontDatabase::styles(family));
-    m_styles->setCurrentRow(0);
+    const QStringList styles = QFontDatabase::styles(family);
+    m_styles->addItems(styles);
+    const auto distanceFromRegular = [&family](const QString &style) {
+        return std::pair(QFontDatabase::italic(family, style),
+                         std::abs(QFontDatabase::weight(family, style) - QFont::Normal));
+    };
+    const auto regular = std::min_element(styles.begin(), styles.end(), [&](auto &a, auto &b) {
+        return distanceFromRegular(a) < distanceFromRegular(b);
+    });
+    m_styles->setCurrentRow(regular == styles.end() ? -1 : int(regular - styles.begin()));
 }
 
 void FontDialog::sizeTyped(const QString &text)

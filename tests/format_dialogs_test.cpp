@@ -89,8 +89,9 @@ private Q_SLOTS:
                 expected << family;
         }
         QCOMPARE(itemsOf(dialog.findChild<QListWidget *>("fontFamilies")), expected);
-        QCOMPARE(itemsOf(dialog.findChild<QListWidget *>("fontStyles")),
-                 QFontDatabase::styles("Liberation Serif"));
+        const auto *styles = dialog.findChild<QListWidget *>("fontStyles");
+        QCOMPARE(itemsOf(styles), QFontDatabase::styles("Liberation Serif"));
+        QCOMPARE(styles->currentItem()->text(), QString("Regular"));
         QVERIFY(dialog.findChildren<QCheckBox *>().isEmpty());
         QCOMPARE(dialog.findChildren<QPushButton *>().size(), 2);
     }
