@@ -28,7 +28,7 @@ public:
     const char *what() const noexcept override { return "Cancel was selected."; }
 };
 
-// A dialog could not be shown at all, for instance a print setup with no printer installed.
+// A dialog failed for a reason other than Cancel, for instance a print setup with no printer.
 class DialogError : public std::runtime_error
 {
 public:

@@ -50,6 +50,7 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open does not insist that a typed name exists: reading it then reports the failure.
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Patterns match whatever the case, as users of the format expect: *.rtf lists LETTER.RTF.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setDefaultSuffix(DefaultExt());
 
