@@ -91,6 +91,7 @@ void EditorWindow::load()
 {
     buildToolbar(*m_toolbar1, *m_imageList1, QDir::currentPath());
     setUpFileDialogs();
+    setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 

@@ -48,6 +48,16 @@ public:
     // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
     void saveAs(std::optional<platform::FileFormat> format);
 
+    // Format commands (format_commands.cpp), each on the selection of text1 and one undo step.
+    void ChooseFont();
+    void ChooseColor();
+    void mnubold();
+    void mnuItalic();
+    void mnuUnderline();
+    void mnuLeft();
+    void mnuCenter();
+    void mnuRight();
+
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
 
@@ -63,6 +73,8 @@ protected:
 private:
     void load();
     void setUpFileDialogs();
+    void setUpFontDialog();
+    void ChangeFont();
     void layoutTextArea();
     int toolbarHeightTwips() const;
 
@@ -74,6 +86,9 @@ private:
     ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
     std::unique_ptr<platform::CommonDialog> m_commonDialog1;
+    QString m_chosenFontName;
+    float m_chosenFontSize = 0;
+    quint32 m_chosenColor = 0;
 };
 
 } // namespace editor

@@ -55,6 +55,25 @@ bool CommonDialog::ShowPrinter()
     return true;
 }
 
+bool CommonDialog::ShowFont()
+{
+    const std::optional<FontChoice> font = askForFont();
+    if (!font)
+        return cancelled();
+    m_fontName = font->name;
+    m_fontSize = font->size;
+    return true;
+}
+
+bool CommonDialog::ShowColor()
+{
+    const std::optional<quint32> color = askForColor();
+    if (!color)
+        return cancelled();
+    m_color = *color;
+    return true;
+}
+
 bool confirmed(CommonDialog &dialog, bool (CommonDialog::*show)())
 {
     try {

@@ -14,7 +14,10 @@ namespace platform {
 
 // Option values of Flags, as the window system defines them for each dialog.
 namespace dialog_flags {
-inline constexpr int PrintSetup = 0x40; // printer dialog: the print-setup dialog
+inline constexpr int ScreenFonts = 0x1;     // font dialog: list the screen fonts
+inline constexpr int RgbInit = 0x1;         // colour dialog: start from Color
+inline constexpr int PreventFullOpen = 0x4; // colour dialog: no custom-colour part
+inline constexpr int PrintSetup = 0x40;     // printer dialog: the print-setup dialog
 } // namespace dialog_flags
 
 // Error 32755: the user cancelled a dialog while CancelError was on.
@@ -25,7 +28,7 @@ public:
     const char *what() const noexcept override { return "Cancel was selected."; }
 };
 
-// A dialog could not be shown at all, for instance a print setup with no printer installed.
+// A dialog failed for a reason other than Cancel, for instance a print setup with no printer.
 class DialogError : public std::runtime_error
 {
 public:
@@ -51,6 +54,8 @@ public:
     // Throws DialogError when no printer is installed, or when the confirmed printer cannot be
     // made the default one; in the second case the confirmed set-up is kept all the same.
     [[nodiscard]] bool ShowPrinter();
+    [[nodiscard]] bool ShowFont();
+    [[nodiscard]] bool ShowColor();
 
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
@@ -69,6 +74,13 @@ public:
     bool PrinterDefault() const { return m_printerDefault; }
     void setPrinterDefault(bool on) { m_printerDefault = on; }
     PrintSetup printSetup() const { return m_printSetup; }
+    QString FontName() const { return m_fontName; }
+    void setFontName(const QString &name) { m_fontName = name; }
+    float FontSize() const { return m_fontSize; }
+    void setFontSize(float points) { m_fontSize = points; }
+    // Colour reference: red in the lowest byte, green in the second, blue in the third.
+    quint32 Color() const { return m_color; }
+    void setColor(quint32 colorReference) { m_color = colorReference; }
 
 protected:
     enum class FileDialogKind { Open, Save };
@@ -79,11 +91,19 @@ protected:
         int filterIndex = 1;
     };
 
+    struct FontChoice
+    {
+        QString name;
+        float size = 0;
+    };
+
     // Each puts one dialog on the screen, opening on the component's current properties, and
     // returns what the user confirmed, or std::nullopt for Cancel.
     virtual std::optional<FileChoice> askForFile(FileDialogKind kind) = 0;
     virtual std::optional<PrintSetup>
     askForPrintSetup(const std::vector<PrinterDescription> &printers) = 0;
+    virtual std::optional<FontChoice> askForFont() = 0;
+    virtual std::optional<quint32> askForColor() = 0;
 
 private:
     bool showFileDialog(FileDialogKind kind);
@@ -98,6 +118,9 @@ private:
     bool m_cancelError = false;
     bool m_printerDefault = true;
     PrintSetup m_printSetup;
+    QString m_fontName;
+    float m_fontSize = 0;
+    quint32 m_color = 0;
 };
 
 // For the commands that end on Cancel without asking for the error: whatever CancelError an

@@ -1,7 +1,9 @@
 #include "platform/desktop_common_dialog.h"
 
+#include "platform/color_dialog.h"
 #include "platform/cups_printer_system.h"
 #include "platform/file_filter.h"
+#include "platform/font_dialog.h"
 #include "platform/print_setup_dialog.h"
 
 #include <QDir>
@@ -48,6 +50,7 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open does not insist that a typed name exists: reading it then reports the failure.
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Patterns match whatever the case, as users of the format expect: *.rtf lists LETTER.RTF.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setDefaultSuffix(DefaultExt());
 
@@ -77,6 +80,22 @@ DesktopCommonDialog::askForPrintSetup(const std::vector<PrinterDescription> &pri
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.setup();
+}
+
+std::optional<CommonDialog::FontChoice> DesktopCommonDialog::askForFont()
+{
+    FontDialog dialog(FontName(), FontSize(), m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{dialog.family(), dialog.pointSize()};
+}
+
+std::optional<quint32> DesktopCommonDialog::askForColor()
+{
+    ColorDialog dialog(Flags() & dialog_flags::RgbInit ? Color() : 0, m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.colorReference();
 }
 
 } // namespace platform

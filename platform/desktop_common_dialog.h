@@ -19,6 +19,8 @@ protected:
     std::optional<FileChoice> askForFile(FileDialogKind kind) override;
     std::optional<PrintSetup>
     askForPrintSetup(const std::vector<PrinterDescription> &printers) override;
+    std::optional<FontChoice> askForFont() override;
+    std::optional<quint32> askForColor() override;
 
 private:
     QWidget *m_dialogParent = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/print_setup_dialog.h"
 
+#include "platform/ok_cancel_buttons.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -53,9 +55,7 @@ PrintSetupDialog::PrintSetupDialog(std::vector<PrinterDescription> printers,
     form->addRow("&Printer:", m_printer);
     form->addRow("Paper si&ze:", m_paperSize);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -156,27 +157,165 @@ private Q_SLOTS:
         QCOMPARE(editor.dialog->shown().back().filterIndex, 2);
     }
 
-    void openReadsAPlainTextFileAsPlainTextWhateverTheType_data()
+    void openReadsAsRichTextWhateverTheType_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("filterIndex");
-        for (int index : {1, 2, 3, 10})
-            QTest::addRow("file type %d", index) << index;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("boldPrefix");
+
+        const QString braces = "Dear reader,\n{\\b not markup}\n";
+        QTest::newRow("plain text with braces, RTF type: shown as it is")
+            << braces.toUtf8() << 1 << braces << 0;
+        QTest::newRow("plain text, All files type") << braces.toUtf8() << 10 << braces << 0;
+        QTest::newRow("RTF through the TXT type: still read as rich text")
+            << QByteArray("{\\rtf1\\ansi {\\b Bold} plain}") << 2 << "Bold plain" << 4;
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") << 2
+                               << QString::fromUcs4(U"café € \U0001F600") << 0;
+        QTest::newRow("UTF-16 LE with a BOM") << QByteArray("\xff\xfe"
+                                                            "c\0a\0f\0\xe9\0 \0\xac\x20",
+                                                            14)
+                                              << 2 << "café €" << 0;
+        QTest::newRow("UTF-16 BE with a BOM") << QByteArray("\xfe\xff"
+                                                            "\0c\0a\0f\0\xe9\0 \x20\xac",
+                                                            14)
+                                              << 2 << "café €" << 0;
+        QTest::newRow("Windows-1252")
+            << QByteArray("caf\xe9 \x80 \x93quoted\x94") << 2 << "café € \u201cquoted\u201d" << 0;
     }
 
-    void openReadsAPlainTextFileAsPlainTextWhateverTheType()
+    void openReadsAsRichTextWhateverTheType()
     {
+        QFETCH(QByteArray, bytes);
         QFETCH(int, filterIndex);
+        QFETCH(QString, text);
+        QFETCH(int, boldPrefix);
         testsupport::TemporaryWorkingDirectory folder;
         const QString path = folder.filePath("letter.rtf");
-        writeFile(path, "Dear reader,\n{\\b not markup}\n");
+        writeFile(path, bytes);
         ScriptedEditor editor;
         editor.text1().setText("replaced");
         editor.dialog->confirmFile(path, filterIndex);
 
         editor.choose("mnuopen");
-        QCOMPARE(editor.text1().Text(), QString("Dear reader,\n{\\b not markup}\n"));
+        platform::RichTextBox &text1 = editor.text1();
+        QCOMPARE(text1.Text(), text);
+        for (int position = 0; position < text.size(); ++position) {
+            text1.setSelStart(position);
+            text1.setSelLength(1);
+            QCOMPARE(text1.SelBold(), std::optional<bool>(position < boldPrefix));
+        }
         QCOMPARE(editor.dialog->FileName(), path);
         QCOMPARE(editor.dialog->FilterIndex(), filterIndex);
+    }
+
+    void saveAsWritesByTheChosenTypeNotTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<bool>("richText");
+
+        QTest::newRow("RTF type, a .txt name: rich text") << "letter.txt" << 1 << true;
+        QTest::newRow("TXT type, a .rtf name: plain text") << "letter.rtf" << 2 << false;
+        QTest::newRow("HTML type: plain text, no markup") << "page.html" << 3 << false;
+        QTest::newRow("JS type: plain text") << "script.js" << 9 << false;
+        QTest::newRow("All files type: plain text") << "anything.rtf" << 10 << false;
+    }
+
+    void saveAsWritesByTheChosenTypeNotTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filterIndex);
+        QFETCH(bool, richText);
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath(name);
+        ScriptedEditor editor;
+        platform::RichTextBox &text1 = editor.text1();
+        text1.setText(QString::fromUcs4(U"Bold café \U0001F600\nsecond <b>line</b>"));
+        text1.setSelStart(0);
+        text1.setSelLength(4);
+        text1.setSelBold(true);
+        editor.dialog->confirmFile(path, filterIndex);
+
+        editor.choose("mnusave");
+        const QByteArray bytes = contentsOf(path);
+        if (!richText) {
+            // Every character, as UTF-8.
+            QCOMPARE(bytes, QByteArray("Bold caf\xc3\xa9 \xf0\x9f\x98\x80\nsecond <b>line</b>"));
+            return;
+        }
+        QVERIFY2(bytes.startsWith("{\\rtf"), bytes.left(40).constData());
+        platform::RichTextBox reread;
+        QVERIFY(reread.LoadFile(path, platform::FileFormat::RichText));
+        QCOMPARE(reread.Text(), text1.Text());
+        reread.setSelStart(0);
+        reread.setSelLength(4);
+        QCOMPARE(reread.SelBold(), std::optional<bool>(true));
+        reread.setSelStart(4);
+        reread.setSelLength(6);
+        QCOMPARE(reread.SelBold(), std::optional<bool>(false));
+    }
+
+    void typeChosenAtOpenCarriesOverToSaveAs()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath("notes.txt");
+        writeFile(path, "notes");
+        ScriptedEditor editor;
+        editor.dialog->confirmFile(path, 2);
+        editor.choose("mnuopen");
+        editor.text1().setSelStart(5);
+        editor.text1().setSelText(" and more");
+        editor.text1().setSelStart(0);
+        editor.text1().setSelLength(5);
+        editor.text1().setSelBold(true);
+
+        // The user leaves the proposed name and type alone.
+        editor.dialog->confirmFile(path, 2);
+        editor.choose("mnusave");
+        QCOMPARE(editor.dialog->shown().back().fileName, path);
+        QCOMPARE(editor.dialog->shown().back().filterIndex, 2);
+        QCOMPARE(contentsOf(path), QByteArray("notes and more"));
+    }
+
+    void formattingSurvivesSaveAsRtfNewAndOpen()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath("formatted.rtf");
+        ScriptedEditor editor;
+        platform::RichTextBox &text1 = editor.text1();
+        text1.setText("bold italic under colour font\ncentred\nright");
+        const auto select = [&text1](int start, int length) {
+            text1.setSelStart(start);
+            text1.setSelLength(length);
+        };
+        select(0, 4);
+        editor.choose("mnubold");
+        select(5, 6);
+        editor.choose("mnuItalic");
+        select(12, 5);
+        editor.choose("mnuUnderline");
+        select(18, 6);
+        editor.dialog->confirmColor(0x0000ff);
+        editor.choose("mnutc");
+        select(25, 4);
+        editor.dialog->confirmFont("Liberation Serif", 18);
+        editor.choose("mnustyle");
+        select(31, 0);
+        editor.choose("mnuCenter");
+        select(39, 0);
+        editor.choose("mnuRight");
+        const QString html = text1.document()->toHtml();
+
+        editor.dialog->confirmFile(path, 1);
+        editor.choose("mnusave");
+        editor.choose("mnuNew");
+        QCOMPARE(text1.Text(), QString());
+        editor.dialog->confirmFile(path, 1);
+        editor.choose("mnuopen");
+
+        QCOMPARE(text1.Text(), QString("bold italic under colour font\ncentred\nright"));
+        QCOMPARE(text1.document()->toHtml(), html);
     }
 
     void cancelInOpenOrSaveChangesNothing_data()
@@ -404,6 +543,9 @@ private Q_SLOTS:
         EditorWindow window;
         platform::RichTextBox *text1 = window.text1();
         text1->setText("Through the real dialog\nsecond line");
+        text1->setSelStart(12);
+        text1->setSelLength(4);
+        text1->setSelBold(true);
 
         QStringList types;
         testsupport::whenShown<QFileDialog>([&](QFileDialog &dialog) {
@@ -439,6 +581,10 @@ private Q_SLOTS:
         window.findChild<QAction *>("mnuopen")->trigger();
         QCOMPARE(proposed, QString("round trip.rtf"));
         QCOMPARE(text1->Text(), QString("Through the real dialog\nsecond line"));
+        text1->setSelStart(12);
+        text1->setSelLength(4);
+        QCOMPARE(text1->SelText(), QString("real"));
+        QCOMPARE(text1->SelBold(), std::optional<bool>(true));
     }
 };
 

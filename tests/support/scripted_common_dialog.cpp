@@ -18,6 +18,16 @@ void ScriptedCommonDialog::confirmPrintSetup(const platform::PrintSetup &setup)
     m_answers.push_back(setup);
 }
 
+void ScriptedCommonDialog::confirmFont(const QString &name, float size)
+{
+    m_answers.push_back(FontChoice{name, size});
+}
+
+void ScriptedCommonDialog::confirmColor(quint32 colorReference)
+{
+    m_answers.push_back(colorReference);
+}
+
 void ScriptedCommonDialog::cancelNext()
 {
     m_answers.push_back(Cancel{});
@@ -26,7 +36,15 @@ void ScriptedCommonDialog::cancelNext()
 template<typename T>
 std::optional<T> ScriptedCommonDialog::next(Kind kind)
 {
-    m_shown.push_back({kind, Flags(), CancelError(), FileName(), FilterIndex(), printSetup()});
+    m_shown.push_back({kind,
+                       Flags(),
+                       CancelError(),
+                       FileName(),
+                       FilterIndex(),
+                       printSetup(),
+                       FontName(),
+                       FontSize(),
+                       Color()});
     if (m_answers.empty()) {
         QTest::qFail("a dialog was shown with no answer scripted for it", __FILE__, __LINE__);
         return std::nullopt;
@@ -51,6 +69,16 @@ std::optional<platform::PrintSetup>
 ScriptedCommonDialog::askForPrintSetup(const std::vector<platform::PrinterDescription> &)
 {
     return next<platform::PrintSetup>(Kind::Printer);
+}
+
+std::optional<platform::CommonDialog::FontChoice> ScriptedCommonDialog::askForFont()
+{
+    return next<FontChoice>(Kind::Font);
+}
+
+std::optional<quint32> ScriptedCommonDialog::askForColor()
+{
+    return next<quint32>(Kind::Color);
 }
 
 } // namespace testsupport

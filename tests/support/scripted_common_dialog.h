@@ -15,7 +15,7 @@ namespace testsupport {
 class ScriptedCommonDialog : public platform::CommonDialog
 {
 public:
-    enum class Kind { Open, Save, Printer };
+    enum class Kind { Open, Save, Printer, Font, Color };
 
     // What a dialog was opened on.
     struct Shown
@@ -26,6 +26,9 @@ public:
         QString fileName;
         int filterIndex = 0;
         platform::PrintSetup printSetup;
+        QString fontName;
+        float fontSize = 0;
+        quint32 color = 0;
     };
 
     explicit ScriptedCommonDialog(std::unique_ptr<platform::PrinterSystem> printers
@@ -35,6 +38,8 @@ public:
     // its answer, fails the test and is cancelled.
     void confirmFile(const QString &path, int filterIndex);
     void confirmPrintSetup(const platform::PrintSetup &setup);
+    void confirmFont(const QString &name, float size);
+    void confirmColor(quint32 colorReference);
     void cancelNext();
 
     const std::vector<Shown> &shown() const { return m_shown; }
@@ -44,11 +49,13 @@ protected:
     std::optional<FileChoice> askForFile(FileDialogKind kind) override;
     std::optional<platform::PrintSetup>
     askForPrintSetup(const std::vector<platform::PrinterDescription> &printers) override;
+    std::optional<FontChoice> askForFont() override;
+    std::optional<quint32> askForColor() override;
 
 private:
     struct Cancel
     {};
-    using Answer = std::variant<Cancel, FileChoice, platform::PrintSetup>;
+    using Answer = std::variant<Cancel, FileChoice, platform::PrintSetup, FontChoice, quint32>;
 
     // The next answer if it is a T; std::nullopt for Cancel or a missing or mismatched answer.
     template<typename T>
