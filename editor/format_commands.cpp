@@ -1,6 +1,7 @@
 // The Format menu's commands on the selection of text1, and the set-up of the font dialog at load.
 #include "editor/editor_window.h"
 
+#include "editor/toolbar_selection.h"
 #include "platform/common_dialog.h"
 #include "platform/rich_text_box.h"
 
@@ -34,6 +35,13 @@ private:
 bool toggled(std::optional<bool> state)
 {
     return !state.value_or(false);
+}
+
+// The menu's alignment commands press their toolbar button too; the group raises the other two.
+void align(platform::RichTextBox &text1, platform::Toolbar &toolbar1, platform::Alignment alignment)
+{
+    text1.setSelAlignment(alignment);
+    pressAlignmentButton(toolbar1, alignment);
 }
 
 } // namespace
@@ -93,17 +101,17 @@ void EditorWindow::mnuUnderline()
 
 void EditorWindow::mnuLeft()
 {
-    m_text1->setSelAlignment(platform::Alignment::Left);
+    align(*m_text1, *m_toolbar1, platform::Alignment::Left);
 }
 
 void EditorWindow::mnuCenter()
 {
-    m_text1->setSelAlignment(platform::Alignment::Center);
+    align(*m_text1, *m_toolbar1, platform::Alignment::Center);
 }
 
 void EditorWindow::mnuRight()
 {
-    m_text1->setSelAlignment(platform::Alignment::Right);
+    align(*m_text1, *m_toolbar1, platform::Alignment::Right);
 }
 
 } // namespace editor

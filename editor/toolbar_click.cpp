@@ -20,6 +20,19 @@ constexpr char SavedToolbarValue[] = "True";
 
 using Action = std::function<void(EditorWindow &, platform::ToolbarButton &)>;
 
+// The Bold (Italic) command's toggle; the button then shows what the selection has become, which
+// differs from its toggled look when a mixed selection was pressed before.
+Action toggles(void (EditorWindow::*command)(),
+               std::optional<bool> (platform::RichTextBox::*state)() const)
+{
+    return [command, state](EditorWindow &window, platform::ToolbarButton &button) {
+        button.setMixedState(false);
+        (window.*command)();
+        const bool on = (window.text1()->*state)().value_or(false);
+        button.setValue(on ? platform::ButtonValue::Pressed : platform::ButtonValue::Unpressed);
+    };
+}
+
 Action aligns(platform::Alignment alignment)
 {
     // The toolbar has pressed the clicked button already.
@@ -43,6 +56,8 @@ const std::map<QString, Action> &actions()
         {"left", aligns(platform::Alignment::Left)},
         {"center", aligns(platform::Alignment::Center)},
         {"right", aligns(platform::Alignment::Right)},
+        {"bold", toggles(&EditorWindow::mnubold, &platform::RichTextBox::SelBold)},
+        {"italic", toggles(&EditorWindow::mnuItalic, &platform::RichTextBox::SelItalic)},
         {"customize",
          [](EditorWindow &window, platform::ToolbarButton &) {
              customizeToolbar(*window.toolbar1());

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -144,6 +145,62 @@ private Q_SLOTS:
         QCOMPARE(text1->SelText(), QString("ne\ntw"));
         text1->setSelStart(9);
         QCOMPARE(text1->SelAlignment(), std::optional<Alignment>(Alignment::Left));
+    }
+
+    void boldAndItalicButtonsToggleTheSelection_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("before"); // where the caret stood first; -1: nowhere
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("on");
+
+        // "aaaa bbbb", the b's bold and italic.
+        QTest::newRow("[bbbb] wholly bold: off") << "bold" << -1 << 5 << 4 << false;
+        QTest::newRow("[aaaa] not bold: on") << "bold" << -1 << 0 << 4 << true;
+        QTest::newRow("aa[aa bb]bb mixed, pressed: on for all") << "bold" << 6 << 2 << 5 << true;
+        QTest::newRow("aa[aa bb]bb mixed, raised: on for all") << "bold" << 1 << 2 << 5 << true;
+        QTest::newRow("bb|bb caret: typing not bold") << "bold" << -1 << 7 << 0 << false;
+        QTest::newRow("[bbbb] wholly italic: off") << "italic" << -1 << 5 << 4 << false;
+        QTest::newRow("aa[aa bb]bb mixed italic, pressed: on for all")
+            << "italic" << 6 << 2 << 5 << true;
+    }
+
+    void boldAndItalicButtonsToggleTheSelection()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, before);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(bool, on);
+
+        const auto window = shownEditor();
+        QVERIFY(window);
+        platform::RichTextBox *text1 = window->text1();
+        text1->setText("aaaa bbbb");
+        text1->setSelStart(5);
+        text1->setSelLength(4);
+        text1->setSelBold(true);
+        text1->setSelItalic(true);
+        if (before >= 0)
+            text1->setSelStart(before);
+        QTextCursor selection(text1->document());
+        selection.setPosition(start);
+        selection.setPosition(start + length, QTextCursor::KeepAnchor);
+        text1->setTextCursor(selection);
+        platform::ToolbarButton *button = window->toolbar1()->Buttons(key);
+        QCOMPARE(button->MixedState(), length == 5);
+
+        click(*window, key);
+        const auto state = key == "bold" ? text1->SelBold() : text1->SelItalic();
+        QCOMPARE(state, std::optional<bool>(on));
+        QCOMPARE(text1->SelStart(), start);
+        QCOMPARE(text1->SelLength(), length);
+        QVERIFY(!button->MixedState());
+        QCOMPARE(button->Value(), on ? ButtonValue::Pressed : ButtonValue::Unpressed);
+        // The other attribute is left alone.
+        const auto other = key == "bold" ? text1->SelItalic() : text1->SelBold();
+        QCOMPARE(other.has_value(), length != 5);
     }
 
     void saveButtonWritesRichTextWhateverTheFileType_data()

@@ -133,6 +133,45 @@ private Q_SLOTS:
         QCOMPARE(::mixed(window.toolbar1()), mixed);
     }
 
+    void menuAlignmentCommandsPressTheirButtonOnly_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("pressed");
+
+        QTest::newRow("Ctrl+L presses left") << int(Qt::Key_L) << QStringList{"left", "bold"};
+        QTest::newRow("Ctrl+C presses center") << int(Qt::Key_C) << QStringList{"center", "bold"};
+        QTest::newRow("Ctrl+R presses right") << int(Qt::Key_R) << QStringList{"right", "bold"};
+        QTest::newRow("Ctrl+B touches no button")
+            << int(Qt::Key_B) << QStringList{"center", "bold"};
+        QTest::newRow("Ctrl+I touches no button")
+            << int(Qt::Key_I) << QStringList{"center", "bold"};
+        QTest::newRow("Ctrl+U touches no button")
+            << int(Qt::Key_U) << QStringList{"center", "bold"};
+    }
+
+    void menuAlignmentCommandsPressTheirButtonOnly()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, pressed);
+
+        EditorWindow window;
+        window.makeVisible();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        platform::RichTextBox *text1 = window.text1();
+        writeDocument(text1);
+        // aa[a\nb]bb after b[b]b: bold and italic mixed, bold pressed underneath.
+        select(text1, {5, 1});
+        select(text1, {2, 3});
+        platform::Toolbar *toolbar1 = window.toolbar1();
+        toolbar1->Buttons("center")->setValue(ButtonValue::Pressed);
+        const QString before = text1->TextRTF();
+
+        QTest::keyClick(text1, Qt::Key(key), Qt::ControlModifier);
+        QVERIFY(text1->TextRTF() != before);
+        QCOMPARE(::pressed(toolbar1), pressed);
+        QCOMPARE(::mixed(toolbar1), QStringList({"bold", "italic"}));
+    }
+
     void buttonsFollowTheCaretMovedByKeys()
     {
         EditorWindow window;
