@@ -327,6 +327,28 @@ private Q_SLOTS:
         }
     }
 
+    void keysAreComparedExactly()
+    {
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        ScriptedCommonDialog *dialog = scripted.get();
+        const auto window = shownEditor(std::move(scripted));
+        QVERIFY(window);
+        platform::RichTextBox *text1 = window->text1();
+        text1->setText("left alone");
+        text1->setSelStart(0);
+        text1->setSelLength(4);
+        const QString before = text1->TextRTF();
+        for (const char *key : {"Open", "SAVE", "bold ", "Center", "justify"})
+            window->toolbar1()->addButton(key, platform::ButtonStyle::Default);
+        QTRY_VERIFY(window->toolbar1()->Buttons("justify")->isVisible());
+
+        for (const char *key : {"Open", "SAVE", "bold ", "Center", "justify"})
+            click(*window, key);
+        QVERIFY(dialog->shown().empty());
+        QCOMPARE(text1->TextRTF(), before);
+        QCOMPARE(window->toolbar1()->arrangement().size(), BuiltIn.size() + 5);
+    }
+
     void customizeTwiceThenRestore()
     {
         const auto window = shownEditor();
