@@ -93,6 +93,8 @@ void EditorWindow::load()
     setUpFileDialogs();
     setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());
+    // The buttons show the caret's formatting from the start, not only after it first moves.
+    followSelection(*m_toolbar1, *m_text1);
 }
 
 void EditorWindow::makeVisible()

@@ -74,7 +74,10 @@ private Q_SLOTS:
             QCOMPARE(button->Style(), expected.style);
             QCOMPARE(button->ToolTipText(), QString(expected.toolTip));
             QCOMPARE(button->Description(), QString(expected.toolTip));
-            QCOMPARE(button->Value(), platform::ButtonValue::Unpressed);
+            // The empty document's caret stands in a left-aligned paragraph.
+            QCOMPARE(button->Value(),
+                     button->Key() == "left" ? platform::ButtonValue::Pressed
+                                             : platform::ButtonValue::Unpressed);
             QVERIFY(!button->MixedState());
             if (!button->Key().isEmpty()) {
                 QCOMPARE(button->icon().pixmap(16, 16).toImage(),
