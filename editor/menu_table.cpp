@@ -1,6 +1,7 @@
 #include "editor/menu_table.h"
 
 #include "editor/editor_window.h"
+#include "text_services/open_find_replace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,6 +12,17 @@
 namespace editor {
 
 constexpr int ClipSlotCount = 9;
+
+// Find and Replace open their dialog owned by the window, acting on its text.
+static void mnufindit(EditorWindow &form2)
+{
+    Module1::OpenFindReplace(0, &form2, form2.text1());
+}
+
+static void mnureplace(EditorWindow &form2)
+{
+    Module1::OpenFindReplace(1, &form2, form2.text1());
+}
 
 std::vector<MenuRow> menuTable()
 {
@@ -42,8 +54,8 @@ std::vector<MenuRow> menuTable()
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
-        {K::Item, "mnufind", "mnufindit", "Find", {}, {}},
-        {K::Item, "mnufind", "mnureplace", "Replace", {}, {}},
+        {K::Item, "mnufind", "mnufindit", "Find", {}, mnufindit},
+        {K::Item, "mnufind", "mnureplace", "Replace", {}, mnureplace},
         {K::Title, {}, "mnuFormat", "Fo&rmat", {}, {}},
         {K::Item, "mnuFormat", "mnutc", "Text Color", {}, {}},
         {K::Item, "mnuFormat", "mnustyle", "Font", {}, {}},
