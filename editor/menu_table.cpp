@@ -2,6 +2,7 @@
 
 #include "editor/clip_slots.h"
 #include "editor/editor_window.h"
+#include "text_services/open_find_replace.h"
 #include "text_services/spell_command.h"
 
 #include <QAction>
@@ -11,6 +12,21 @@
 #include <map>
 
 namespace editor {
+
+namespace {
+
+// Find and Replace open their dialog owned by the window, acting on its text.
+void mnufindit(EditorWindow &form2)
+{
+    text_services::Module1::OpenFindReplace(0, &form2, form2.text1());
+}
+
+void mnureplace(EditorWindow &form2)
+{
+    text_services::Module1::OpenFindReplace(1, &form2, form2.text1());
+}
+
+} // namespace
 
 std::vector<MenuRow> menuTable()
 {
@@ -61,8 +77,8 @@ std::vector<MenuRow> menuTable()
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
-        {K::Item, "mnufind", "mnufindit", "Find", {}, {}},
-        {K::Item, "mnufind", "mnureplace", "Replace", {}, {}},
+        {K::Item, "mnufind", "mnufindit", "Find", {}, mnufindit},
+        {K::Item, "mnufind", "mnureplace", "Replace", {}, mnureplace},
         {K::Title, {}, "mnuFormat", "Fo&rmat", {}, {}},
         {K::Item, "mnuFormat", "mnutc", "Text Color", {}, &EditorWindow::ChooseColor},
         {K::Item, "mnuFormat", "mnustyle", "Font", {}, &EditorWindow::ChooseFont},
