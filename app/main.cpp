@@ -11,15 +11,17 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::ApplicationTitle);
     QApplication::setOrganizationName("Ostrel");
-    QApplication::setApplicationVersion(
-        QString("%1.%2.%3").arg(app::VersionMajor).arg(app::VersionMinor).arg(app::VersionRevision));
+    QApplication::setApplicationVersion(QString("%1.%2.%3")
+                                            .arg(app::VersionMajor)
+                                            .arg(app::VersionMinor)
+                                            .arg(app::VersionRevision));
 
     std::unique_ptr<editor::EditorWindow> form2;
     auto *form1 = new app::SplashWindow([&form2, &application] {
         if (!form2) {
             form2 = std::make_unique<editor::EditorWindow>();
-            QObject::connect(form2.get(), &editor::EditorWindow::closed, &application,
-                             &QCoreApplication::quit);
+            QObject::connect(
+                form2.get(), &editor::EditorWindow::closed, &application, &QCoreApplication::quit);
         }
         form2->makeVisible();
     });

@@ -18,6 +18,7 @@ namespace {
 constexpr int ClientWidthTwips = 7440;
 constexpr int ClientHeightTwips = 3915;
 constexpr int HandOverIntervalMs = 2000;
+constexpr int PlatformLabelWidthTwips = 2610;
 
 QFont arial(double points, bool bold)
 {
@@ -42,8 +43,12 @@ SplashWindow::SplashWindow(std::function<void()> showEditor, QWidget *parent)
 
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    const auto px = [dpiX](int twips) { return platform::twipsToPixels(twips, dpiX); };
-    const auto py = [dpiY](int twips) { return platform::twipsToPixels(twips, dpiY); };
+    const auto px = [dpiX](int twips) {
+        return platform::twipsToPixels(twips, dpiX);
+    };
+    const auto py = [dpiY](int twips) {
+        return platform::twipsToPixels(twips, dpiY);
+    };
     setFixedSize(px(ClientWidthTwips), py(ClientHeightTwips));
 
     // A thin drawn border stands in for the fixed dialog border a frameless window lacks.
@@ -65,21 +70,25 @@ SplashWindow::SplashWindow(std::function<void()> showEditor, QWidget *parent)
 
     addLabel("lblCompanyProduct", "Ostrel Software", 4035, 825, arial(18, true));
     QLabel *productName = addLabel("lblProductName", QString(), 3840, 1260, arial(32.25, true));
-    QLabel *platformLabel = addLabel("lblPlatform", "Windows Version", 4230, 2160, arial(15.75, true));
+    QLabel *platformLabel
+        = addLabel("lblPlatform", "Windows Version", 4230, 2160, arial(15.75, true));
     platformLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    platformLabel->setGeometry(platformLabel->x(), platformLabel->y(), px(2610), platformLabel->height());
+    platformLabel->resize(px(PlatformLabelWidthTwips), platformLabel->height());
     QLabel *version = addLabel("lblVersion", QString(), 6525, 2520, arial(12, true));
     version->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QLabel *copyright = addLabel("lblCopyright", "Copyright © 2026 Ostrel Software", 4560, 2820,
-                                 arial(8.25, false));
+    QLabel *copyright
+        = addLabel("lblCopyright", "Copyright © 2026", 4560, 2820, arial(8.25, false));
     copyright->setFixedSize(px(1575), py(255));
     QLabel *company = addLabel("lblCompany", "Ostrel Software", 4560, 3030, arial(8.25, false));
     company->setFixedSize(px(1695), py(255));
     QLabel *web = addLabel("Label1", "ostrel-edit.example", 4560, 3240, font());
     web->setFixedSize(px(1815), py(255));
 
-    version->setText(QString("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    version->setText(
+        QString("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    // The version grows to the left, so that it ends where the platform line ends.
     version->adjustSize();
+    version->move(platformLabel->geometry().right() + 1 - version->width(), version->y());
     productName->setText(ApplicationTitle);
     productName->adjustSize();
 
@@ -93,8 +102,8 @@ SplashWindow::SplashWindow(std::function<void()> showEditor, QWidget *parent)
     m_timer->start();
 }
 
-QLabel *SplashWindow::addLabel(const char *name, const QString &text, int xTwips, int yTwips,
-                               const QFont &font)
+QLabel *SplashWindow::addLabel(
+    const char *name, const QString &text, int xTwips, int yTwips, const QFont &font)
 {
     auto *label = new QLabel(text, m_frame);
     label->setObjectName(name);
@@ -122,7 +131,8 @@ bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
         // A click counts on the bare frame only, not on the logo or a label inside it.
-        if (mouse->button() == Qt::LeftButton && m_frame->rect().contains(at) && !m_frame->childAt(at)) {
+        if (mouse->button() == Qt::LeftButton && m_frame->rect().contains(at)
+            && !m_frame->childAt(at)) {
             handOver();
             return true;
         }

@@ -26,7 +26,8 @@ protected:
 
 private:
     void handOver();
-    QLabel *addLabel(const char *name, const QString &text, int xTwips, int yTwips, const QFont &font);
+    QLabel *
+    addLabel(const char *name, const QString &text, int xTwips, int yTwips, const QFont &font);
 
     std::function<void()> m_showEditor;
     QFrame *m_frame = nullptr;

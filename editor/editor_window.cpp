@@ -1,11 +1,19 @@
 #include "editor/editor_window.h"
 
+#include "editor/clip_slots.h"
 #include "editor/menu_table.h"
+#include "editor/toolbar_build.h"
+#include "editor/toolbar_click.h"
+#include "editor/toolbar_selection.h"
 #include "editor/window_layout.h"
+#include "platform/desktop_common_dialog.h"
+#include "platform/image_list.h"
 #include "platform/rich_text_box.h"
+#include "platform/toolbar.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -32,23 +40,42 @@ QIcon applicationIcon()
 } // namespace
 
 EditorWindow::EditorWindow(QWidget *parent)
+    : EditorWindow(nullptr, parent)
+{}
+
+EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog, QWidget *parent)
     : QMainWindow(parent)
+    , m_imageList1(std::make_unique<platform::ImageList>())
+    , m_commonDialog1(std::move(commonDialog))
 {
+    if (!m_commonDialog1)
+        m_commonDialog1 = std::make_unique<platform::DesktopCommonDialog>(this);
     setObjectName("Form2");
     setWindowTitle("Ostrel Edit");
     setWindowIcon(applicationIcon());
 
     // text1 is placed by hand, not by a layout, so that its size is exactly what the resize
-    // handling computes from the window's outer size.
+    // handling computes from the window's outer size. The toolbar stands above it, full width.
     m_client = new QWidget(this);
     setCentralWidget(m_client);
+    m_toolbar1 = new platform::Toolbar(m_client);
+    m_toolbar1->setObjectName("Toolbar1");
     m_text1 = new platform::RichTextBox(m_client);
     m_text1->setObjectName("text1");
-    m_text1->move(0, 0);
     m_text1->installEventFilter(this);
+    connect(m_text1, &platform::RichTextBox::SelChange, this, [this] {
+        followSelection(*m_toolbar1, *m_text1);
+    });
+    connect(m_toolbar1,
+            &platform::Toolbar::ButtonClick,
+            this,
+            [this](platform::ToolbarButton *button) { toolbarButtonClick(*this, *button); });
+    // Rows wrap and customizing adds or removes buttons: the text area starts below the last row.
+    connect(m_toolbar1, &platform::Toolbar::Change, this, &EditorWindow::layoutTextArea);
 
     const std::vector<MenuRow> rows = menuTable();
     buildMenuBar(menuBar(), *this, rows);
+    m_clipSlots = new ClipSlots(m_text1, this);
     for (const MenuRow &row : rows) {
         if (!row.shortcut.isEmpty())
             m_menuShortcuts.push_back(row.shortcut);
@@ -62,7 +89,12 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::load()
 {
+    buildToolbar(*m_toolbar1, *m_imageList1, QDir::currentPath());
+    setUpFileDialogs();
+    setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());
+    // The buttons show the caret's formatting from the start, not only after it first moves.
+    followSelection(*m_toolbar1, *m_text1);
 }
 
 void EditorWindow::makeVisible()
@@ -73,18 +105,21 @@ void EditorWindow::makeVisible()
                          platform::twipsToPixels(RestoredClientHeightTwips, dpiY));
     resize(restored);
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(restored.width() / 2, restored.height() / 2));
+        move(screen->availableGeometry().center()
+             - QPoint(restored.width() / 2, restored.height() / 2));
     showMaximized();
     activateWindow();
 }
 
 int EditorWindow::toolbarHeightTwips() const
 {
-    return 0;
+    return platform::pixelsToTwips(m_toolbar1->height(), logicalDpiY());
 }
 
 void EditorWindow::layoutTextArea()
 {
+    m_toolbar1->setGeometry(0, 0, width(), m_toolbar1->heightForWidth(width()));
+    m_text1->move(0, m_toolbar1->height());
     const QSize outer = frameGeometry().size();
     const TextAreaSize size = textAreaSize(platform::pixelsToTwips(outer.width(), logicalDpiX()),
                                            platform::pixelsToTwips(outer.height(), logicalDpiY()),
@@ -116,7 +151,8 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text1 && event->type() == QEvent::ShortcutOverride) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(keyEvent->keyCombination());
-        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed) != m_menuShortcuts.end()) {
+        if (std::find(m_menuShortcuts.begin(), m_menuShortcuts.end(), pressed)
+            != m_menuShortcuts.end()) {
             event->ignore();
             return true;
         }

@@ -3,13 +3,21 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
+class CommonDialog;
+class ImageList;
 class RichTextBox;
-}
+class Toolbar;
+enum class FileFormat;
+} // namespace platform
 
 namespace editor {
+
+class ClipSlots;
 
 // Form2: the single-document editor window. It owns the document (text1) and every element that
 // works on it for its whole life.
@@ -19,9 +27,36 @@ class EditorWindow : public QMainWindow
 
 public:
     explicit EditorWindow(QWidget *parent = nullptr);
+    // Tests put in a scripted dialog component here; null means the real one.
+    explicit EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
+                          QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     platform::RichTextBox *text1() const { return m_text1; }
+    ClipSlots *clipSlots() const { return m_clipSlots; }
+    platform::Toolbar *toolbar1() const { return m_toolbar1; }
+    const platform::ImageList &imageList1() const { return *m_imageList1; }
+    platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
+
+    // File commands (file_commands.cpp). The toolbar's "open" button runs mnuopen, its "save"
+    // button saveAs(platform::FileFormat::RichText).
+    void mnuNew();
+    void mnuopen();
+    void mnusave();
+    void mnuprint();
+    void ChoosePrinter();
+    // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
+    void saveAs(std::optional<platform::FileFormat> format);
+
+    // Format commands (format_commands.cpp), each on the selection of text1 and one undo step.
+    void ChooseFont();
+    void ChooseColor();
+    void mnubold();
+    void mnuItalic();
+    void mnuUnderline();
+    void mnuLeft();
+    void mnuCenter();
+    void mnuRight();
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
@@ -37,12 +72,23 @@ protected:
 
 private:
     void load();
+    void setUpFileDialogs();
+    void setUpFontDialog();
+    void ChangeFont();
     void layoutTextArea();
     int toolbarHeightTwips() const;
 
     QWidget *m_client = nullptr;
+    // Declared before the toolbar that draws its pictures.
+    std::unique_ptr<platform::ImageList> m_imageList1;
+    platform::Toolbar *m_toolbar1 = nullptr;
     platform::RichTextBox *m_text1 = nullptr;
+    ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
+    std::unique_ptr<platform::CommonDialog> m_commonDialog1;
+    QString m_chosenFontName;
+    float m_chosenFontSize = 0;
+    quint32 m_chosenColor = 0;
 };
 
 } // namespace editor

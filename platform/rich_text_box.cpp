@@ -95,7 +95,6 @@ RichTextBox::RichTextBox(QWidget *parent)
     setAcceptRichText(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
 }
@@ -258,6 +257,9 @@ void RichTextBox::setRightMargin(int twips)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int pixels = twipsToPixels(twips, logicalDpiX()) - scrollBar - 2 * frameWidth();
+    // Until the first call the control wraps at its own width; a fixed width of 0 would wrap after
+    // every character.
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(std::max(pixels, 1));
 }
 

@@ -35,11 +35,11 @@ public:
 
     // Replaces the document with the file. A file that does not start with RTF markup is read as
     // plain text. On failure the document is left as it was and errorMessage gets the reason.
-    [[nodiscard]] bool LoadFile(const QString &path, FileFormat format,
-                                QString *errorMessage = nullptr);
+    [[nodiscard]] bool
+    LoadFile(const QString &path, FileFormat format, QString *errorMessage = nullptr);
     // Writes the document atomically: on failure an existing file is left as it was.
-    [[nodiscard]] bool SaveFile(const QString &path, FileFormat format,
-                                QString *errorMessage = nullptr) const;
+    [[nodiscard]] bool
+    SaveFile(const QString &path, FileFormat format, QString *errorMessage = nullptr) const;
 
     int SelStart() const;
     void setSelStart(int start);

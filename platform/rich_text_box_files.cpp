@@ -18,6 +18,19 @@ namespace {
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
 
+// A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
+// outright gives the system's reason.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 enum class History { OneUndoStep, Fresh };
 
 // Replaces the whole content and puts the caret at the start.
@@ -116,7 +129,7 @@ bool RichTextBox::SaveFile(const QString &path, FileFormat format, QString *erro
                                  ? rtf::writeRtf(rtf::richTextOf(*document()))
                                  : Text().toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit()) {
         if (errorMessage)
             *errorMessage = file.errorString();
         return false;

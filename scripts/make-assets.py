@@ -6,7 +6,7 @@ anti-aliased edges without supersampling; toolbar glyphs are hand-made pixel art
 
 Usage: scripts/make-assets.py [--preview DIR]
     Writes into assets/ next to this script's parent directory. With --preview, also writes
-    enlarged PNG copies of every image into DIR for inspection.
+    enlarged PNG copies of every image into DIR for review.
 """
 
 import math
@@ -214,13 +214,15 @@ def draw_motif(c, ox, oy, s, shadow=(20, 40, 90, 90)):
 
 # ---------------------------------------------------------------- images
 
-BLUE_TOP, BLUE_BOTTOM = (78, 150, 232), (28, 84, 176)
+BLUE_TOP, BLUE_MID, BLUE_BOTTOM = (78, 150, 232), (50, 116, 206), (28, 84, 176)
 
 
-def icon_canvas(size):
+def icon_canvas(size, flat=False):
+    """flat: one blue instead of a gradient, which would band after palette reduction."""
     s = size / 256
     c = Canvas(size, size)
-    c.fill(rbox(8 * s, 8 * s, 248 * s, 248 * s, 48 * s), vgradient(BLUE_TOP, BLUE_BOTTOM, 0, size))
+    blue = BLUE_MID if flat else vgradient(BLUE_TOP, BLUE_BOTTOM, 0, size)
+    c.fill(rbox(8 * s, 8 * s, 248 * s, 248 * s, 48 * s), blue)
     draw_motif(c, 0, 0, s)
     return c
 
@@ -244,7 +246,7 @@ def kmeans_palette(colours, k=16, rounds=30):
 def make_icons(out):
     for size in (64, 128, 256):
         out[f"ostrel-edit-{size}.png"] = ("png", size, size, icon_canvas(size).rgba())
-    rgb = icon_canvas(32).rgb_over((255, 255, 255))
+    rgb = icon_canvas(32, flat=True).rgb_over((255, 255, 255))
     palette = kmeans_palette(rgb)
     idx = [min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(col, palette[i]))) for col in rgb]
     out["ostrel-edit-32.bmp"] = ("bmp4", 32, 32, (idx, palette))
@@ -257,8 +259,9 @@ def make_logo(out):
     c.fill(circle(cx, cy, 104), (232, 241, 252))
     c.fill(arc(cx, cy, 104, 10, 130, 400), vgradient(BLUE_TOP, BLUE_BOTTOM, 20, 220))
     c.fill(arc(cx, cy, 86, 4, 150, 300), (150, 192, 240))
-    c.fill(circle(cx + 104 * math.cos(math.radians(112)), cy + 104 * math.sin(math.radians(112)), 7),
-           BLUE_BOTTOM)
+    for angle, r in ((118, 5), (107, 3.5), (98, 2.5)):
+        a = math.radians(angle)
+        c.fill(circle(cx + 104 * math.cos(a), cy + 104 * math.sin(a), r), BLUE_BOTTOM)
     draw_motif(c, cx - 128 * 0.72 - 6, cy - 128 * 0.72, 0.72, shadow=(20, 40, 90, 60))
     out["logo.bmp"] = ("bmp24", w, h, c.rgb_over((255, 255, 255)))
 
@@ -343,20 +346,20 @@ GLYPHS = {
         ................""",
     "prop": """
         ................
-        ..........kk....
-        .........kgk..k.
-        ........kggk.kgk
-        ........kgggkggk
-        ........kggggggk
-        .......kggggggk.
-        ......kgggkkkk..
-        .....kgggk......
-        ....kgggk.......
-        ...kgggk........
-        ..kgggk.........
+        .........kkk....
+        ........kwgk....
+        .......kwgk...k.
+        .......kwgk..kgk
+        .......kwggkkggk
+        .......kwggggggk
+        ......kwgggggggk
+        .....kwgggkkkkk.
+        ....kwgggk......
+        ...kwgggk.......
+        ..kwgggk........
+        .kwgggk.........
         .kgggk..........
-        .kggk...........
-        ..kk............
+        ..kkk...........
         ................""",
     "redo": """
         ................

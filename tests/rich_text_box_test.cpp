@@ -68,10 +68,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("caret");
 
-        QTest::newRow("a[bc]d <- XYZ") << "abcd" << 1 << 2 << "XYZ" << "aXYZd" << 4;
-        QTest::newRow("ab[]cd <- X") << "abcd" << 2 << 0 << "X" << "abXcd" << 3;
-        QTest::newRow("[ab\\ncd] <- empty") << "ab\ncd" << 0 << 5 << "" << "" << 0;
-        QTest::newRow("a[b] <- x\\ny") << "ab" << 1 << 1 << "x\ny" << "ax\ny" << 4;
+        QTest::newRow("a[bc]d <- XYZ") << "abcd" << 1 << 2 << "XYZ"
+                                       << "aXYZd" << 4;
+        QTest::newRow("ab[]cd <- X") << "abcd" << 2 << 0 << "X"
+                                     << "abXcd" << 3;
+        QTest::newRow("[ab\\ncd] <- empty") << "ab\ncd" << 0 << 5 << ""
+                                            << "" << 0;
+        QTest::newRow("a[b] <- x\\ny") << "ab" << 1 << 1 << "x\ny"
+                                       << "ax\ny" << 4;
     }
 
     void selTextAssignmentLeavesCaretAfterInsertedText()

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -31,6 +32,9 @@ TemporaryWorkingDirectory::~TemporaryWorkingDirectory()
 void isolateTestEnvironment()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // QSettings reads and writes nothing for an application without these names.
+    QCoreApplication::setOrganizationName("Ostrel");
+    QCoreApplication::setApplicationName("Ostrel Edit tests");
     static QTemporaryDir settingsDir;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());

@@ -42,7 +42,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder.
+// Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder, in
+// the file that a default-constructed QSettings uses.
 void isolateTestEnvironment();
 
 } // namespace testsupport

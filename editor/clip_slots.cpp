@@ -1,0 +1,99 @@
+#include "editor/clip_slots.h"
+
+#include "platform/rich_text_box.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVariant>
+
+namespace editor {
+
+namespace {
+
+// A caption holding a copied page whole would make the menu wider than the screen.
+constexpr int CaptionCharacters = 60;
+constexpr int ToolTipCharacters = 1000;
+constexpr char StoreProperty[] = "text";
+
+// At most count UTF-16 units of text, never splitting a surrogate pair, with "…" when cut.
+QString shortened(const QString &text, int count)
+{
+    if (text.size() <= count)
+        return text;
+    if (text.at(count - 1).isHighSurrogate())
+        --count;
+    return text.left(count) + QChar(0x2026);
+}
+
+} // namespace
+
+ClipSlots::ClipSlots(platform::RichTextBox *text1, QWidget *window)
+    : QObject(window)
+    , m_text1(text1)
+{
+    for (int index = 0; index < Count; ++index) {
+        m_stores[index] = new QObject(this);
+        m_stores[index]->setObjectName(QString("Text%1").arg(index + 2));
+        m_stores[index]->setProperty(StoreProperty, QString());
+        m_pasteItems[index] = window->findChild<QAction *>(QString("mnupaste%1").arg(index + 1));
+        Q_ASSERT(m_pasteItems[index]);
+        for (QObject *menu : m_pasteItems[index]->associatedObjects()) {
+            if (auto *fileMenu = qobject_cast<QMenu *>(menu))
+                fileMenu->setToolTipsVisible(true);
+        }
+    }
+}
+
+QString ClipSlots::text(int slot) const
+{
+    return m_stores.at(slot - 1)->property(StoreProperty).toString();
+}
+
+QString ClipSlots::caption(const QString &slotText)
+{
+    QString shown = shortened(slotText, CaptionCharacters);
+    shown.replace(u'&', QStringLiteral("&&"));
+    shown.replace(u'\n', QChar(0x23CE));
+    shown.replace(u'\t', QChar(0x2192));
+    return QStringLiteral("Past - ") + shown;
+}
+
+void ClipSlots::copy(int slot)
+{
+    const QString selected = m_text1->SelText();
+    m_stores.at(slot - 1)->setProperty(StoreProperty, selected);
+    QAction *pasteItem = m_pasteItems.at(slot - 1);
+    pasteItem->setText(caption(selected));
+    // The tool tip shows the slot as typed: plain text, never markup.
+    pasteItem->setToolTip(
+        selected.isEmpty()
+            ? QString()
+            : Qt::convertFromPlainText(shortened(selected, ToolTipCharacters), Qt::WhiteSpacePre));
+}
+
+void ClipSlots::paste(int slot)
+{
+    const QStringList lines = text(slot).split(u'\n');
+    const QTextCursor selection = m_text1->textCursor();
+
+    // Appended as bare characters in the document's default format: the text already there, its
+    // formatting and the user's selection stay as they were.
+    QTextCursor end(m_text1->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    end.insertText(lines.first(), QTextCharFormat());
+    for (qsizetype line = 1; line < lines.size(); ++line) {
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        end.insertText(lines.at(line), QTextCharFormat());
+    }
+    end.endEditBlock();
+
+    QTextCursor restored = m_text1->textCursor();
+    restored.setPosition(selection.anchor());
+    restored.setPosition(selection.position(), QTextCursor::KeepAnchor);
+    m_text1->setTextCursor(restored);
+}
+
+} // namespace editor

@@ -1,0 +1,113 @@
+// The File menu's document commands and the set-up of the file dialogs at load.
+#include "editor/editor_window.h"
+
+#include "platform/common_dialog.h"
+#include "platform/message_box.h"
+#include "platform/rich_text_box.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+constexpr std::pair<const char *, const char *> FileTypesAfterTheFirst[] = {
+    {"TXT file (*.TXT)", "*.txt"},
+    {"HTML file (*.HTML)", "*.html"},
+    {"JAVA file (*.JAVA)", "*.java"},
+    {"ASP file (*.ASP)", "*.asp"},
+    {"CPP file (*.CPP)", "*.cpp"},
+    {"C file (*.C)", "*.c"},
+    {"BAT file (*.BAT)", "*.bat"},
+    {"JS file (*.JS)", "*.js"},
+    {"All files (*.*)", "*.*"},
+};
+
+// A file that cannot be read or written ends only the command: the document and the file on disk
+// stay as they were, and the user learns which file failed and why.
+void reportFileFailure(const QString &action,
+                       const QString &path,
+                       const QString &reason,
+                       QWidget *parent)
+{
+    platform::MsgBox(
+        QString("%1 \"%2\".\n\n%3").arg(action, QDir::toNativeSeparators(path), reason),
+        "Ostrel Edit",
+        platform::MessageIcon::Warning,
+        parent);
+}
+
+} // namespace
+
+void EditorWindow::setUpFileDialogs()
+{
+    platform::CommonDialog &dialog = CommonDialog1();
+    dialog.setDefaultExt(".rtf");
+    dialog.setFilter("RTF file (*.RTF)|*.rtf");
+    for (const auto &[description, pattern] : FileTypesAfterTheFirst)
+        dialog.setFilter(dialog.Filter() + "|" + description + "|" + pattern);
+}
+
+void EditorWindow::mnuNew()
+{
+    // One undo step: with no question about unsaved changes, Undo is the way back.
+    m_text1->setText(QString());
+}
+
+void EditorWindow::mnuopen()
+{
+    platform::CommonDialog &dialog = CommonDialog1();
+    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen))
+        return;
+    // Always read as rich text: the control shows a file without RTF markup as plain text.
+    QString reason;
+    if (!m_text1->LoadFile(dialog.FileName(), platform::FileFormat::RichText, &reason))
+        reportFileFailure("Cannot open", dialog.FileName(), reason, this);
+}
+
+void EditorWindow::mnusave()
+{
+    saveAs(std::nullopt);
+}
+
+void EditorWindow::saveAs(std::optional<platform::FileFormat> format)
+{
+    platform::CommonDialog &dialog = CommonDialog1();
+    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowSave))
+        return;
+    // The chosen file type decides, not the extension of the name.
+    const platform::FileFormat written
+        = format.value_or(dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
+                                                    : platform::FileFormat::PlainText);
+    QString reason;
+    if (!m_text1->SaveFile(dialog.FileName(), written, &reason))
+        reportFileFailure("Cannot save", dialog.FileName(), reason, this);
+}
+
+void EditorWindow::mnuprint()
+{
+    ChoosePrinter();
+}
+
+void EditorWindow::ChoosePrinter()
+{
+    platform::CommonDialog &dialog = CommonDialog1();
+    dialog.setCancelError(true);
+    dialog.setFlags(platform::dialog_flags::PrintSetup);
+    try {
+        // Only the first confirmed set-up of a run becomes the system's default printer.
+        if (dialog.ShowPrinter())
+            dialog.setPrinterDefault(false);
+    } catch (const platform::DialogCancelled &) {
+        // Cancel ends Print quietly and leaves the default-printer option as it was.
+    } catch (const platform::DialogError &error) {
+        platform::MsgBox(QString::fromStdString(error.what()),
+                         "Ostrel Edit",
+                         platform::MessageIcon::Warning,
+                         this);
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,142 @@
+#include "text_services/search_operations.h"
+
+#include "text_services/document_text_source.h"
+#include "text_services/find_replace_state.h"
+#include "text_services/forward_search.h"
+#include "platform/message_box.h"
+#include "platform/rich_text_box.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <vector>
+
+namespace text_services::Module1 {
+
+namespace {
+
+using platform::MessageIcon;
+using platform::RichTextBox;
+using text_services::DocumentTextSource;
+using text_services::ForwardSearch;
+using text_services::SearchPattern;
+
+void showMessage(const QString &text, MessageIcon icon, RichTextBox &target)
+{
+    // Over the dialog that was pressed, which then keeps the keyboard.
+    QWidget *active = QApplication::activeWindow();
+    platform::MsgBox(text, "Find", icon, active ? active : target.window());
+}
+
+void showAtEnd(RichTextBox &target)
+{
+    showMessage("At End of text.", MessageIcon::Information, target);
+}
+
+bool selectionIsMatch(RichTextBox &target, const SearchPattern &pattern)
+{
+    if (target.SelLength() == 0)
+        return false;
+    const DocumentTextSource source(*target.document());
+    return ForwardSearch(source, pattern).matchesAt(target.SelStart(), target.SelLength());
+}
+
+// Selects the first match after the selection; false when there is none.
+bool selectNextMatch(RichTextBox &target, const SearchPattern &pattern)
+{
+    const DocumentTextSource source(*target.document());
+    const std::optional<int> start
+        = ForwardSearch(source, pattern).find(target.SelStart() + target.SelLength());
+    if (!start)
+        return false;
+    target.setSelStart(*start);
+    target.setSelLength(pattern.length());
+    return true;
+}
+
+// One edit block, so that one undo takes all of it back; one edit per match, so that the text
+// between the matches keeps its formatting.
+//
+// Laying the text out again is what costs most, and the control would do it at once for the whole
+// changed range and again to show the caret. Instead the last match is selected first (the view
+// goes there while the layout is still valid), the document is edited with its page size unset so
+// that nothing is laid out during the edit, and setting the size back has it laid out again
+// lazily, from the visible part on, as after loading a file. The control's own cursor follows the
+// edits and ends just after the last replacement, as the caret should.
+void replaceMatches(RichTextBox &target,
+                    const std::vector<int> &starts,
+                    int length,
+                    const QString &replacement)
+{
+    target.setSelStart(starts.back());
+    target.setSelLength(length);
+
+    QTextDocument *document = target.document();
+    const QSizeF pageSize = document->pageSize();
+    document->setPageSize(QSizeF());
+    const int growth = int(replacement.size()) - length;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    int shift = 0;
+    for (const int start : starts) {
+        // Each replacement takes the format of its match, as assigning SelText does.
+        cursor.setPosition(start + shift);
+        cursor.setPosition(start + shift + length, QTextCursor::KeepAnchor);
+        cursor.insertText(replacement);
+        shift += growth;
+    }
+    cursor.endEditBlock();
+    document->setPageSize(pageSize);
+}
+
+} // namespace
+
+void FindNext(const QString &findText, bool wholeWord, bool matchCase, bool down)
+{
+    RichTextBox *target = TargetControl;
+    if (!target)
+        return;
+    target->SetFocus();
+    if (!down && !IsReplaceDialog) {
+        showMessage("I DIDNT CODE A BACKWARDS SEARCH ;-)", MessageIcon::Information, *target);
+        return;
+    }
+    if (!selectNextMatch(*target, SearchPattern(findText, wholeWord, matchCase)))
+        showMessage("Cannot find \"" + findText + "\".", MessageIcon::Warning, *target);
+}
+
+void ReplaceNext(const QString &findText,
+                 const QString &replacement,
+                 bool wholeWord,
+                 bool matchCase)
+{
+    RichTextBox *target = TargetControl;
+    if (!target)
+        return;
+    target->SetFocus();
+    const SearchPattern pattern(findText, wholeWord, matchCase);
+    if (selectionIsMatch(*target, pattern))
+        target->setSelText(replacement);
+    if (!selectNextMatch(*target, pattern))
+        showAtEnd(*target);
+    target->SetFocus();
+}
+
+void ReplaceAll(const QString &findText, const QString &replacement, bool wholeWord, bool matchCase)
+{
+    RichTextBox *target = TargetControl;
+    if (!target)
+        return;
+    target->SetFocus();
+    const DocumentTextSource source(*target->document());
+    ForwardSearch search(source, SearchPattern(findText, wholeWord, matchCase));
+    const std::vector<int> starts
+        = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);
+    if (!starts.empty())
+        replaceMatches(*target, starts, search.pattern().length(), replacement);
+    showAtEnd(*target);
+    target->SetFocus();
+}
+
+} // namespace text_services::Module1
