@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -258,14 +259,16 @@ private Q_SLOTS:
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
         QProcess libreOffice;
-        libreOffice.start(soffice,
-                          {"-env:UserInstallation=file://" + directory.filePath("profile"),
-                           "--headless",
-                           "--convert-to",
-                           "rtf",
-                           "--outdir",
-                           directory.filePath("out"),
-                           directory.filePath("ours.rtf")});
+        libreOffice.start(
+            soffice,
+            {"-env:UserInstallation="
+                 + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
+             "--headless",
+             "--convert-to",
+             "rtf",
+             "--outdir",
+             directory.filePath("out"),
+             directory.filePath("ours.rtf")});
         QVERIFY(libreOffice.waitForFinished(120000));
         RichTextBox copy;
         QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
