@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -258,15 +259,20 @@ private Q_SLOTS:
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
         QProcess libreOffice;
-        libreOffice.start(soffice,
-                          {"-env:UserInstallation=file://" + directory.filePath("profile"),
-                           "--headless",
-                           "--convert-to",
-                           "rtf",
-                           "--outdir",
-                           directory.filePath("out"),
-                           directory.filePath("ours.rtf")});
-        QVERIFY(libreOffice.waitForFinished(120000));
+        libreOffice.start(
+            soffice,
+            {"-env:UserInstallation="
+                 + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
+             "--headless",
+             "--convert-to",
+             "rtf",
+             "--outdir",
+             directory.filePath("out"),
+             directory.filePath("ours.rtf")});
+        if (!libreOffice.waitForFinished(60000)) {
+            libreOffice.kill();
+            QFAIL("LibreOffice did not finish");
+        }
         RichTextBox copy;
         QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
         // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
