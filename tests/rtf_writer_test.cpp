@@ -269,7 +269,10 @@ private Q_SLOTS:
              "--outdir",
              directory.filePath("out"),
              directory.filePath("ours.rtf")});
-        QVERIFY(libreOffice.waitForFinished(120000));
+        if (!libreOffice.waitForFinished(60000)) {
+            libreOffice.kill();
+            QFAIL("LibreOffice did not finish");
+        }
         RichTextBox copy;
         QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
         // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
