@@ -1,5 +1,7 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/plain_text.h"
+#include "platform/rtf/rich_text_document.h"
 #include "platform/twips.h"
 
 #include <QScrollBar>
@@ -11,15 +13,6 @@
 namespace platform {
 
 namespace {
-
-QString withLineFeeds(QString text)
-{
-    for (QChar &ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
-            ch = u'\n';
-    }
-    return text;
-}
 
 bool isBold(const QTextCharFormat &format)
 {
@@ -62,15 +55,19 @@ std::optional<bool> selectionState(const QTextCursor &cursor, Property property)
     return state ? state : property(cursor.charFormat());
 }
 
+// A justified paragraph answers none of the three, like a mixed selection.
 std::optional<Alignment> alignmentOf(const QTextBlockFormat &format)
 {
-    const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
-    if (horizontal & Qt::AlignJustify)
-        return std::nullopt;
-    if (horizontal & (Qt::AlignRight | Qt::AlignTrailing))
+    switch (rtf::paragraphAlignment(format.alignment())) {
+    case rtf::ParagraphAlignment::Left:
+        return Alignment::Left;
+    case rtf::ParagraphAlignment::Right:
         return Alignment::Right;
-    if (horizontal & Qt::AlignHCenter)
+    case rtf::ParagraphAlignment::Center:
         return Alignment::Center;
+    case rtf::ParagraphAlignment::Justify:
+        return std::nullopt;
+    }
     return Alignment::Left;
 }
 

@@ -1,5 +1,7 @@
 #include "text_services/document_text_source.h"
 
+#include "platform/plain_text.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -28,12 +30,7 @@ QString DocumentTextSource::piece(int position) const
     QTextCursor cursor(const_cast<QTextDocument *>(&m_document));
     cursor.setPosition(position);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
-    for (QChar &ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
-            ch = u'\n';
-    }
-    return text;
+    return platform::withLineFeeds(cursor.selectedText());
 }
 
 } // namespace text_services

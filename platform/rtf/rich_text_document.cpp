@@ -24,18 +24,6 @@ Qt::Alignment qtAlignment(ParagraphAlignment alignment)
     return Qt::AlignLeft;
 }
 
-ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
-{
-    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
-    if (horizontal & Qt::AlignJustify)
-        return ParagraphAlignment::Justify;
-    if (horizontal & (Qt::AlignRight | Qt::AlignTrailing))
-        return ParagraphAlignment::Right;
-    if (horizontal & Qt::AlignHCenter)
-        return ParagraphAlignment::Center;
-    return ParagraphAlignment::Left;
-}
-
 QTextCharFormat qtFormat(const CharacterFormat &format)
 {
     QTextCharFormat result;
@@ -175,6 +163,18 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
                               format);
     }
     cursor.endEditBlock();
+}
+
+ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
+{
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignJustify)
+        return ParagraphAlignment::Justify;
+    if (horizontal & (Qt::AlignRight | Qt::AlignTrailing))
+        return ParagraphAlignment::Right;
+    if (horizontal & Qt::AlignHCenter)
+        return ParagraphAlignment::Center;
+    return ParagraphAlignment::Left;
 }
 
 RichText richTextOf(const QTextDocument &document)

@@ -2,6 +2,8 @@
 
 #include "platform/rtf/rich_text.h"
 
+#include <Qt>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -12,5 +14,8 @@ void insertRichText(QTextCursor &cursor, const RichText &text);
 
 // The document's text, formats and alignments. Unset properties take the document's defaults.
 RichText richTextOf(const QTextDocument &document);
+
+// A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
+ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);
 
 } // namespace platform::rtf
