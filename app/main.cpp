@@ -1,4 +1,5 @@
 #include "app/app_version.h"
+#include "app/automation_servers.h"
 #include "app/splash_window.h"
 #include "editor/editor_window.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
                                             .arg(app::VersionMajor)
                                             .arg(app::VersionMinor)
                                             .arg(app::VersionRevision));
+    app::registerAutomationServers();
 
     std::unique_ptr<editor::EditorWindow> form2;
     auto *form1 = new app::SplashWindow([&form2, &application] {

@@ -1,7 +1,7 @@
 #include "app/splash_window.h"
 
 #include "app/app_version.h"
-#include "platform/twips.h"
+#include "platform/control/twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "platform/rich_text_box.h"
-#include "platform/rtf/rich_text_document.h"
-#include "platform/rtf/rtf_reader.h"
-#include "platform/rtf/rtf_writer.h"
+#include "platform/control/rich_text_box.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +112,7 @@ void BM_RtfRead(benchmark::State &state)
 {
     const Corpus &data = corpus();
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::rtf::readRtf(data.rtf));
+        benchmark::DoNotOptimize(rtf::readRtf(data.rtf));
     reportRate(state, data.rtf.size());
 }
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
@@ -161,10 +161,10 @@ BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
 void BM_RtfWriteMarkup(benchmark::State &state)
 {
     const Corpus &data = corpus();
-    const platform::rtf::RichText text = platform::rtf::readRtf(data.rtf);
+    const rtf::RichText text = rtf::readRtf(data.rtf);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray rtf = platform::rtf::writeRtf(text);
+        const QByteArray rtf = rtf::writeRtf(text);
         bytes = rtf.size();
         benchmark::DoNotOptimize(rtf.data());
     }

@@ -1,5 +1,5 @@
-#include "platform/message_box.h"
-#include "platform/rich_text_box.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/control/rich_text_box.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/search_operations.h"
 

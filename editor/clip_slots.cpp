@@ -1,6 +1,6 @@
 #include "editor/clip_slots.h"
 
-#include "platform/rich_text_box.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,11 +6,11 @@
 #include "editor/toolbar_click.h"
 #include "editor/toolbar_selection.h"
 #include "editor/window_layout.h"
-#include "platform/desktop_common_dialog.h"
-#include "platform/image_list.h"
-#include "platform/rich_text_box.h"
-#include "platform/toolbar.h"
-#include "platform/twips.h"
+#include "platform/dialogs/desktop_common_dialog.h"
+#include "platform/toolbar/image_list.h"
+#include "platform/control/rich_text_box.h"
+#include "platform/toolbar/toolbar.h"
+#include "platform/control/twips.h"
 
 #include <QCloseEvent>
 #include <QDir>

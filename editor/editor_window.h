@@ -7,12 +7,16 @@
 #include <optional>
 #include <vector>
 
+namespace rtf {
+enum class FileFormat;
+}
+
 namespace platform {
 class CommonDialog;
 class ImageList;
 class RichTextBox;
 class Toolbar;
-enum class FileFormat;
+using FileFormat = rtf::FileFormat;
 } // namespace platform
 
 namespace editor {

@@ -1,9 +1,9 @@
 // The File menu's document commands and the set-up of the file dialogs at load.
 #include "editor/editor_window.h"
 
-#include "platform/common_dialog.h"
-#include "platform/message_box.h"
-#include "platform/rich_text_box.h"
+#include "platform/dialogs/common_dialog.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QDir>
 

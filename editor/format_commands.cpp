@@ -2,8 +2,8 @@
 #include "editor/editor_window.h"
 
 #include "editor/toolbar_selection.h"
-#include "platform/common_dialog.h"
-#include "platform/rich_text_box.h"
+#include "platform/dialogs/common_dialog.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QFontInfo>
 #include <QTextCursor>

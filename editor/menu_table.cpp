@@ -3,7 +3,7 @@
 #include "editor/clip_slots.h"
 #include "editor/editor_window.h"
 #include "text_services/open_find_replace.h"
-#include "text_services/spell_command.h"
+#include "editor/spell_command.h"
 
 #include <QAction>
 #include <QMenu>
@@ -124,7 +124,7 @@ std::vector<MenuRow> menuTable()
          "&Spell Check",
          {},
          [](EditorWindow &window) {
-             text_services::mnuspell(*window.text1());
+             editor::mnuspell(*window.text1());
          }},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());

@@ -1,7 +1,7 @@
 #include "editor/toolbar_build.h"
 
-#include "platform/image_list.h"
-#include "platform/toolbar.h"
+#include "platform/toolbar/image_list.h"
+#include "platform/toolbar/toolbar.h"
 
 #include <QString>
 

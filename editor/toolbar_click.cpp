@@ -1,8 +1,8 @@
 #include "editor/toolbar_click.h"
 
 #include "editor/editor_window.h"
-#include "platform/rich_text_box.h"
-#include "platform/toolbar.h"
+#include "platform/control/rich_text_box.h"
+#include "platform/toolbar/toolbar.h"
 
 #include <QString>
 

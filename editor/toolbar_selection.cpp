@@ -1,6 +1,6 @@
 #include "editor/toolbar_selection.h"
 
-#include "platform/toolbar.h"
+#include "platform/toolbar/toolbar.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // rtf_fuzz_inputs SEED_FOLDER DICTIONARY: writes the hostile inputs of the reader tests as seeds,
 // and a libFuzzer dictionary of every control word and symbol the reader knows.
-#include "platform/rtf/rtf_control_words.h"
+#include "rtf/rtf_control_words.h"
 #include "support/hostile_rtf.h"
 
 #include <cstdio>
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     std::ofstream dictionary(argv[2]);
     for (const char *literal : {"{\\rtf1", "{\\*", "\\'", "{", "}", ";"})
         dictionary << entry(literal) << '\n';
-    for (const platform::rtf::ControlWord &word : platform::rtf::controlWords())
+    for (const rtf::ControlWord &word : rtf::controlWords())
         dictionary << entry("\\" + std::string(word.name)) << '\n';
     return dictionary && index > 0 ? 0 : 1;
 }

@@ -2,9 +2,9 @@
 // formatting of every character of the first. (An empty paragraph holds no character, so its
 // formatting is not compared.)
 #include "fuzz_application.h"
-#include "platform/rtf/rich_text_document.h"
-#include "platform/rtf/rtf_reader.h"
-#include "platform/rtf/rtf_writer.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,22 +15,22 @@
 
 namespace {
 
-platform::rtf::RichText throughDocument(const platform::rtf::RichText &text)
+rtf::RichText throughDocument(const rtf::RichText &text)
 {
     QTextDocument document;
     QTextCursor cursor(&document);
-    platform::rtf::insertRichText(cursor, text);
-    return platform::rtf::richTextOf(document);
+    rtf::insertRichText(cursor, text);
+    return rtf::richTextOf(document);
 }
 
 // The characters of the text in runs of one format, paragraph separators left out.
-std::vector<std::pair<platform::rtf::CharacterFormat, QString>>
-characterRuns(const platform::rtf::RichText &text)
+std::vector<std::pair<rtf::CharacterFormat, QString>>
+characterRuns(const rtf::RichText &text)
 {
-    std::vector<std::pair<platform::rtf::CharacterFormat, QString>> runs;
+    std::vector<std::pair<rtf::CharacterFormat, QString>> runs;
     qsizetype position = 0;
-    for (const platform::rtf::TextRun &run : text.runs) {
-        const platform::rtf::CharacterFormat &format = text.formats[size_t(run.format)];
+    for (const rtf::TextRun &run : text.runs) {
+        const rtf::CharacterFormat &format = text.formats[size_t(run.format)];
         for (const QChar c : QStringView(text.text).sliced(position, run.length)) {
             if (c == QChar::ParagraphSeparator)
                 continue;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    using namespace platform::rtf;
+    using namespace rtf;
     const RichText first = throughDocument(readRtf(QByteArrayView(data, qsizetype(size))));
     const RichText second = throughDocument(readRtf(writeRtf(first)));
     if (second.text != first.text || second.paragraphs != first.paragraphs

@@ -1,6 +1,6 @@
 #include "text_services/document_text_source.h"
 
-#include "platform/plain_text.h"
+#include "rtf/plain_text.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,7 +30,7 @@ QString DocumentTextSource::piece(int position) const
     QTextCursor cursor(const_cast<QTextDocument *>(&m_document));
     cursor.setPosition(position);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return platform::withLineFeeds(cursor.selectedText());
+    return rtf::withLineFeeds(cursor.selectedText());
 }
 
 } // namespace text_services

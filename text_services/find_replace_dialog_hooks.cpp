@@ -1,9 +1,9 @@
 #include "text_services/find_replace_dialog_hooks.h"
 
-#include "platform/find_replace_dialog.h"
+#include "platform/dialogs/find_replace_dialog.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/search_operations.h"
-#include "platform/rich_text_box.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

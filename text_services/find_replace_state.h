@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/find_replace_dialog.h"
+#include "platform/dialogs/find_replace_dialog.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "text_services/open_find_replace.h"
 
-#include "platform/rich_text_box.h"
+#include "platform/control/rich_text_box.h"
 #include "text_services/find_replace_dialog_hooks.h"
 #include "text_services/find_replace_state.h"
 

@@ -3,8 +3,8 @@
 #include "text_services/document_text_source.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/forward_search.h"
-#include "platform/message_box.h"
-#include "platform/rich_text_box.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QApplication>
 #include <QTextCursor>

@@ -1,10 +1,11 @@
-// ostrel-rtf: the control's file handling from the command line, for checking files by hand and
+// ostrel-rtf: the editor's document file handling from the command line, for checking files by hand and
 // comparing our reading with other programs'.
-#include "platform/rich_text_box.h"
-#include "platform/rtf/formatting_runs_json.h"
-#include "platform/rtf/rich_text_document.h"
+#include "rtf/document_file.h"
+#include "rtf/formatting_runs_json.h"
+#include "rtf/rich_text_document.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -37,7 +38,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
     const QString command = arguments.value(0);
     const bool convert = command == "convert" && arguments.size() == 4
@@ -45,19 +46,23 @@ int main(int argc, char *argv[])
     if (!convert && !((command == "text" || command == "runs") && arguments.size() == 2))
         return usage();
 
-    platform::RichTextBox box;
     QString error;
-    if (!box.LoadFile(arguments[1], platform::FileFormat::RichText, &error))
+    const std::optional<rtf::FileContent> content
+        = rtf::readDocumentFile(arguments[1], rtf::FileFormat::RichText, &error);
+    if (!content)
         return failure(arguments[1], error);
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    rtf::insertFileContent(cursor, *content);
 
     if (command == "text") {
-        print(box.Text().toUtf8());
+        print(rtf::documentText(document).toUtf8());
     } else if (command == "runs") {
-        print(platform::rtf::formattingRunsJson(platform::rtf::richTextOf(*box.document())));
+        print(rtf::formattingRunsJson(rtf::richTextOf(document)));
     } else {
-        const auto format = arguments[3] == "rtf" ? platform::FileFormat::RichText
-                                                  : platform::FileFormat::PlainText;
-        if (!box.SaveFile(arguments[2], format, &error))
+        const auto format = arguments[3] == "rtf" ? rtf::FileFormat::RichText
+                                                  : rtf::FileFormat::PlainText;
+        if (!rtf::writeDocumentFile(document, arguments[2], format, &error))
             return failure(arguments[2], error);
     }
     return std::fflush(stdout) == 0 ? 0 : failure("stdout", "cannot write");

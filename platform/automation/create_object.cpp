@@ -2,7 +2,6 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/dispatch.h"
-#include "platform/spelling/spelling_word_processor.h"
 
 #include <map>
 
@@ -19,12 +18,7 @@ QString keyOf(const QString &programmaticIdentifier)
 
 ClassTable &classes()
 {
-    static ClassTable table = {
-        {keyOf("Word.Basic"),
-         [] {
-             return std::make_unique<spelling::SpellingWordProcessor>();
-         }},
-    };
+    static ClassTable table;
     return table;
 }
 

@@ -1,6 +1,6 @@
 #include "support/drawn_document.h"
 
-#include "platform/rich_text_box.h"
+#include "platform/control/rich_text_box.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer_system.h"
+#include "platform/printing/printer_system.h"
 
 #include <vector>
 

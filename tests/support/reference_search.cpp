@@ -1,6 +1,6 @@
 #include "support/reference_search.h"
 
-#include "platform/rich_text_box.h"
+#include "platform/control/rich_text_box.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/common_dialog.h"
+#include "platform/dialogs/common_dialog.h"
 #include "support/fake_printer_system.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #include "support/spelling_test_support.h"
 
-#include "platform/spelling/enchant_spelling_engine.h"
+#include "spelling/enchant_spelling_engine.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -44,10 +44,10 @@ ScopedClassRegistration::~ScopedClassRegistration()
 platform::automation::ClassFactory wordProcessorOver(const QString &wordListPath)
 {
     return [wordListPath]() -> std::unique_ptr<platform::automation::Dispatch> {
-        return std::make_unique<platform::spelling::SpellingWordProcessor>(
+        return std::make_unique<spelling::SpellingWordProcessor>(
             [wordListPath](
-                QString *errorMessage) -> std::unique_ptr<platform::spelling::SpellingEngine> {
-                return platform::spelling::EnchantSpellingEngine::forWordList(wordListPath,
+                QString *errorMessage) -> std::unique_ptr<spelling::SpellingEngine> {
+                return spelling::EnchantSpellingEngine::forWordList(wordListPath,
                                                                               errorMessage);
             });
     };

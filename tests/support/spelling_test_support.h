@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/automation/create_object.h"
-#include "platform/spelling/spelling_word_processor.h"
+#include "spelling/spelling_word_processor.h"
 #include "support/modal_dialog_script.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,27 @@
+#include "editor/spell_command.h"
+
+#include "platform/dialogs/message_box.h"
+#include "platform/control/rich_text_box.h"
+#include "rtf/rtf_reader.h"
+#include "text_services/spell_check.h"
+
+namespace editor {
+
+void mnuspell(platform::RichTextBox &text1)
+{
+    const QString corrected = text_services::Module1::CheckSpelling(text1.TextRTF());
+    // An empty or broken text would be written over the document: never accept one.
+    if (rtf::isRtf(corrected.toUtf8())) {
+        text1.setTextRTF(corrected);
+        return;
+    }
+    QString reason = text_services::Module1::LastSpellingError();
+    if (reason.isEmpty())
+        reason = "The word processor gave no document back.";
+    platform::MsgBox("The spelling check could not run.\n\n" + reason,
+                     "Ostrel Edit",
+                     platform::MessageIcon::Warning,
+                     text1.window());
+}
+
+} // namespace editor

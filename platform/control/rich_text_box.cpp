@@ -1,0 +1,295 @@
+#include "platform/control/rich_text_box.h"
+
+#include "rtf/document_file.h"
+#include "rtf/plain_text.h"
+#include "rtf/rich_text_document.h"
+#include "platform/control/twips.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace platform {
+
+namespace {
+
+bool isBold(const QTextCharFormat &format)
+{
+    return format.fontWeight() >= QFont::DemiBold;
+}
+
+bool isItalic(const QTextCharFormat &format)
+{
+    return format.fontItalic();
+}
+
+// On, off, or std::nullopt when the characters of the selection disagree. An empty selection
+// answers for the format that typing would use at the caret.
+template<typename Property>
+std::optional<bool> selectionState(const QTextCursor &cursor, Property property)
+{
+    if (!cursor.hasSelection())
+        return property(cursor.charFormat());
+
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::optional<bool> state;
+    const QTextDocument *document = cursor.document();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= end)
+                break;
+            if (fragment.position() + fragment.length() <= start)
+                continue;
+            const bool value = property(fragment.charFormat());
+            if (!state)
+                state = value;
+            else if (*state != value)
+                return std::nullopt;
+        }
+    }
+    // A selection of paragraph breaks alone holds no characters: it answers like the caret.
+    return state ? state : property(cursor.charFormat());
+}
+
+// A justified paragraph answers none of the three, like a mixed selection.
+std::optional<Alignment> alignmentOf(const QTextBlockFormat &format)
+{
+    switch (rtf::paragraphAlignment(format.alignment())) {
+    case rtf::ParagraphAlignment::Left:
+        return Alignment::Left;
+    case rtf::ParagraphAlignment::Right:
+        return Alignment::Right;
+    case rtf::ParagraphAlignment::Center:
+        return Alignment::Center;
+    case rtf::ParagraphAlignment::Justify:
+        return std::nullopt;
+    }
+    return Alignment::Left;
+}
+
+Qt::Alignment toQtAlignment(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Left:
+        return Qt::AlignLeft;
+    case Alignment::Right:
+        return Qt::AlignRight;
+    case Alignment::Center:
+        return Qt::AlignHCenter;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
+}
+
+QString RichTextBox::Text() const
+{
+    return rtf::documentText(*document());
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.insertText(text, QTextCharFormat());
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = std::clamp(start + std::max(length, 0), 0, document()->characterCount() - 1);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString RichTextBox::SelText() const
+{
+    return rtf::withLineFeeds(textCursor().selectedText());
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    return selectionState(textCursor(), isBold);
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    return selectionState(textCursor(), isItalic);
+}
+
+void RichTextBox::mergeSelectionFormat(const QTextCharFormat &format)
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        // Only what is typed next takes the format, not the word around the caret.
+        mergeCurrentCharFormat(format);
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.mergeCharFormat(format);
+    cursor.endEditBlock();
+}
+
+void RichTextBox::setSelBold(bool bold)
+{
+    QTextCharFormat format;
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    mergeSelectionFormat(format);
+}
+
+void RichTextBox::setSelItalic(bool italic)
+{
+    QTextCharFormat format;
+    format.setFontItalic(italic);
+    mergeSelectionFormat(format);
+}
+
+void RichTextBox::setSelUnderline(bool underline)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(underline);
+    mergeSelectionFormat(format);
+}
+
+std::optional<Alignment> RichTextBox::SelAlignment() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextDocument *document = cursor.document();
+    const QTextBlock first = document->findBlock(cursor.selectionStart());
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    const std::optional<Alignment> alignment = alignmentOf(first.blockFormat());
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (alignmentOf(block.blockFormat()) != alignment)
+            return std::nullopt;
+        if (block == last)
+            break;
+    }
+    return alignment;
+}
+
+void RichTextBox::setSelAlignment(Alignment alignment)
+{
+    QTextBlockFormat format;
+    format.setAlignment(toQtAlignment(alignment));
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+}
+
+void RichTextBox::setSelColor(quint32 colorReference)
+{
+    QTextCharFormat format;
+    format.setForeground(QColor(int(colorReference & 0xff),
+                                int((colorReference >> 8) & 0xff),
+                                int((colorReference >> 16) & 0xff)));
+    mergeSelectionFormat(format);
+}
+
+void RichTextBox::setSelFontName(const QString &fontName)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({fontName});
+    mergeSelectionFormat(format);
+}
+
+void RichTextBox::setSelFontSize(float points)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeSelectionFormat(format);
+}
+
+void RichTextBox::setRightMargin(int twips)
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int pixels = twipsToPixels(twips, logicalDpiX()) - scrollBar - 2 * frameWidth();
+    // Until the first call the control wraps at its own width; a fixed width of 0 would wrap after
+    // every character.
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(std::max(pixels, 1));
+}
+
+int RichTextBox::widthTwips() const
+{
+    return pixelsToTwips(width(), logicalDpiX());
+}
+
+int RichTextBox::heightTwips() const
+{
+    return pixelsToTwips(height(), logicalDpiY());
+}
+
+bool RichTextBox::setWidthTwips(int twips)
+{
+    if (twips < 0)
+        return false;
+    resize(twipsToPixels(twips, logicalDpiX()), height());
+    return true;
+}
+
+bool RichTextBox::setHeightTwips(int twips)
+{
+    if (twips < 0)
+        return false;
+    resize(width(), twipsToPixels(twips, logicalDpiY()));
+    return true;
+}
+
+void RichTextBox::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace platform

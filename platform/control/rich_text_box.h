@@ -1,0 +1,91 @@
+#pragma once
+
+#include "rtf/document_file.h"
+
+#include <QTextEdit>
+
+#include <optional>
+
+class QTextCursor;
+
+namespace platform {
+
+// Paragraph alignment as the control reports and accepts it. A justified paragraph, or a
+// selection whose paragraphs differ, answers none of these (std::nullopt).
+enum class Alignment { Left = 0, Right = 1, Center = 2 };
+
+using FileFormat = rtf::FileFormat;
+
+// The document and its selection. Offsets count UTF-16 code units over Text(), where paragraph
+// and line breaks are one "\n" each, so Text() and the selection always count the same characters.
+class RichTextBox : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    // The whole document as plain text. Setting it replaces everything, drops all formatting, and
+    // is one undo step.
+    QString Text() const;
+    void setText(const QString &text);
+
+    // The whole document as rich-text markup; setting it replaces the document.
+    QString TextRTF() const;
+    void setTextRTF(const QString &rtf);
+
+    // Replaces the document with the file. A file that does not start with RTF markup is read as
+    // plain text. On failure the document is left as it was and errorMessage gets the reason.
+    [[nodiscard]] bool
+    LoadFile(const QString &path, FileFormat format, QString *errorMessage = nullptr);
+    // Writes the document atomically: on failure an existing file is left as it was.
+    [[nodiscard]] bool
+    SaveFile(const QString &path, FileFormat format, QString *errorMessage = nullptr) const;
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+
+    QString SelText() const;
+    // Replaces the selection; the caret then stands just after the inserted text.
+    void setSelText(const QString &text);
+
+    // std::nullopt: the selection is partly formatted (mixed).
+    std::optional<bool> SelBold() const;
+    void setSelBold(bool bold);
+    std::optional<bool> SelItalic() const;
+    void setSelItalic(bool italic);
+    void setSelUnderline(bool underline);
+
+    std::optional<Alignment> SelAlignment() const;
+    void setSelAlignment(Alignment alignment);
+
+    // Colour reference: red in the lowest byte, green in the second, blue in the third.
+    void setSelColor(quint32 colorReference);
+    void setSelFontName(const QString &fontName);
+    void setSelFontSize(float points);
+
+    // Wrap width in twips. Lines wrap where the text area ends, short of the vertical scroll bar.
+    void setRightMargin(int twips);
+    int rightMarginPixels() const { return lineWrapColumnOrWidth(); }
+
+    // Size in twips. A negative value is refused: the call returns false and changes nothing.
+    int widthTwips() const;
+    int heightTwips() const;
+    [[nodiscard]] bool setWidthTwips(int twips);
+    [[nodiscard]] bool setHeightTwips(int twips);
+
+    // Makes the control the focus widget of its window without activating the window, so a
+    // modeless dialog that calls it keeps the keyboard.
+    void SetFocus();
+
+Q_SIGNALS:
+    // Raised whenever the selection or the caret moves.
+    void SelChange();
+
+private:
+    void mergeSelectionFormat(const QTextCharFormat &format);
+};
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/dialogs/font_dialog.h"
+
+#include "platform/dialogs/ok_cancel_buttons.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr double MinimumPointSize = 1;
+constexpr double MaximumPointSize = 1638;
+
+QListWidget *newList(const char *objectName, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(objectName);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+
+void selectText(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchFixedString);
+    if (items.isEmpty()) {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        return;
+    }
+    list->setCurrentItem(items.first());
+    list->scrollToItem(items.first());
+}
+
+// The size box takes one decimal.
+QString sizeText(double points)
+{
+    return QLocale::c().toString(std::round(points * 10) / 10, 'g', 6);
+}
+
+} // namespace
+
+FontDialog::FontDialog(const QString &family, float pointSize, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("fontDialog");
+    setWindowTitle("Font");
+
+    m_families = newList("fontFamilies", this);
+    for (const QString &name : QFontDatabase::families()) {
+        if (!QFontDatabase::isPrivateFamily(name))
+            m_families->addItem(name);
+    }
+    m_styles = newList("fontStyles", this);
+    m_sizes = newList("fontSizes", this);
+    for (int size : QFontDatabase::standardSizes())
+        m_sizes->addItem(QString::number(size));
+    m_size = new QLineEdit(this);
+    m_size->setObjectName("fontSize");
+    auto *validator = new QDoubleValidator(MinimumPointSize, MaximumPointSize, 1, m_size);
+    validator->setLocale(QLocale::c());
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    m_size->setValidator(validator);
+
+    m_sample = new QLabel("AaBbYyZz", this);
+    m_sample->setObjectName("fontSample");
+    m_sample->setAlignment(Qt::AlignCenter);
+    m_sample->setMinimumSize(220, 70);
+    auto *sampleBox = new QGroupBox("Sample", this);
+    (new QVBoxLayout(sampleBox))->addWidget(m_sample);
+
+    QDialogButtonBox *buttons = okCancelButtons(this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption("&Font:", m_families), 0, 0);
+    grid->addWidget(m_families, 1, 0, 2, 1);
+    grid->addWidget(caption("Font st&yle:", m_styles), 0, 1);
+    grid->addWidget(m_styles, 1, 1, 2, 1);
+    grid->addWidget(caption("&Size:", m_size), 0, 2);
+    grid->addWidget(m_size, 1, 2);
+    grid->addWidget(m_sizes, 2, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(sampleBox);
+    layout->addWidget(buttons);
+
+    connect(m_families, &QListWidget::currentTextChanged, this, [this](const QString &name) {
+        showStylesOf(name);
+        updateSample();
+    });
+    connect(m_sizes, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+        if (!text.isEmpty() && text != m_size->text())
+            m_size->setText(text);
+    });
+    connect(m_size, &QLineEdit::textChanged, this, &FontDialog::sizeTyped);
+
+    // A font that is not installed (one named in a document from elsewhere) opens on the one that
+    // fontconfig puts in its place.
+    selectText(m_families, family);
+    if (!m_families->currentItem())
+        selectText(m_families, QFontInfo(QFont(family)).family());
+    m_size->setText(sizeText(pointSize));
+    m_families->setFocus();
+}
+
+QLabel *FontDialog::caption(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, this);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void FontDialog::showStylesOf(const QString &family)
+{
+    // Opens on the upright style nearest to regular weight.
+    m_styles->clear();
+    const QStringList styles = QFontDatabase::styles(family);
+    m_styles->addItems(styles);
+    const auto distanceFromRegular = [&family](const QString &style) {
+        return std::pair(QFontDatabase::italic(family, style),
+                         std::abs(QFontDatabase::weight(family, style) - QFont::Normal));
+    };
+    const auto regular = std::min_element(styles.begin(), styles.end(), [&](auto &a, auto &b) {
+        return distanceFromRegular(a) < distanceFromRegular(b);
+    });
+    m_styles->setCurrentRow(regular == styles.end() ? -1 : int(regular - styles.begin()));
+}
+
+void FontDialog::sizeTyped(const QString &text)
+{
+    selectText(m_sizes, text);
+    updateSample();
+}
+
+void FontDialog::updateSample()
+{
+    const bool complete = m_size->hasAcceptableInput() && !family().isEmpty();
+    m_ok->setEnabled(complete);
+    if (!complete)
+        return;
+    QFont font(family());
+    font.setPointSizeF(pointSize());
+    m_sample->setFont(font);
+}
+
+QString FontDialog::family() const
+{
+    const QListWidgetItem *item = m_families->currentItem();
+    return item ? item->text() : QString();
+}
+
+float FontDialog::pointSize() const
+{
+    return QLocale::c().toFloat(m_size->text());
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/dialogs/message_box.h"
+
+#include <QMessageBox>
+
+namespace platform {
+
+static MessageBoxHandler &messageBoxHandler()
+{
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+void setMessageBoxHandler(MessageBoxHandler handler)
+{
+    messageBoxHandler() = std::move(handler);
+}
+
+static QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void MsgBox(const QString &text, const QString &title, MessageIcon icon, QWidget *parent)
+{
+    if (const MessageBoxHandler &handler = messageBoxHandler()) {
+        handler({text, title, icon});
+        return;
+    }
+    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "rtf/rich_text.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace rtf {
+
+// File format codes of the control's LoadFile and SaveFile.
+enum class FileFormat { RichText = 0, PlainText = 1 };
+
+// A file read whole and parsed but not yet put into a document, so that a failure leaves the
+// document untouched: rich text, or plain text.
+using FileContent = std::variant<RichText, QString>;
+
+// Reads the file: as RTF when the format is RichText and the file starts as RTF does, else as
+// plain text. std::nullopt, with the reason, when it cannot be read or holds binary data.
+std::optional<FileContent>
+readDocumentFile(const QString &path, FileFormat format, QString *errorMessage = nullptr);
+
+// Inserts what a file held at the cursor.
+void insertFileContent(QTextCursor &cursor, const FileContent &content);
+
+// The document's plain text with paragraph and line breaks as one "\n" each.
+QString documentText(const QTextDocument &document);
+
+// Writes the document atomically: on failure an existing file is left as it was, and
+// errorMessage gets the reason.
+[[nodiscard]] bool writeDocumentFile(const QTextDocument &document,
+                                     const QString &path,
+                                     FileFormat format,
+                                     QString *errorMessage = nullptr);
+
+} // namespace rtf

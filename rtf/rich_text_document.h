@@ -1,0 +1,21 @@
+#pragma once
+
+#include "rtf/rich_text.h"
+
+#include <Qt>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace rtf {
+
+// Inserts the rich text at the cursor with its formats and alignments, as one edit block.
+void insertRichText(QTextCursor &cursor, const RichText &text);
+
+// The document's text, formats and alignments. Unset properties take the document's defaults.
+RichText richTextOf(const QTextDocument &document);
+
+// A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
+ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);
+
+} // namespace rtf

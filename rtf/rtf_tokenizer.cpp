@@ -1,0 +1,163 @@
+#include "rtf/rtf_tokenizer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rtf {
+
+namespace {
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool endsText(char c)
+{
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+Token Tokenizer::next()
+{
+    const qsizetype size = m_data.size();
+    const char *data = m_data.data();
+    while (m_position < size && (data[m_position] == '\r' || data[m_position] == '\n'))
+        ++m_position;
+    Token token;
+    if (m_position >= size)
+        return token;
+    switch (data[m_position]) {
+    case '{':
+        ++m_position;
+        token.kind = TokenKind::GroupStart;
+        return token;
+    case '}':
+        ++m_position;
+        token.kind = TokenKind::GroupEnd;
+        return token;
+    case '\\':
+        return controlSequence();
+    default:
+        break;
+    }
+    const qsizetype start = m_position;
+    while (m_position < size && !endsText(data[m_position]))
+        ++m_position;
+    token.kind = TokenKind::Text;
+    token.text = m_data.sliced(start, m_position - start);
+    return token;
+}
+
+Token Tokenizer::controlSequence()
+{
+    const qsizetype size = m_data.size();
+    const char *data = m_data.data();
+    Token token;
+    ++m_position; // the backslash
+    if (m_position >= size)
+        return token;
+
+    const char first = data[m_position];
+    if (!isLetter(first)) {
+        ++m_position;
+        if (first == '\'' && hexByte(&token.byte)) {
+            token.kind = TokenKind::HexByte;
+            return token;
+        }
+        token.kind = TokenKind::ControlSymbol;
+        // A backslash before a line end stands for \par.
+        token.symbol = first == '\r' ? '\n' : first;
+        if (first == '\r' && m_position < size && data[m_position] == '\n')
+            ++m_position;
+        return token;
+    }
+
+    const qsizetype nameStart = m_position;
+    while (m_position < size && isLetter(data[m_position]))
+        ++m_position;
+    token.kind = TokenKind::ControlWord;
+    token.text
+        = m_data.sliced(nameStart, std::min<qsizetype>(m_position - nameStart, maxNameLength));
+
+    bool negative = false;
+    if (m_position + 1 < size && data[m_position] == '-' && isDigit(data[m_position + 1])) {
+        negative = true;
+        ++m_position;
+    }
+    if (m_position < size && isDigit(data[m_position])) {
+        qint64 value = 0;
+        int digits = 0;
+        while (m_position < size && isDigit(data[m_position])) {
+            if (digits < maxParameterDigits)
+                value = value * 10 + (data[m_position] - '0');
+            ++digits;
+            ++m_position;
+        }
+        if (negative)
+            value = -value;
+        token.hasParameter = true;
+        token.parameter = int(std::clamp<qint64>(
+            value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+    if (m_position < size && data[m_position] == ' ')
+        ++m_position;
+    return token;
+}
+
+// Reads the one or two hex digits of \'hh; without any, the sequence stands for nothing.
+bool Tokenizer::hexByte(uchar *byte)
+{
+    int value = 0;
+    int digits = 0;
+    while (digits < 2 && m_position < m_data.size() && hexValue(m_data[m_position]) >= 0) {
+        value = value * 16 + hexValue(m_data[m_position]);
+        ++m_position;
+        ++digits;
+    }
+    *byte = uchar(value);
+    return digits > 0;
+}
+
+bool Tokenizer::takeTrailByte(uchar *byte)
+{
+    if (m_position >= m_data.size())
+        return false;
+    if (m_data.sliced(m_position).startsWith("\\'")) {
+        const qsizetype start = m_position;
+        m_position += 2;
+        if (hexByte(byte))
+            return true;
+        m_position = start;
+    }
+    const char c = m_data[m_position];
+    if (c == '\r' || c == '\n')
+        return false;
+    *byte = uchar(c);
+    ++m_position;
+    return true;
+}
+
+void Tokenizer::skipBytes(qint64 count)
+{
+    m_position += std::clamp<qint64>(count, 0, m_data.size() - m_position);
+}
+
+} // namespace rtf

@@ -1,0 +1,208 @@
+#include "spelling/spelling_word_processor.h"
+
+#include "platform/automation/automation_error.h"
+#include "platform/dialogs/message_box.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
+#include "spelling/enchant_spelling_engine.h"
+#include "spelling/spelling_dialog.h"
+#include "spelling/spelling_session.h"
+#include "spelling/spelling_window.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace spelling {
+
+namespace {
+
+using platform::automation::Argument;
+using platform::automation::AutomationError;
+using platform::automation::AutomationErrorKind;
+
+// The mark a word processor ends its last paragraph with; Selection hands it back after the text.
+constexpr QChar FinalParagraphMark = u'\r';
+constexpr int CloseWithoutSaving = 2;
+
+AutomationError callFailed(const QString &description)
+{
+    return AutomationError(AutomationErrorKind::CallFailed, description);
+}
+
+QString stringArgument(const QString &member, const Argument &argument)
+{
+    if (argument.value().typeId() != QMetaType::QString)
+        throw callFailed(QString("The argument of %1 must be a text.").arg(member));
+    return argument.value().toString();
+}
+
+int integerArgument(const QString &member, const Argument &argument)
+{
+    bool isNumber = false;
+    const int value = argument.value().toInt(&isNumber);
+    if (!isNumber)
+        throw callFailed(QString("The argument of %1 must be a whole number.").arg(member));
+    return value;
+}
+
+template<void (SpellingWordProcessor::*Method)()>
+QVariant withoutArguments(SpellingWordProcessor &self, std::span<Argument>)
+{
+    (self.*Method)();
+    return {};
+}
+
+} // namespace
+
+SpellingWordProcessor::SpellingWordProcessor()
+    : SpellingWordProcessor([](QString *errorMessage) -> std::unique_ptr<SpellingEngine> {
+        return EnchantSpellingEngine::forUserLanguage(errorMessage);
+    })
+{}
+
+SpellingWordProcessor::SpellingWordProcessor(SpellingEngineFactory engineFactory)
+    : m_engineFactory(std::move(engineFactory))
+    , m_window(std::make_unique<SpellingWindow>())
+{}
+
+SpellingWordProcessor::~SpellingWordProcessor()
+{
+    m_window->showNothing();
+}
+
+QVariant SpellingWordProcessor::invoke(const QString &member, std::span<Argument> arguments)
+{
+    using Run = QVariant (*)(SpellingWordProcessor &, std::span<Argument>);
+    struct Member
+    {
+        const char *name;
+        int argumentCount;
+        Run run;
+    };
+    static const Member members[] = {
+        {"AppShow", 0, withoutArguments<&SpellingWordProcessor::AppShow>},
+        {"FileNew", 0, withoutArguments<&SpellingWordProcessor::FileNew>},
+        {"Insert",
+         1,
+         [](SpellingWordProcessor &self, std::span<Argument> given) {
+             self.Insert(stringArgument("Insert", given[0]));
+             return QVariant();
+         }},
+        {"ToolsSpelling", 0, withoutArguments<&SpellingWordProcessor::ToolsSpelling>},
+        {"EditSelectAll", 0, withoutArguments<&SpellingWordProcessor::EditSelectAll>},
+        {"Selection",
+         0,
+         [](SpellingWordProcessor &self, std::span<Argument>) {
+             return QVariant(self.Selection());
+         }},
+        {"FileClose",
+         1,
+         [](SpellingWordProcessor &self, std::span<Argument> given) {
+             self.FileClose(integerArgument("FileClose", given[0]));
+             return QVariant();
+         }},
+    };
+
+    for (const Member &candidate : members) {
+        if (member.compare(QLatin1String(candidate.name), Qt::CaseInsensitive) != 0)
+            continue;
+        if (int(arguments.size()) != candidate.argumentCount) {
+            throw callFailed(QString("%1 takes %2 argument(s), not %3.")
+                                 .arg(candidate.name)
+                                 .arg(candidate.argumentCount)
+                                 .arg(arguments.size()));
+        }
+        return candidate.run(*this, arguments);
+    }
+    throw AutomationError(AutomationErrorKind::MemberNotFound,
+                          QString("The spelling word processor has no member \"%1\".").arg(member));
+}
+
+QTextDocument &SpellingWordProcessor::document(const QString &member) const
+{
+    if (!m_document)
+        throw callFailed(QString("%1 needs an open document, and none is open.").arg(member));
+    return *m_document;
+}
+
+void SpellingWordProcessor::AppShow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void SpellingWordProcessor::FileNew()
+{
+    // One document at a time: a new one takes the place of any other, which is never saved.
+    auto document = std::make_unique<QTextDocument>();
+    m_window->showDocument(document.get(), "Document1");
+    m_selection = std::make_unique<QTextCursor>(document.get());
+    m_document = std::move(document);
+}
+
+void SpellingWordProcessor::Insert(const QString &text)
+{
+    document("Insert");
+    m_selection->removeSelectedText();
+    const QByteArray bytes = text.toUtf8();
+    // Markup is read into the document, so the check meets only its words, never control words
+    // or escapes, and a change lands inside its formatting run.
+    if (rtf::isRtf(bytes))
+        rtf::insertRichText(*m_selection, rtf::readRtf(bytes, rtf::LiteralText::Utf8));
+    else
+        m_selection->insertText(text);
+}
+
+void SpellingWordProcessor::ToolsSpelling()
+{
+    QTextDocument &checked = document("ToolsSpelling");
+    QString error;
+    const std::unique_ptr<SpellingEngine> engine = m_engineFactory(&error);
+    if (!engine)
+        throw callFailed(error);
+
+    SpellingSession session(checked, *engine);
+    if (session.findNext()) {
+        SpellingDialog dialog(session, m_window.get());
+        QObject::connect(
+            &dialog, &SpellingDialog::wordShown, m_window.get(), &SpellingWindow::showWord);
+        m_window->showWord(session.current().position, int(session.current().word.size()));
+        // Cancel ends the check early; what was changed until then stays.
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    platform::MsgBox(
+        "The spelling check is complete.", "Ostrel Edit", platform::MessageIcon::Information, m_window.get());
+}
+
+void SpellingWordProcessor::EditSelectAll()
+{
+    document("EditSelectAll");
+    m_selection->select(QTextCursor::Document);
+}
+
+QString SpellingWordProcessor::Selection() const
+{
+    const QTextDocument &selected = document("Selection");
+    // Only EditSelectAll selects, so a selection is always the whole document.
+    if (!m_selection->hasSelection())
+        return {};
+    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(selected))) + FinalParagraphMark;
+}
+
+void SpellingWordProcessor::FileClose(int option)
+{
+    document("FileClose");
+    if (option != CloseWithoutSaving) {
+        throw callFailed(
+            "The spelling word processor keeps no files: FileClose takes 2, close without saving.");
+    }
+    m_window->showNothing();
+    m_window->close();
+    m_selection.reset();
+    m_document.reset();
+}
+
+} // namespace spelling

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/automation/dispatch.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace spelling {
+
+class SpellingEngine;
+class SpellingWindow;
+
+// Opens the dictionary for one check; nullptr, with the reason, when there is none.
+using SpellingEngineFactory = std::function<std::unique_ptr<SpellingEngine>(QString *errorMessage)>;
+
+// Our spelling word processor, reached as the automation object "Word.Basic". It holds at most
+// one document at a time, read from RTF markup or plain text, and checks its words only: the
+// markup never reaches the dictionary, and Selection gives the document back as RTF with its
+// formatting, followed by the final paragraph mark.
+//
+// Members: AppShow, FileNew, Insert(text), ToolsSpelling, EditSelectAll, Selection -> text,
+// FileClose(2).
+class SpellingWordProcessor : public platform::automation::Dispatch
+{
+public:
+    // Checks with the dictionary of the user's language.
+    SpellingWordProcessor();
+    explicit SpellingWordProcessor(SpellingEngineFactory engineFactory);
+    ~SpellingWordProcessor() override;
+
+    QVariant invoke(const QString &member, std::span<platform::automation::Argument> arguments) override;
+
+private:
+    void AppShow();
+    void FileNew();
+    void Insert(const QString &text);
+    void ToolsSpelling();
+    void EditSelectAll();
+    QString Selection() const;
+    void FileClose(int option);
+
+    QTextDocument &document(const QString &member) const;
+
+    SpellingEngineFactory m_engineFactory;
+    std::unique_ptr<SpellingWindow> m_window;
+    std::unique_ptr<QTextDocument> m_document;
+    // The insertion point, or the selection after EditSelectAll.
+    std::unique_ptr<QTextCursor> m_selection;
+};
+
+} // namespace spelling

@@ -1,0 +1,203 @@
+#include "editor/editor_window.h"
+#include "platform/control/rich_text_box.h"
+#include "spelling/spelling_dialog.h"
+#include "support/spelling_test_support.h"
+#include "support/test_support.h"
+#include "editor/spell_command.h"
+
+#include <QAction>
+#include <QTest>
+
+using spelling::SpellingDialog;
+
+namespace {
+
+const QStringList Dictionary = {"The",
+                                "quick",
+                                "brown",
+                                "fox",
+                                "jumps",
+                                "over",
+                                "the",
+                                "lazy",
+                                "dog",
+                                "café",
+                                "is",
+                                "open",
+                                "A",
+                                "cat",
+                                "sat",
+                                "on",
+                                "mat"};
+
+QString rtfWith(const QString &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times "
+           "New "
+           "Roman;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\pard\\f0\\fs24 "
+           + body + "\\par}";
+}
+
+// Presses the same button for every word asked, keeping the words.
+std::vector<testsupport::ModalDialogScript::Step>
+answerEachWith(const QString &button, QStringList &asked, int words)
+{
+    std::vector<testsupport::ModalDialogScript::Step> steps;
+    for (int i = 0; i < words; ++i) {
+        steps.push_back([button, &asked](QWidget *modal) {
+            if (auto *dialog = qobject_cast<SpellingDialog *>(modal))
+                asked.append(dialog->notInDictionary());
+            testsupport::clickButton(modal, button);
+        });
+    }
+    return steps;
+}
+
+QString normalised(const QString &rtf)
+{
+    platform::RichTextBox oracle;
+    oracle.setTextRTF(rtf);
+    return oracle.TextRTF();
+}
+
+} // namespace
+
+class SpellRoundTripTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void correctionsComeBackWithTheirFormatting();
+    void markupIsNeverOfferedAndNothingElseChanges();
+    void theWholeDocumentIsCheckedWhateverIsSelected();
+    void cancelKeepsTheCorrectionsMadeBeforeIt();
+    void missingDictionaryLeavesTheDocumentAndSaysWhy();
+    void spellCheckMenuRunsTheRoundTrip();
+
+private:
+    std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
+};
+
+void SpellRoundTripTest::initTestCase()
+{
+    testsupport::isolateTestEnvironment();
+    testsupport::isolateEnchant();
+}
+
+void SpellRoundTripTest::init()
+{
+    m_wordBasic.emplace(Dictionary);
+}
+
+void SpellRoundTripTest::correctionsComeBackWithTheirFormatting()
+{
+    platform::RichTextBox text1;
+    text1.setTextRTF(
+        rtfWith("The {\\b qiuck} brown {\\cf1\\f1 foxx} jumps {\\i\\cf2 ovr} the dog."));
+    const testsupport::MessageBoxRecorder messages;
+    QStringList asked;
+    const testsupport::ModalDialogScript script(answerEachWith("change", asked, 3));
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(asked, QStringList({"qiuck", "foxx", "ovr"}));
+    QCOMPARE(script.unexpectedDialogs(), 0);
+    QCOMPARE(text1.Text(), "The quick brown fox jumps over the dog.");
+    QCOMPARE(text1.TextRTF(),
+             normalised(
+                 rtfWith("The {\\b quick} brown {\\cf1\\f1 fox} jumps {\\i\\cf2 over} the dog.")));
+    QCOMPARE(messages.calls().size(), size_t(1));
+    QCOMPARE(messages.calls().front().text, "The spelling check is complete.");
+}
+
+void SpellRoundTripTest::markupIsNeverOfferedAndNothingElseChanges()
+{
+    platform::RichTextBox text1;
+    text1.setTextRTF(rtfWith("The caf\\'e9 {\\b\\cf1 is} open\\u8217?s\\par\\qc {\\f1\\fs36 A "
+                             "catt} sat\\tab on\\line the {\\ul matt}."));
+    const QString before = text1.TextRTF();
+    const testsupport::MessageBoxRecorder messages;
+    QStringList asked;
+    const testsupport::ModalDialogScript script(answerEachWith("ignore", asked, 3));
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(asked, QStringList({"open’s", "catt", "matt"}));
+    QCOMPARE(script.unexpectedDialogs(), 0);
+    QCOMPARE(text1.TextRTF(), before);
+}
+
+void SpellRoundTripTest::theWholeDocumentIsCheckedWhateverIsSelected()
+{
+    platform::RichTextBox text1;
+    text1.setTextRTF(rtfWith("A catt sat\\par on the matt."));
+    text1.setSelStart(2);
+    text1.setSelLength(4);
+    QStringList asked;
+    const testsupport::MessageBoxRecorder messages;
+    const testsupport::ModalDialogScript script(answerEachWith("change", asked, 2));
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(asked, QStringList({"catt", "matt"}));
+    QCOMPARE(text1.Text(), "A cat sat\non the mat.");
+}
+
+void SpellRoundTripTest::cancelKeepsTheCorrectionsMadeBeforeIt()
+{
+    platform::RichTextBox text1;
+    text1.setTextRTF(rtfWith("A catt sat on the matt."));
+    const testsupport::MessageBoxRecorder messages;
+    const testsupport::ModalDialogScript script({
+        [](QWidget *dialog) { testsupport::clickButton(dialog, "change"); },
+        [](QWidget *dialog) { testsupport::clickButton(dialog, "cancel"); },
+    });
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(script.stepsLeft(), 0);
+    QCOMPARE(text1.Text(), "A cat sat on the matt.");
+    QVERIFY(messages.calls().empty());
+}
+
+void SpellRoundTripTest::missingDictionaryLeavesTheDocumentAndSaysWhy()
+{
+    const QString missing = m_wordBasic->words().path() + ".missing/words.pwl";
+    const testsupport::ScopedClassRegistration wordBasic("Word.Basic",
+                                                         testsupport::wordProcessorOver(missing));
+    platform::RichTextBox text1;
+    text1.setTextRTF(rtfWith("A catt {\\b sat}."));
+    text1.setSelStart(3);
+    const QString before = text1.TextRTF();
+    const testsupport::MessageBoxRecorder messages;
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(text1.TextRTF(), before);
+    QCOMPARE(text1.SelStart(), 3);
+    QCOMPARE(messages.calls().size(), size_t(1));
+    QCOMPARE(messages.calls().front().title, "Ostrel Edit");
+    QVERIFY2(messages.calls().front().text.contains(missing),
+             qPrintable(messages.calls().front().text));
+}
+
+void SpellRoundTripTest::spellCheckMenuRunsTheRoundTrip()
+{
+    editor::EditorWindow form2;
+    form2.text1()->setTextRTF(rtfWith("A catt sat."));
+    const testsupport::MessageBoxRecorder messages;
+    QStringList asked;
+    const testsupport::ModalDialogScript script(answerEachWith("change", asked, 1));
+
+    auto *mnuspell = form2.findChild<QAction *>("mnuspell");
+    QVERIFY(mnuspell);
+    mnuspell->trigger();
+
+    QCOMPARE(asked, QStringList{"catt"});
+    QCOMPARE(form2.text1()->Text(), "A cat sat.");
+}
+
+QTEST_MAIN(SpellRoundTripTest)
+#include "spell_round_trip_test.moc"

@@ -1,0 +1,403 @@
+#include "platform/dialogs/common_dialog.h"
+#include "platform/dialogs/desktop_common_dialog.h"
+#include "platform/dialogs/file_filter.h"
+#include "support/dialog_driver.h"
+#include "support/fake_printer_system.h"
+#include "support/scripted_common_dialog.h"
+#include "support/test_support.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::PrintSetup;
+using testsupport::FakePrinterSystem;
+using testsupport::ScriptedCommonDialog;
+using testsupport::whenShown;
+using Kind = ScriptedCommonDialog::Kind;
+
+Q_DECLARE_METATYPE(std::vector<platform::FileType>)
+
+namespace {
+
+const QString TwoTypes = "RTF file (*.RTF)|*.rtf|All files (*.*)|*.*";
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The names the file dialog lists in its current folder, once they are all there.
+QStringList listedNames(QFileDialog &dialog, qsizetype expected)
+{
+    auto *view = dialog.findChild<QListView *>("listView");
+    const auto names = [view] {
+        QStringList result;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            result << view->model()->index(row, 0, root).data().toString();
+        result.sort();
+        return result;
+    };
+    // The folder is read in the background; a listing still short after the wait fails the caller.
+    (void)QTest::qWaitFor([&] { return names().size() == expected; });
+    return names();
+}
+
+// Chooses a file type the way the user does: with the keyboard in the type box.
+void chooseFileType(QFileDialog &dialog, int filterIndex)
+{
+    auto *types = dialog.findChild<QComboBox *>("fileTypeCombo");
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Home);
+    for (int index = 1; index < filterIndex; ++index)
+        QTest::keyClick(types, Qt::Key_Down);
+}
+
+void typeFileNameAndConfirm(QFileDialog &dialog, const QString &name)
+{
+    // Typing replaces the selection in the file list only while the name box has the focus.
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog);
+    auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class CommonDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
+
+    void filterStringBecomesFileTypes_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<std::vector<platform::FileType>>("types");
+        QTest::addColumn<QStringList>("nameFilters");
+
+        QTest::newRow("two pairs, *.* is every file")
+            << TwoTypes
+            << std::vector<platform::FileType>{{"RTF file (*.RTF)", {"*.rtf"}},
+                                               {"All files (*.*)", {"*.*"}}}
+            << QStringList{"RTF file (*.RTF) (*.rtf)", "All files (*.*) (*)"};
+        QTest::newRow("several patterns joined by ;")
+            << "Web|*.html; *.htm" << std::vector<platform::FileType>{{"Web", {"*.html", "*.htm"}}}
+            << QStringList{"Web (*.html *.htm)"};
+        QTest::newRow("a description without a pattern is dropped")
+            << "Text|*.txt|Orphan" << std::vector<platform::FileType>{{"Text", {"*.txt"}}}
+            << QStringList{"Text (*.txt)"};
+        QTest::newRow("empty filter: no types")
+            << "" << std::vector<platform::FileType>{} << QStringList{};
+    }
+
+    void filterStringBecomesFileTypes()
+    {
+        QFETCH(QString, filter);
+        QFETCH(std::vector<platform::FileType>, types);
+        QFETCH(QStringList, nameFilters);
+
+        const std::vector<platform::FileType> parsed = platform::parseFileFilter(filter);
+        QVERIFY(parsed == types);
+        QStringList qtFilters;
+        for (const platform::FileType &type : parsed)
+            qtFilters << platform::qtNameFilter(type);
+        QCOMPARE(qtFilters, nameFilters);
+    }
+
+    void confirmedFileDialogsCarryOverAndCancelLeavesEverything()
+    {
+        ScriptedCommonDialog dialog;
+        dialog.setFilter(TwoTypes);
+        dialog.confirmFile("/tmp/a/letter.txt", 2);
+        dialog.cancelNext();
+        dialog.confirmFile("/tmp/b/copy.rtf", 1);
+
+        QVERIFY(dialog.ShowOpen());
+        QCOMPARE(dialog.FileName(), QString("/tmp/a/letter.txt"));
+        QCOMPARE(dialog.FilterIndex(), 2);
+        QVERIFY(!dialog.ShowSave());
+        QCOMPARE(dialog.FileName(), QString("/tmp/a/letter.txt"));
+        QCOMPARE(dialog.FilterIndex(), 2);
+        QVERIFY(dialog.ShowSave());
+
+        // Each dialog opened on what the last confirmed one chose.
+        QCOMPARE(dialog.shown().size(), size_t(3));
+        QCOMPARE(dialog.shown()[0].fileName, QString());
+        QCOMPARE(dialog.shown()[0].filterIndex, 1);
+        QCOMPARE(dialog.shown()[1].kind, Kind::Save);
+        QCOMPARE(dialog.shown()[1].fileName, QString("/tmp/a/letter.txt"));
+        QCOMPARE(dialog.shown()[2].filterIndex, 2);
+        QCOMPARE(dialog.FileName(), QString("/tmp/b/copy.rtf"));
+        QCOMPARE(dialog.FilterIndex(), 1);
+    }
+
+    void cancelErrorTurnsCancelIntoError32755()
+    {
+        ScriptedCommonDialog dialog;
+        dialog.cancelNext();
+        dialog.cancelNext();
+        dialog.cancelNext();
+
+        QVERIFY(!dialog.ShowOpen());
+        dialog.setCancelError(true);
+        try {
+            (void)dialog.ShowSave();
+            QFAIL("Cancel returned normally with CancelError on");
+        } catch (const platform::DialogCancelled &error) {
+            QCOMPARE(error.Number, 32755);
+        }
+        // The commands that do not ask for the error still see Cancel as false.
+        QVERIFY(!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen));
+        QVERIFY(dialog.allAnswersUsed());
+    }
+
+    void confirmedPrintSetupBecomesTheDefaultWhileTheOptionIsOn()
+    {
+        auto printers = std::make_unique<FakePrinterSystem>();
+        FakePrinterSystem *fake = printers.get();
+        ScriptedCommonDialog dialog(std::move(printers));
+        QVERIFY(dialog.PrinterDefault());
+        const PrintSetup office{
+            "Office Laser", QPageSize(QPageSize::Letter), QPageLayout::Landscape};
+        const PrintSetup label{"Label Writer", QPageSize(QPageSize::A5), QPageLayout::Portrait};
+        dialog.cancelNext();
+        dialog.confirmPrintSetup(office);
+        dialog.confirmPrintSetup(label);
+
+        QVERIFY(!dialog.ShowPrinter());
+        QVERIFY(fake->defaults().empty());
+        QVERIFY(dialog.ShowPrinter());
+        QCOMPARE(fake->defaults().size(), size_t(1));
+        QCOMPARE(fake->defaults()[0].printerName, QString("Office Laser"));
+        QCOMPARE(fake->defaults()[0].pageSize, QPageSize(QPageSize::Letter));
+        QCOMPARE(fake->defaults()[0].orientation, QPageLayout::Landscape);
+
+        dialog.setPrinterDefault(false);
+        QVERIFY(dialog.ShowPrinter());
+        QCOMPARE(fake->defaults().size(), size_t(1));
+        QCOMPARE(dialog.printSetup().printerName, QString("Label Writer"));
+        // The third dialog opened on the second one's choice.
+        QCOMPARE(dialog.shown()[2].printSetup.printerName, QString("Office Laser"));
+    }
+
+    void printSetupThatCannotBeShownOrMadeDefaultIsAnError()
+    {
+        ScriptedCommonDialog noPrinters(
+            std::make_unique<FakePrinterSystem>(std::vector<platform::PrinterDescription>{}));
+        QVERIFY_THROWS_EXCEPTION(platform::DialogError, (void)noPrinters.ShowPrinter());
+        QVERIFY(noPrinters.shown().empty());
+
+        auto printers = std::make_unique<FakePrinterSystem>();
+        printers->failNextWith("Unable to write the configuration.");
+        ScriptedCommonDialog failing(std::move(printers));
+        const PrintSetup office{"Office Laser", QPageSize(QPageSize::A4), QPageLayout::Portrait};
+        failing.confirmPrintSetup(office);
+        try {
+            (void)failing.ShowPrinter();
+            QFAIL("a failed default printer went unreported");
+        } catch (const platform::DialogError &error) {
+            const QString message = QString::fromStdString(error.what());
+            QVERIFY2(message.contains("Office Laser"), qPrintable(message));
+            QVERIFY2(message.contains("Unable to write the configuration."), qPrintable(message));
+        }
+        QCOMPARE(failing.printSetup().printerName, QString("Office Laser"));
+    }
+
+    void fileDialogListsByPatternIgnoringCaseAndAllFilesMeansEveryFile()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        for (const char *name : {"LETTER.RTF", "notes.rtf", "plain.txt", "README"})
+            touch(folder.filePath(name));
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setFileName(folder.filePath("notes.rtf"));
+
+        QStringList types;
+        QStringList rtfListing;
+        QStringList allListing;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            const auto *combo = shown.findChild<QComboBox *>("fileTypeCombo");
+            for (int i = 0; i < combo->count(); ++i)
+                types << combo->itemText(i);
+            rtfListing = listedNames(shown, 2);
+            chooseFileType(shown, 2);
+            allListing = listedNames(shown, 4);
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+
+        QCOMPARE(types, (QStringList{"RTF file (*.RTF)", "All files (*.*)"}));
+        QCOMPARE(rtfListing, (QStringList{"LETTER.RTF", "notes.rtf"}));
+        QCOMPARE(allListing, (QStringList{"LETTER.RTF", "README", "notes.rtf", "plain.txt"}));
+        QCOMPARE(dialog.FilterIndex(), 1);
+    }
+
+    void firstFileDialogOpensInTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("documentsExists");
+        QTest::newRow("Documents in the home folder") << true;
+        QTest::newRow("no Documents folder: the home folder") << false;
+    }
+
+    void firstFileDialogOpensInTheDocumentsFolder()
+    {
+        QFETCH(bool, documentsExists);
+        QTemporaryDir home;
+        if (documentsExists)
+            QVERIFY(QDir(home.path()).mkdir("Documents"));
+        const QByteArray previousHome = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+        qputenv("HOME", home.path().toLocal8Bit());
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+
+        QString folder;
+        QString type;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            folder = shown.directory().absolutePath();
+            type = shown.findChild<QComboBox *>("fileTypeCombo")->currentText();
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+        QCOMPARE(folder, documentsExists ? home.filePath("Documents") : home.path());
+        QCOMPARE(type, QString("RTF file (*.RTF)"));
+    }
+
+    void fileDialogProposesTheLastChoiceAndAddsTheDefaultExtension()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setDefaultExt(".rtf");
+
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            shown.setDirectory(folder.path());
+            chooseFileType(shown, 2);
+            typeFileNameAndConfirm(shown, "report");
+        });
+        QVERIFY(dialog.ShowSave());
+        QCOMPARE(dialog.FileName(), folder.filePath("report.rtf"));
+        QCOMPARE(dialog.FilterIndex(), 2);
+
+        QString proposedName;
+        QString proposedFolder;
+        QString proposedType;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            proposedName = shown.findChild<QLineEdit *>("fileNameEdit")->text();
+            proposedFolder = shown.directory().absolutePath();
+            proposedType = shown.findChild<QComboBox *>("fileTypeCombo")->currentText();
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+        QCOMPARE(proposedName, QString("report.rtf"));
+        QCOMPARE(proposedFolder, folder.path());
+        QCOMPARE(proposedType, QString("All files (*.*)"));
+        QCOMPARE(dialog.FileName(), folder.filePath("report.rtf"));
+    }
+
+    void saveDialogAsksBeforeReplacingAndNoReturnsToIt()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        touch(folder.filePath("taken.rtf"));
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setFileName(folder.filePath("taken.rtf"));
+
+        QString question;
+        bool stillOpenAfterNo = false;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            whenShown<QMessageBox>([&](QMessageBox &box) {
+                question = box.text();
+                box.button(QMessageBox::No)->click();
+            });
+            // Returns once the question is answered.
+            typeFileNameAndConfirm(shown, "taken.rtf");
+            stillOpenAfterNo = shown.isVisible();
+            typeFileNameAndConfirm(shown, "fresh.rtf");
+        });
+        QVERIFY(dialog.ShowSave());
+        QVERIFY2(question.contains("taken.rtf already exists"), qPrintable(question));
+        QVERIFY(stillOpenAfterNo);
+        QCOMPARE(dialog.FileName(), folder.filePath("fresh.rtf"));
+    }
+
+    void openDialogTakesANameThatDoesNotExist()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setFileName(folder.filePath("x.rtf"));
+        whenShown<QFileDialog>(
+            [](QFileDialog &shown) { typeFileNameAndConfirm(shown, "missing.rtf"); });
+        QVERIFY(dialog.ShowOpen());
+        QCOMPARE(dialog.FileName(), folder.filePath("missing.rtf"));
+    }
+
+    void printSetupDialogOpensOnTheLastChoice()
+    {
+        auto printers = std::make_unique<FakePrinterSystem>();
+        FakePrinterSystem *fake = printers.get();
+        platform::DesktopCommonDialog dialog(nullptr, std::move(printers));
+
+        QString firstPrinter;
+        QStringList officePapers;
+        whenShown<QDialog>([&](QDialog &shown) {
+            auto *printer = shown.findChild<QComboBox *>("printerName");
+            auto *paper = shown.findChild<QComboBox *>("paperSize");
+            firstPrinter = printer->currentText();
+            printer->setFocus();
+            QTest::keyClick(printer, Qt::Key_Home);
+            for (int i = 0; i < paper->count(); ++i)
+                officePapers << paper->itemText(i);
+            paper->setCurrentIndex(paper->findText(QPageSize(QPageSize::Letter).name()));
+            QTest::mouseClick(shown.findChild<QRadioButton *>("landscape"), Qt::LeftButton);
+            shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QVERIFY(dialog.ShowPrinter());
+        // With nothing chosen yet it opens on the default printer.
+        QCOMPARE(firstPrinter, QString("Label Writer"));
+        QCOMPARE(
+            officePapers,
+            (QStringList{QPageSize(QPageSize::A4).name(), QPageSize(QPageSize::Letter).name()}));
+        const PrintSetup expected{
+            "Office Laser", QPageSize(QPageSize::Letter), QPageLayout::Landscape};
+        QCOMPARE(dialog.printSetup().printerName, expected.printerName);
+        QCOMPARE(dialog.printSetup().pageSize, expected.pageSize);
+        QCOMPARE(dialog.printSetup().orientation, expected.orientation);
+        QCOMPARE(fake->defaults().size(), size_t(1));
+
+        QString reopenedOn;
+        QString reopenedPaper;
+        bool reopenedLandscape = false;
+        whenShown<QDialog>([&](QDialog &shown) {
+            reopenedOn = shown.findChild<QComboBox *>("printerName")->currentText();
+            reopenedPaper = shown.findChild<QComboBox *>("paperSize")->currentText();
+            reopenedLandscape = shown.findChild<QRadioButton *>("landscape")->isChecked();
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowPrinter());
+        QCOMPARE(reopenedOn, QString("Office Laser"));
+        QCOMPARE(reopenedPaper, QPageSize(QPageSize::Letter).name());
+        QVERIFY(reopenedLandscape);
+        QCOMPARE(dialog.printSetup().pageSize, expected.pageSize);
+    }
+};
+
+QTEST_MAIN(CommonDialogTest)
+#include "common_dialog_test.moc"

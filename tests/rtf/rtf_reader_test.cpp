@@ -1,0 +1,557 @@
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_reader.h"
+#include "support/hostile_rtf.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using rtf::CharacterFormat;
+using rtf::ParagraphAlignment;
+using rtf::RichText;
+
+namespace {
+
+RichText read(const QByteArray &rtf)
+{
+    return rtf::readRtf(rtf);
+}
+
+// The text as the control's Text gives it: paragraph and line breaks as LF.
+QString plainText(const RichText &rich)
+{
+    QString text = rich.text;
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// "bold+italic Arial 12pt #ff0000 center": the formatting of the first occurrence of word as a
+// whole word, or the formattings of its parts joined by " | " when they differ.
+QString formattingOf(const RichText &rich, const QString &word)
+{
+    const QRegularExpression whole("\\b" + QRegularExpression::escape(word) + "\\b",
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    const qsizetype start = rich.text.indexOf(whole);
+    if (start < 0)
+        return "missing: " + word;
+    QStringList descriptions;
+    qsizetype runStart = 0;
+    for (const auto &run : rich.runs) {
+        const qsizetype runEnd = runStart + run.length;
+        if (runEnd > start && runStart < start + word.size()) {
+            const CharacterFormat &format = rich.formats[size_t(run.format)];
+            QStringList flags;
+            if (format.bold)
+                flags << "bold";
+            if (format.italic)
+                flags << "italic";
+            if (format.underline)
+                flags << "underline";
+            const qsizetype paragraph
+                = rich.text.first(std::max(start, runStart)).count(QChar::ParagraphSeparator);
+            descriptions << QString("%1 %2 %3pt %4 %5")
+                                .arg(flags.isEmpty() ? "regular" : flags.join('+'),
+                                     format.font.isEmpty() ? "default" : format.font,
+                                     QString::number(format.pointSize),
+                                     format.color ? QColor(*format.color).name() : "auto",
+                                     rtf::alignmentName(
+                                         rich.paragraphs[size_t(paragraph)]));
+        }
+        runStart = runEnd;
+    }
+    descriptions.removeDuplicates();
+    return descriptions.join(" | ");
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;
+}
+
+// A list item as the .txt files show it, and as we read it: marker (which AbiWord leaves out of
+// numbered items), tab, text.
+const QRegularExpression theirListItem(R"(^\s*(•|\d+\.)\s+(.*)$)");
+const QRegularExpression ourListItem(R"(^\s*(•|\d+\.)?\s*\t(.*)$)");
+
+} // namespace
+
+class RtfReaderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
+
+    void text_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("\\par and a backslash before a line end")
+            << QByteArray("{\\rtf1 a\\par b\\\nc\\\r\nd}") << "a\nb\nc\nd";
+        QTest::newRow("line ends in the markup are not text")
+            << QByteArray("{\\rtf1 a\r\nb\rc\nd}") << "abcd";
+        QTest::newRow("\\line, \\tab and a literal tab")
+            << QByteArray("{\\rtf1 a\\line b\\tab c\td}") << "a\nb\tc\td";
+        QTest::newRow("the last \\par adds no empty paragraph")
+            << QByteArray("{\\rtf1 a\\par}") << "a";
+        QTest::newRow("an empty paragraph before the last \\par stays")
+            << QByteArray("{\\rtf1 a\\par\\par}") << "a\n";
+        QTest::newRow("\\page and \\sect end a paragraph")
+            << QByteArray("{\\rtf1 a\\page b\\sect c}") << "a\nb\nc";
+        QTest::newRow("\\page at the start of a paragraph adds none")
+            << QByteArray("{\\rtf1 a\\par\\page\\sect b}") << "a\nb";
+        QTest::newRow("symbol words")
+            << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}")
+            << QString::fromUtf8("—–•‘’“”");
+        QTest::newRow("control symbols \\~ \\- \\_")
+            << QByteArray("{\\rtf1 a\\~b\\-c\\_d}") << QString::fromUtf8("a\u00a0b\u00adc\u2011d");
+        QTest::newRow("escaped backslash and braces")
+            << QByteArray("{\\rtf1 \\\\ \\{x\\}}") << "\\ {x}";
+        QTest::newRow("one space ends a control word, the next is text")
+            << QByteArray("{\\rtf1 \\b  x\\b0\\i-y}") << " x-y";
+        QTest::newRow("unknown words are ignored")
+            << QByteArray("{\\rtf1 a\\foo42 b\\bar c}") << "abc";
+        QTest::newRow("unknown starred destination skipped whole")
+            << QByteArray("{\\rtf1 a{\\*\\foo b{c}\\par}d}") << "ad";
+        QTest::newRow("skipped destinations")
+            << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}"
+                          "{\\header H}{\\footer F}{\\pict 0a0b}{\\object{\\objdata 00}}"
+                          "a{\\footnote note}b}")
+            << "ab";
+        QTest::newRow("a field shows its result only")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} "
+                          "{\\field{\\*\\fldinst PAGE}{\\*\\fldrslt 7}}}")
+            << "link 7";
+        QTest::newRow("\\upr shows its Unicode part")
+            << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
+        QTest::newRow("list markers kept as text")
+            << QByteArray("{\\rtf1 {\\listtext\\bullet\\tab}one\\par{\\pntext 2.\\tab}two}")
+            << QString::fromUtf8("•\tone\n2.\ttwo");
+        QTest::newRow("table cells as tabs, rows as paragraphs")
+            << QByteArray("{\\rtf1 \\trowd\\cellx100\\cellx200 A\\cell B\\cell\\row "
+                          "\\trowd C\\cell D\\cell\\row after}")
+            << "A\tB\nC\tD\nafter";
+        QTest::newRow("paragraphs that end cells give way to the tab")
+            << QByteArray("{\\rtf1 {\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell"
+                          "\\row{\\pard after\\par}}")
+            << "A\tB\nafter";
+        QTest::newRow("an empty cell keeps its tab")
+            << QByteArray("{\\rtf1 A\\cell\\cell C\\cell\\row}") << "A\t\tC";
+        QTest::newRow("nested cells")
+            << QByteArray("{\\rtf1 A\\nestcell B\\nestcell\\nestrow C}") << "A\tB\nC";
+        QTest::newRow("\\bin data is not text") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << "ab";
+    }
+
+    void text()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainText(read(rtf)), expected);
+    }
+
+    void unicode_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("a\\u160?c keeps the c")
+            << QByteArray("{\\rtf1 a\\u160?c}") << QString::fromUtf8("a\u00a0c");
+        QTest::newRow("\\uc0: nothing skipped")
+            << QByteArray("{\\rtf1 \\uc0\\u233 c}") << QString::fromUtf8("éc");
+        QTest::newRow("\\uc2 skips two hex escapes")
+            << QByteArray("{\\rtf1 \\uc2\\u20320\\'c4\\'e3x}") << QString::fromUtf8("你x");
+        QTest::newRow("a control word counts as one skipped character")
+            << QByteArray("{\\rtf1 \\u233\\emdash x}") << QString::fromUtf8("éx");
+        QTest::newRow("the skip stops at the end of the group")
+            << QByteArray("{\\rtf1 {\\uc3\\u233 a}bc}") << QString::fromUtf8("ébc");
+        QTest::newRow("\\uc belongs to its group")
+            << QByteArray("{\\rtf1 {\\uc0 a}\\u233 bc}") << QString::fromUtf8("aéc");
+        QTest::newRow("negative values wrap to 16 bits")
+            << QByteArray("{\\rtf1 \\u-3913?\\u-32768?\\u-1?}")
+            << QString(QChar(0xF0B7)) + QChar(0x8000) + QChar(0xFFFF);
+        QTest::newRow("values to 65535 are taken as they are")
+            << QByteArray("{\\rtf1 \\u61623?\\u65533?}") << QString(QChar(0xF0B7)) + QChar(0xFFFD);
+        QTest::newRow("surrogates written negative join")
+            << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf8("😀");
+        QTest::newRow("surrogates written positive join")
+            << QByteArray("{\\rtf1 \\u55357?\\u56832?}") << QString::fromUtf8("😀");
+        QTest::newRow("surrogates under \\uc0 join")
+            << QByteArray("{\\rtf1 \\uc0 \\u55357\\uc1 \\u56832\\'3f}") << QString::fromUtf8("😀");
+        QTest::newRow("a lone high half becomes U+FFFD")
+            << QByteArray("{\\rtf1 \\u55357?x}") << QString::fromUtf8("\ufffdx");
+        QTest::newRow("a lone low half becomes U+FFFD")
+            << QByteArray("{\\rtf1 x\\u56832?}") << QString::fromUtf8("x\ufffd");
+        QTest::newRow("two high halves")
+            << QByteArray("{\\rtf1 \\u55357?\\u55357?\\u56832?}") << QString::fromUtf8("\ufffd😀");
+    }
+
+    void unicode()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainText(read(rtf)), expected);
+    }
+
+    void codePages_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("1252 when nothing is said")
+            << QByteArray("{\\rtf1 caf\\'e9 \\'80}") << QString::fromUtf8("café €");
+        QTest::newRow("\\ansicpg1250")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'b9\\'9c}") << QString::fromUtf8("ąś");
+        QTest::newRow("\\ansicpg1251")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}") << QString::fromUtf8("Пр");
+        QTest::newRow("\\ansicpg1253")
+            << QByteArray("{\\rtf1\\ansicpg1253 \\'e1}") << QString::fromUtf8("α");
+        QTest::newRow("\\ansicpg1254")
+            << QByteArray("{\\rtf1\\ansicpg1254 \\'fd}") << QString::fromUtf8("ı");
+        QTest::newRow("\\ansicpg1255")
+            << QByteArray("{\\rtf1\\ansicpg1255 \\'f9}") << QString::fromUtf8("ש");
+        QTest::newRow("\\ansicpg1256")
+            << QByteArray("{\\rtf1\\ansicpg1256 \\'c7}") << QString::fromUtf8("ا");
+        QTest::newRow("\\ansicpg1257")
+            << QByteArray("{\\rtf1\\ansicpg1257 \\'e0}") << QString::fromUtf8("ą");
+        QTest::newRow("\\ansicpg1258")
+            << QByteArray("{\\rtf1\\ansicpg1258 \\'e0}") << QString::fromUtf8("à");
+        QTest::newRow("\\ansicpg874")
+            << QByteArray("{\\rtf1\\ansicpg874 \\'a1}") << QString::fromUtf8("ก");
+        QTest::newRow("\\ansicpg932 double byte")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'82\\'a0}") << QString::fromUtf8("あ");
+        QTest::newRow("932 trail byte that is a backslash")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'83\\x}") << QString::fromUtf8("ソx");
+        QTest::newRow("932 trail byte that is a brace")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'83{x}") << QString::fromUtf8("ボx");
+        QTest::newRow("932 raw double-byte text")
+            << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << QString::fromUtf8("あい");
+        QTest::newRow("\\ansicpg936")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'c4\\'e3}") << QString::fromUtf8("你");
+        QTest::newRow("\\ansicpg949")
+            << QByteArray("{\\rtf1\\ansicpg949 \\'b0\\'a1}") << QString::fromUtf8("가");
+        QTest::newRow("\\ansicpg950")
+            << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4}") << QString::fromUtf8("中");
+        QTest::newRow("\\mac") << QByteArray("{\\rtf1\\mac caf\\'8e}") << QString::fromUtf8("café");
+        QTest::newRow("\\pc") << QByteArray("{\\rtf1\\pc caf\\'82}") << QString::fromUtf8("café");
+        QTest::newRow("\\ansicpg0 falls back to 1252")
+            << QByteArray("{\\rtf1\\ansicpg0 caf\\'e9}") << QString::fromUtf8("café");
+        QTest::newRow("a nonsense code page falls back to 1252")
+            << QByteArray("{\\rtf1\\ansicpg99999 caf\\'e9}") << QString::fromUtf8("café");
+        QTest::newRow("the font's \\fcharset wins over \\ansicpg")
+            << QByteArray("{\\rtf1\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
+                          "\\'e9\\f1\\'e9\\f0\\'e9}")
+            << QString::fromUtf8("éйé");
+        QTest::newRow("the font's \\cpg wins over \\fcharset")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204\\cpg1253 G;}}\\f0\\'e1}")
+            << QString::fromUtf8("α");
+        QTest::newRow("an ANSI font uses \\ansicpg")
+            << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'cf}")
+            << QString::fromUtf8("П");
+        QTest::newRow("the default font's charset")
+            << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset161 G;}}\\'e1}")
+            << QString::fromUtf8("α");
+        QTest::newRow("raw bytes decode in the code page too")
+            << QByteArray("{\\rtf1\\ansicpg1251 \xcf\xf0}") << QString::fromUtf8("Пр");
+    }
+
+    void codePages()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainText(read(rtf)), expected);
+    }
+
+    void fontNamesDecodeInTheirCodePage()
+    {
+        const RichText rich = read("{\\rtf1{\\fonttbl{\\f0\\fcharset204 \\'cf\\'f0 Sans;}"
+                                   "{\\f1\\fcharset128 \\'82\\'a0;}}\\f0 a \\f1 b}");
+        QCOMPARE(formattingOf(rich, "a"), QString::fromUtf8("regular Пр Sans 12pt auto left"));
+        QCOMPARE(formattingOf(rich, "b"), QString::fromUtf8("regular あ 12pt auto left"));
+    }
+
+    void formatting_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray tables = "{\\rtf1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}"
+                                  "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+        QTest::newRow("\\b then \\b0") << tables + "\\b bold \\b0 plain}"
+                                       << "bold"
+                                       << "bold Times 12pt auto left";
+        QTest::newRow("after \\b0") << tables + "\\b bold \\b0 plain}"
+                                    << "plain"
+                                    << "regular Times 12pt auto left";
+        QTest::newRow("\\i and \\i0") << tables + "\\i it \\i0 up}"
+                                      << "it"
+                                      << "italic Times 12pt auto left";
+        QTest::newRow("\\ul") << tables + "\\ul under \\ulnone no}"
+                              << "under"
+                              << "underline Times 12pt auto left";
+        QTest::newRow("\\ulnone ends underline") << tables + "\\ul under \\ulnone no}"
+                                                 << "no"
+                                                 << "regular Times 12pt auto left";
+        QTest::newRow("\\ul0 ends underline") << tables + "\\ul under \\ul0 no}"
+                                              << "no"
+                                              << "regular Times 12pt auto left";
+        QTest::newRow("\\uldb is underline") << tables + "\\uldb double}"
+                                             << "double"
+                                             << "underline Times 12pt auto left";
+        QTest::newRow("\\ulc is only the underline colour") << tables + "\\ulc1 plain}"
+                                                            << "plain"
+                                                            << "regular Times 12pt auto left";
+        QTest::newRow("a group restores formatting") << tables + "{\\b\\i\\f1 in} out}"
+                                                     << "out"
+                                                     << "regular Times 12pt auto left";
+        QTest::newRow("inside the group") << tables + "{\\b\\i\\f1 in} out}"
+                                          << "in"
+                                          << "bold+italic Arial 12pt auto left";
+        QTest::newRow("\\plain resets the character formatting")
+            << tables + "\\b\\i\\ul\\f1\\fs40\\cf1 x \\plain plain}"
+            << "plain"
+            << "regular Times 12pt auto left";
+        QTest::newRow("\\fs is in half points") << tables + "\\fs21 small}"
+                                                << "small"
+                                                << "regular Times 10.5pt auto left";
+        QTest::newRow("\\cf picks from the colour table") << tables + "\\cf1 red \\cf2 blue}"
+                                                          << "blue"
+                                                          << "regular Times 12pt #0000ff left";
+        QTest::newRow("\\cf0 is the automatic colour") << tables + "\\cf1 red \\cf0 auto}"
+                                                       << "auto"
+                                                       << "regular Times 12pt auto left";
+        QTest::newRow("a colour table without the empty first entry")
+            << QByteArray("{\\rtf1{\\colortbl\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
+                          "\\cf0 red \\cf1 black}")
+            << "red"
+            << "regular default 12pt #ff0000 left";
+        QTest::newRow("a last colour without its semicolon")
+            << QByteArray("{\\rtf1{\\colortbl;\\red0\\green128\\blue0}\\cf1 green}") << "green"
+            << "regular default 12pt #008000 left";
+        QTest::newRow("an unknown colour is automatic") << tables + "\\cf9 x}"
+                                                        << "x"
+                                                        << "regular Times 12pt auto left";
+        QTest::newRow("fonts without braces of their own")
+            << QByteArray("{\\rtf1{\\fonttbl\\f0\\froman Times;\\f1\\fswiss Arial;}\\f1 x}") << "x"
+            << "regular Arial 12pt auto left";
+        QTest::newRow("a font without its semicolon")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Times}{\\f1 Arial}}\\f1 x}") << "x"
+            << "regular Arial 12pt auto left";
+        QTest::newRow("\\falt is not part of the name")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Liberation Serif{\\*\\falt Times};}}\\f0 x}")
+            << "x"
+            << "regular Liberation Serif 12pt auto left";
+        QTest::newRow("\\deff names the default font")
+            << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 Times;}{\\f1 Arial;}}x}") << "x"
+            << "regular Arial 12pt auto left";
+        QTest::newRow("an unknown font is the default font") << tables + "\\f7 x}"
+                                                             << "x"
+                                                             << "regular Times 12pt auto left";
+        const QByteArray eastAsian = "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1 Noto;}}\\f0\\fs24 ";
+        QTest::newRow("LibreOffice's East Asian text: \\dbch takes \\ab \\af \\afs")
+            << eastAsian + "a {\\dbch\\af1\\afs18\\ab\\dbch \\u20013?} b}"
+            << QString::fromUtf8("中") << "bold Noto 9pt auto left";
+        QTest::newRow("\\loch leaves the associated properties")
+            << eastAsian + "{\\dbch\\af1\\afs18\\ab\\loch x}}"
+            << "x"
+            << "regular Times 12pt auto left";
+        QTest::newRow("\\dbch without associated properties") << eastAsian + "{\\b\\dbch y}}"
+                                                              << "y"
+                                                              << "bold Times 12pt auto left";
+        QTest::newRow("\\qc") << tables + "\\qc mid\\par}"
+                              << "mid"
+                              << "regular Times 12pt auto center";
+        QTest::newRow("\\qr") << tables + "\\qr right}"
+                              << "right"
+                              << "regular Times 12pt auto right";
+        QTest::newRow("\\qj") << tables + "\\qj full}"
+                              << "full"
+                              << "regular Times 12pt auto justify";
+        QTest::newRow("\\pard resets the alignment") << tables + "\\qc a\\par\\pard left}"
+                                                     << "left"
+                                                     << "regular Times 12pt auto left";
+        QTest::newRow("alignment in force at the \\par counts") << tables + "\\qc late\\qr\\par}"
+                                                                << "late"
+                                                                << "regular Times 12pt auto right";
+    }
+
+    void formatting()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, word);
+        QFETCH(QString, expected);
+        QCOMPARE(formattingOf(read(rtf), word), expected);
+    }
+
+    void hostileInputs_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<std::optional<QString>>("expected");
+        for (const testsupport::HostileRtf &hostile : testsupport::hostileRtfCases())
+            QTest::newRow(hostile.name) << hostile.rtf << hostile.text;
+    }
+
+    // Each loads, into the model and into a document, with output no larger than the input.
+    void hostileInputs()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(std::optional<QString>, expected);
+
+        const RichText rich = read(rtf);
+        QVERIFY(rich.text.size() <= rtf.size());
+        QVERIFY(rich.runs.size() <= size_t(rtf.size()));
+        QVERIFY(rich.formats.size() <= rich.runs.size());
+        QCOMPARE(rich.paragraphs.size(), size_t(rich.text.count(QChar::ParagraphSeparator) + 1));
+        if (expected)
+            QCOMPARE(plainText(rich), *expected);
+
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        rtf::insertRichText(cursor, rich);
+        QCOMPARE(document.characterCount(), int(rich.text.size()) + 1);
+    }
+
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("LibreOffice formatting") << "libreoffice/formatting";
+        QTest::newRow("AbiWord formatting") << "abiword/formatting";
+        QTest::newRow("pandoc formatting") << "pandoc/formatting";
+        QTest::newRow("RichEdit in code page 1250") << "richedit/cp1250";
+        QTest::newRow("LibreOffice structure") << "libreoffice/structure";
+        QTest::newRow("AbiWord structure") << "abiword/structure";
+        QTest::newRow("pandoc structure") << "pandoc/structure";
+    }
+
+    // The text must match the other word processor's, line by line and character by character,
+    // except for the layout of lists and tables: we keep list markers as the file writes them
+    // (marker, tab, text) and give each table row one line with its cells split by tabs, where
+    // the .txt indents markers and gives each cell a line. So list lines must end with the
+    // item's text, and the table's cells must come in order.
+    void fixtures()
+    {
+        QFETCH(QString, name);
+        const QByteArray rtf = fileContents(fixturePath(name + ".rtf"));
+        QVERIFY(!rtf.isEmpty());
+        QString expected = QString::fromUtf8(fileContents(fixturePath(name + ".txt")));
+        // The .txt comes from LibreOffice, which gives each space of a run of spaces as a
+        // six-per-em space and a space.
+        expected.replace(QString::fromUtf8("\u2006 "), " ");
+        // The .txt ends each paragraph with a line end; Text separates them.
+        expected.chop(1);
+        const QString actual = plainText(read(rtf));
+        if (!name.endsWith("structure")) {
+            QCOMPARE(actual, expected);
+            return;
+        }
+
+        QStringList expectedLines = expected.split(u'\n');
+        QStringList actualLines;
+        for (const QString &line : actual.split(u'\n')) {
+            if (line.contains(u'\t') && !ourListItem.match(line).hasMatch())
+                actualLines << line.split(u'\t');
+            else
+                actualLines << line;
+        }
+        expectedLines.removeAll(QString());
+        actualLines.removeAll(QString());
+        QCOMPARE(actualLines.size(), expectedLines.size());
+        for (qsizetype i = 0; i < expectedLines.size(); ++i) {
+            const QRegularExpressionMatch item = theirListItem.match(expectedLines[i]);
+            if (item.hasMatch())
+                QCOMPARE(ourListItem.match(actualLines[i]).captured(2), item.captured(2));
+            else
+                QCOMPARE(actualLines[i], expectedLines[i]);
+        }
+    }
+
+    void fixtureFormatting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("expected");
+
+        for (const QString source : {"libreoffice", "abiword"}) {
+            const QString file = source + "/formatting";
+            const auto row = [&](const char *word, const QString &expected) {
+                QTest::addRow("%s: %s", qPrintable(source), word) << file << word << expected;
+            };
+            const QString body = "Liberation Serif";
+            // AbiWord's colour table has no automatic entry: its text is black.
+            const QString black = source == "abiword" ? "#000000" : "auto";
+            row("Plain opening", "regular DejaVu Sans 12pt " + black + " left");
+            row("Bold centred title", "bold " + body + " 12pt " + black + " center");
+            row("Italic, right aligned", "italic " + body + " 12pt " + black + " right");
+            row("bold", "bold " + body + " 12pt " + black + " left");
+            row("underlined", "underline " + body + " 12pt " + black + " left");
+            row("bold italic", "bold+italic " + body + " 12pt " + black + " left");
+            row("red", "regular " + body + " 12pt #ff0000 left");
+            row("blue", "regular " + body + " 12pt #0000ff left");
+            row("serif 18", "regular DejaVu Serif 18pt " + black + " left");
+            row("mono 9", "regular DejaVu Sans Mono 9pt " + black + " left");
+        }
+        const QString pandoc = "pandoc/formatting";
+        QTest::newRow("pandoc: bold") << pandoc << "Bold centred title"
+                                      << "bold Helvetica 12pt auto left";
+        QTest::newRow("pandoc: bold italic") << pandoc << "bold italic"
+                                             << "bold+italic Helvetica 12pt auto left";
+        QTest::newRow("pandoc: underlined") << pandoc << "underlined"
+                                            << "underline Helvetica 12pt auto left";
+        const QString richEdit = "richedit/cp1250";
+        QTest::newRow("RichEdit: plain")
+            << richEdit << QString::fromUtf8("Zażółć") << "regular Calibri 11pt auto left";
+        QTest::newRow("RichEdit: italic")
+            << richEdit << QString::fromUtf8("gęślą") << "italic Calibri 11pt auto left";
+        QTest::newRow("RichEdit: right blue bold") << richEdit << "Right blue bold"
+                                                   << "bold Calibri 11pt #0000ff right";
+    }
+
+    void fixtureFormatting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, word);
+        QFETCH(QString, expected);
+        QCOMPARE(formattingOf(read(fileContents(fixturePath(name + ".rtf"))), word), expected);
+    }
+
+    void notRtf_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("{\\rtf1") << QByteArray("{\\rtf1 x}") << true;
+        QTest::newRow("{\\rtf without a version") << QByteArray("{\\rtf") << true;
+        QTest::newRow("leading space") << QByteArray(" {\\rtf1 x}") << false;
+        QTest::newRow("{\\RTF1 in capitals") << QByteArray("{\\RTF1 x}") << false;
+        QTest::newRow("plain text") << QByteArray("hello") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void notRtf()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, rtf);
+        QCOMPARE(rtf::isRtf(data), rtf);
+    }
+
+    void literalTextAsUtf8()
+    {
+        const RichText rich
+            = rtf::readRtf(QString::fromUtf8("{\\rtf1 café \\'e9\\u8364?}").toUtf8(),
+                                     rtf::LiteralText::Utf8);
+        QCOMPARE(plainText(rich), QString::fromUtf8("café é€"));
+    }
+};
+
+QTEST_MAIN(RtfReaderTest)
+#include "rtf_reader_test.moc"

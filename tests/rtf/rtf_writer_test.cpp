@@ -1,0 +1,319 @@
+#include "platform/control/rich_text_box.h"
+#include "rtf/formatting_runs_json.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_writer.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using platform::RichTextBox;
+using rtf::CharacterFormat;
+using rtf::ParagraphAlignment;
+using rtf::RichText;
+
+namespace {
+
+// Rich text of one paragraph per part; a part is its text and its format.
+struct Part
+{
+    QString text;
+    CharacterFormat format;
+    ParagraphAlignment alignment = ParagraphAlignment::Left;
+};
+
+RichText richText(const std::vector<Part> &parts)
+{
+    RichText rich;
+    rich.defaultFont = "Liberation Serif";
+    rich.paragraphs.clear();
+    for (const Part &part : parts) {
+        if (!rich.paragraphs.empty()) {
+            rich.text.append(QChar::ParagraphSeparator);
+            rich.runs.back().length += 1;
+        }
+        rich.formats.push_back(part.format);
+        rich.runs.push_back({part.text.size(), int(rich.formats.size() - 1)});
+        rich.text.append(part.text);
+        rich.paragraphs.push_back(part.alignment);
+    }
+    return rich;
+}
+
+CharacterFormat bold()
+{
+    CharacterFormat format;
+    format.bold = true;
+    return format;
+}
+
+// The body: what follows the font and colour tables.
+QByteArray body(const QByteArray &rtf)
+{
+    return rtf.mid(rtf.indexOf("\\uc1"));
+}
+
+// A random document: paragraphs of random runs over an alphabet that holds what markup must
+// escape, digits that could run into a control word, and characters beyond ASCII and the BMP.
+void fillRandomDocument(QTextDocument &document, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
+                             + QString::fromUcs4(U"\U0001F600\U0001D11E");
+    // Characters, with the surrogate pairs kept whole.
+    QStringList characters;
+    for (qsizetype i = 0; i < alphabet.size(); ++i) {
+        const qsizetype length = alphabet[i].isHighSurrogate() ? 2 : 1;
+        characters << alphabet.mid(i, length);
+        i += length - 1;
+    }
+    const QStringList fonts = {"Liberation Sans", "DejaVu Serif", QString::fromUtf8("Grüße Mono")};
+    const Qt::Alignment qtAlignments[]
+        = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    const int paragraphs = random.bounded(1, 8);
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        QTextBlockFormat block;
+        block.setAlignment(qtAlignments[random.bounded(4)]);
+        if (paragraph == 0)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        const int runs = random.bounded(0, 6);
+        for (int run = 0; run < runs; ++run) {
+            QTextCharFormat format;
+            format.setFontWeight(random.bounded(2) ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(random.bounded(2));
+            format.setFontUnderline(random.bounded(2));
+            if (random.bounded(4) != 0)
+                format.setFontFamilies({fonts[random.bounded(fonts.size())]});
+            if (random.bounded(4) != 0)
+                format.setFontPointSize(random.bounded(12, 145) / 2.0);
+            if (random.bounded(3) != 0)
+                format.setForeground(QColor(QRgb(random.bounded(0x1000000))));
+            QString text;
+            const int length = random.bounded(1, 12);
+            for (int i = 0; i < length; ++i)
+                text += characters[random.bounded(characters.size())];
+            cursor.insertText(text, format);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+std::vector<ParagraphAlignment> alignments(const QTextDocument &document)
+{
+    return rtf::richTextOf(document).paragraphs;
+}
+
+QStringList runs(const RichTextBox &box)
+{
+    return QString::fromUtf8(
+               rtf::formattingRunsJson(rtf::richTextOf(*box.document())))
+        .split(u'\n');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CharacterFormat)
+
+class RtfWriterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
+
+    void header()
+    {
+        CharacterFormat red;
+        red.color = qRgb(255, 0, 0);
+        red.font = "DejaVu Sans";
+        const QByteArray rtf = rtf::writeRtf(richText({{"x", red}}));
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl"
+                               "{\\f0\\fnil\\fcharset0 Liberation Serif;}"
+                               "{\\f1\\fnil\\fcharset0 DejaVu Sans;}}"));
+        QVERIFY(rtf.contains("{\\colortbl;\\red255\\green0\\blue0;}"));
+        QVERIFY(rtf.contains("\\uc1"));
+        QVERIFY(rtf.endsWith("\\par}"));
+    }
+
+    void body_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<CharacterFormat>("format");
+        QTest::addColumn<QByteArray>("expected");
+
+        CharacterFormat plain;
+        CharacterFormat size;
+        size.pointSize = 10.5;
+        CharacterFormat underline;
+        underline.underline = true;
+        CharacterFormat italic;
+        italic.italic = true;
+
+        QTest::newRow("backslash and braces escaped")
+            << "a\\{b}" << plain << QByteArray(" a\\\\\\{b\\}\\par");
+        QTest::newRow("a word before text ends with a space")
+            << "x" << bold() << QByteArray("\\b\\ab\\f0\\af0\\fs24\\afs24 x\\par");
+        QTest::newRow("size in half points") << "1" << size << QByteArray("\\fs21\\afs21 1\\par");
+        QTest::newRow("underline")
+            << "u" << underline << QByteArray("\\ul\\f0\\af0\\fs24\\afs24 u\\par");
+        QTest::newRow("italic") << "i" << italic
+                                << QByteArray("\\i\\ai\\f0\\af0\\fs24\\afs24 i\\par");
+        QTest::newRow("tab and line break")
+            << QString::fromUtf8("a\tb\u2028c") << plain << QByteArray(" a\\tab b\\line c\\par");
+        QTest::newRow("below 32768 as it is")
+            << QString::fromUtf8("é中") << plain << QByteArray("\\u233?\\u20013?\\par");
+        QTest::newRow("above 32767 negative") << QString(QChar(0xF0B7)) + QChar(0xFFFD) << plain
+                                              << QByteArray("\\u-3913?\\u-3?\\par");
+        QTest::newRow("beyond the BMP as two halves")
+            << QString::fromUtf8("😀") << plain << QByteArray("\\u-10179?\\u-8704?\\par");
+        QTest::newRow("no-break space and soft hyphen")
+            << QString::fromUtf8("a\u00a0b\u00adc") << plain
+            << QByteArray(" a\\u160?b\\u173?c\\par");
+        QTest::newRow("control characters as \\u")
+            << QString("a") + QChar(1) << plain << QByteArray(" a\\u1?\\par");
+    }
+
+    void body()
+    {
+        QFETCH(QString, text);
+        QFETCH(CharacterFormat, format);
+        QFETCH(QByteArray, expected);
+        const QByteArray rtf = rtf::writeRtf(richText({{text, format}}));
+        QVERIFY2(::body(rtf).contains(expected), ::body(rtf).constData());
+    }
+
+    void formattingChangesAndParagraphs()
+    {
+        CharacterFormat plain;
+        const RichText rich = richText({{"B", bold(), ParagraphAlignment::Center},
+                                        {"p", plain, ParagraphAlignment::Right},
+                                        {"j", plain, ParagraphAlignment::Justify},
+                                        {"l", plain, ParagraphAlignment::Left}});
+        QCOMPARE(::body(rtf::writeRtf(rich)),
+                 QByteArray("\\uc1\\pard\\qc\\b\\ab\\f0\\af0\\fs24\\afs24 B\\par\n"
+                            "\\pard\\qr\\b0\\ab0 p\\par\n"
+                            "\\pard\\qj j\\par\n"
+                            "\\pard l\\par}"));
+    }
+
+    void outputIsAscii()
+    {
+        QTextDocument document;
+        fillRandomDocument(document, 7);
+        const QByteArray rtf = rtf::writeRtf(rtf::richTextOf(document));
+        QVERIFY(std::all_of(
+            rtf.begin(), rtf.end(), [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; }));
+    }
+
+    void roundTripKeepsTextAndRuns_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 60; ++seed)
+            QTest::addRow("random document, seed %u", seed) << seed;
+    }
+
+    // Written and read back, a document gives the same text, runs and alignments.
+    void roundTripKeepsTextAndRuns()
+    {
+        QFETCH(quint32, seed);
+        RichTextBox original;
+        fillRandomDocument(*original.document(), seed);
+        RichTextBox copy;
+        copy.setTextRTF(original.TextRTF());
+
+        QCOMPARE(copy.Text(), original.Text());
+        QCOMPARE(runs(copy), runs(original));
+        QCOMPARE(alignments(*copy.document()), alignments(*original.document()));
+    }
+
+    // Another word processor as the oracle: LibreOffice reads what we write and writes it again
+    // as RTF of its own, and we read back the same text and runs.
+    void libreOfficeReadsWhatWeWrite_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("random document, seed 11") << 11u;
+        QTest::newRow("random document, seed 12") << 12u;
+    }
+
+    void libreOfficeReadsWhatWeWrite()
+    {
+        QFETCH(quint32, seed);
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir directory;
+        RichTextBox original;
+        fillRandomDocument(*original.document(), seed);
+        QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
+
+        QProcess libreOffice;
+        libreOffice.start(
+            soffice,
+            {"-env:UserInstallation="
+                 + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
+             "--headless",
+             "--convert-to",
+             "rtf",
+             "--outdir",
+             directory.filePath("out"),
+             directory.filePath("ours.rtf")});
+        if (!libreOffice.waitForFinished(60000)) {
+            libreOffice.kill();
+            QFAIL("LibreOffice did not finish");
+        }
+        RichTextBox copy;
+        QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
+        // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
+        const auto spaces = [](QString text) {
+            return text.replace(QString::fromUtf8("\u2006 "), " ");
+        };
+        QCOMPARE(spaces(copy.Text()), original.Text());
+        QStringList copyRuns = runs(copy);
+        for (QString &run : copyRuns)
+            run = spaces(run);
+        QCOMPARE(copyRuns, runs(original));
+    }
+
+    void emptyDocumentRoundTrips()
+    {
+        RichTextBox original;
+        RichTextBox copy;
+        copy.setText("old");
+        copy.setTextRTF(original.TextRTF());
+        QCOMPARE(copy.Text(), QString());
+    }
+
+    void trailingEmptyParagraphsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a\\n") << "a\n";
+        QTest::newRow("a\\n\\n") << "a\n\n";
+        QTest::newRow("\\n") << "\n";
+        QTest::newRow("\\na") << "\na";
+    }
+
+    void trailingEmptyParagraphsRoundTrip()
+    {
+        QFETCH(QString, text);
+        RichTextBox original;
+        original.setText(text);
+        RichTextBox copy;
+        copy.setTextRTF(original.TextRTF());
+        QCOMPARE(copy.Text(), text);
+    }
+};
+
+QTEST_MAIN(RtfWriterTest)
+#include "rtf_writer_test.moc"
