@@ -13,7 +13,6 @@
 #include "platform/control/twips.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -89,7 +88,7 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::load()
 {
-    buildToolbar(*m_toolbar1, *m_imageList1, QDir::currentPath());
+    buildToolbar(*m_toolbar1, *m_imageList1, toolbarPictureDirectories());
     setUpFileDialogs();
     setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());

@@ -3,7 +3,9 @@
 #include "platform/toolbar/image_list.h"
 #include "platform/toolbar/toolbar.h"
 
-#include <QString>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
 
 namespace editor {
 
@@ -50,20 +52,24 @@ constexpr ButtonRow ButtonTable[] = {
     {"restore", platform::ButtonStyle::Check, "Restore Toolbar"},
 };
 
-QImage toolbarPicture(const QString &directory, const QString &fileName)
+QImage toolbarPicture(const QStringList &directories, const QString &fileName)
 {
-    const QImage picture = platform::loadBitmap(directory + u'/' + fileName);
-    return picture.isNull() ? platform::loadBitmap(":/assets/" + fileName) : picture;
+    for (const QString &directory : directories) {
+        const QImage picture = platform::loadBitmap(directory + u'/' + fileName);
+        if (!picture.isNull())
+            return picture;
+    }
+    return platform::loadBitmap(":/assets/" + fileName);
 }
 
 } // namespace
 
 void buildToolbar(platform::Toolbar &toolbar1,
                   platform::ImageList &imageList1,
-                  const QString &directory)
+                  const QStringList &directories)
 {
     for (const PictureRow &row : PictureTable)
-        imageList1.add(row.key, toolbarPicture(directory, row.fileName));
+        imageList1.add(row.key, toolbarPicture(directories, row.fileName));
     toolbar1.setImageList(&imageList1);
 
     for (const ButtonRow &row : ButtonTable) {
@@ -76,6 +82,14 @@ void buildToolbar(platform::Toolbar &toolbar1,
         button->setDescription(button->ToolTipText());
     }
     toolbar1.setAllowCustomize(false);
+}
+
+QStringList toolbarPictureDirectories()
+{
+    // Found from the executable, so an installation under any prefix finds its own pictures.
+    return {QDir::currentPath(),
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                            + OSTREL_DATA_DIR_FROM_EXECUTABLE)};
 }
 
 } // namespace editor

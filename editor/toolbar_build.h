@@ -1,6 +1,6 @@
 #pragma once
 
-class QString;
+#include <QStringList>
 
 namespace platform {
 class ImageList;
@@ -10,10 +10,15 @@ class Toolbar;
 namespace editor {
 
 // Fills imageList1 with the ten toolbar pictures, attaches it to toolbar1 and appends the twelve
-// buttons. Each picture is read from directory first, so that a user can replace it; where that
-// file is missing or holds no bitmap, the picture of the same name built into the program is used.
+// buttons. Each picture is read from the first of directories that holds it as a bitmap, so that a
+// user can replace it; where none does, the picture of the same name built into the program is
+// used.
 void buildToolbar(platform::Toolbar &toolbar1,
                   platform::ImageList &imageList1,
-                  const QString &directory);
+                  const QStringList &directories);
+
+// Where the toolbar looks for its pictures: the working directory, then the program's installed
+// data folder.
+QStringList toolbarPictureDirectories();
 
 } // namespace editor

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the Ostrel Edit image assets (application icon, splash logo, toolbar bitmaps).
 
+The application icon is also written as SVG from the same shapes, for the scalable icon theme size.
+
 Standard library only. Shapes are rendered as signed distance fields, which gives clean
 anti-aliased edges without supersampling; toolbar glyphs are hand-made pixel art.
 
@@ -63,14 +65,16 @@ def bmp4(w, h, indices, palette):
 
 
 # ---------------------------------------------------------------- shapes (signed distance fields)
-# A shape is (sdf, bbox): sdf(x, y) is the distance in pixels from the outline, negative inside.
+# A shape is (sdf, bbox, svg): sdf(x, y) is the distance in pixels from the outline, negative
+# inside; svg is the same outline as an SVG element without its paint, or None where SVG has none.
 
 def clamp(v, lo=0.0, hi=1.0):
     return lo if v < lo else hi if v > hi else v
 
 
 def circle(cx, cy, r):
-    return (lambda x, y: math.hypot(x - cx, y - cy) - r), (cx - r, cy - r, cx + r, cy + r)
+    return ((lambda x, y: math.hypot(x - cx, y - cy) - r), (cx - r, cy - r, cx + r, cy + r),
+            f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}"')
 
 
 def rbox(x0, y0, x1, y1, r=0.0):
@@ -79,7 +83,8 @@ def rbox(x0, y0, x1, y1, r=0.0):
     def sdf(x, y):
         qx, qy = abs(x - cx) - hw, abs(y - cy) - hh
         return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return sdf, (x0, y0, x1, y1)
+    return sdf, (x0, y0, x1, y1), (f'<rect x="{x0:g}" y="{y0:g}" width="{x1 - x0:g}" '
+                                   f'height="{y1 - y0:g}" rx="{r:g}"')
 
 
 def segment_dist(x, y, ax, ay, bx, by):
@@ -90,7 +95,9 @@ def segment_dist(x, y, ax, ay, bx, by):
 
 def capsule(ax, ay, bx, by, r):
     return ((lambda x, y: segment_dist(x, y, ax, ay, bx, by) - r),
-            (min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r))
+            (min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r),
+            f'<line x1="{ax:g}" y1="{ay:g}" x2="{bx:g}" y2="{by:g}" stroke-width="{2 * r:g}" '
+            'stroke-linecap="round"')
 
 
 def polygon(pts):
@@ -102,7 +109,8 @@ def polygon(pts):
                 inside = not inside
         return -d if inside else d
     xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-    return sdf, (min(xs), min(ys), max(xs), max(ys))
+    points = " ".join(f"{x:g},{y:g}" for x, y in pts)
+    return sdf, (min(xs), min(ys), max(xs), max(ys)), f'<polygon points="{points}"'
 
 
 def arc(cx, cy, radius, width, a0, a1):
@@ -116,19 +124,26 @@ def arc(cx, cy, radius, width, a0, a1):
             return abs(math.hypot(x - cx, y - cy) - radius) - width / 2
         return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - width / 2
     r = radius + width / 2
-    return sdf, (cx - r, cy - r, cx + r, cy + r)
+    return sdf, (cx - r, cy - r, cx + r, cy + r), None
 
 
 def subtract(a, b):
-    return (lambda x, y: max(a[0](x, y), -b[0](x, y))), a[1]
+    return (lambda x, y: max(a[0](x, y), -b[0](x, y))), a[1], None
 
 
 def intersect(a, b):
-    return (lambda x, y: max(a[0](x, y), b[0](x, y))), a[1]
+    return (lambda x, y: max(a[0](x, y), b[0](x, y))), a[1], None
 
 
-def vgradient(top, bottom, y0, y1):
-    return lambda x, y: tuple(t + (b - t) * clamp((y - y0) / (y1 - y0)) for t, b in zip(top, bottom))
+class vgradient:
+    """Vertical gradient from top at y0 to bottom at y1, as a colour function of (x, y)."""
+
+    def __init__(self, top, bottom, y0, y1):
+        self.top, self.bottom, self.y0, self.y1 = top, bottom, y0, y1
+
+    def __call__(self, x, y):
+        t = clamp((y - self.y0) / (self.y1 - self.y0))
+        return tuple(a + (b - a) * t for a, b in zip(self.top, self.bottom))
 
 
 # ---------------------------------------------------------------- canvas
@@ -143,7 +158,7 @@ class Canvas:
 
     def fill(self, shape, color, soft=1.0, opacity=1.0):
         """Paints shape; color is (r, g, b[, a]) or a function (x, y) -> colour; soft widens the edge."""
-        sdf, (x0, y0, x1, y1) = shape
+        sdf, (x0, y0, x1, y1), _ = shape
         pad = soft + 1
         for py in range(max(0, int(y0 - pad)), min(self.h, int(math.ceil(y1 + pad)))):
             for px in range(max(0, int(x0 - pad)), min(self.w, int(math.ceil(x1 + pad)))):
@@ -168,6 +183,48 @@ class Canvas:
     def rgb_over(self, bg):
         return [tuple(int(round(clamp(v + bg[i] * (1 - a / 255), 0, 255))) for i, v in enumerate((r, g, b)))
                 for r, g, b, a in self.px]
+
+
+class SvgCanvas:
+    """Takes the same fills as Canvas and writes them as SVG elements."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs, self.elements = [], []
+
+    def fill(self, shape, color, soft=1.0, opacity=1.0):
+        outline = shape[2]
+        stroked = outline.startswith("<line")
+        if isinstance(color, vgradient):
+            gid = f"g{len(self.defs)}"
+            self.defs.append(
+                f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="0" '
+                f'y1="{color.y0:g}" x2="0" y2="{color.y1:g}">'
+                f'<stop offset="0" stop-color="{hex_colour(color.top)}"/>'
+                f'<stop offset="1" stop-color="{hex_colour(color.bottom)}"/></linearGradient>')
+            paint = f"url(#{gid})"
+        else:
+            paint = hex_colour(color)
+        alpha = (color[3] / 255 if not callable(color) and len(color) > 3 else 1.0) * opacity
+        attributes = f' {"stroke" if stroked else "fill"}="{paint}"'
+        if alpha < 1:
+            attributes += f' opacity="{alpha:.3g}"'
+        if soft > 1.5:
+            # A wide soft edge is a blurred shadow; a Gaussian of a third of its width looks alike.
+            fid = f"f{len(self.defs)}"
+            self.defs.append(f'<filter id="{fid}" x="-20%" y="-20%" width="140%" height="140%">'
+                             f'<feGaussianBlur stdDeviation="{soft / 3:.3g}"/></filter>')
+            attributes += f' filter="url(#{fid})"'
+        self.elements.append(outline + attributes + "/>")
+
+    def svg_bytes(self):
+        return ("\n".join([f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" '
+                           f'height="{self.h}" viewBox="0 0 {self.w} {self.h}">',
+                           "<defs>", *self.defs, "</defs>", *self.elements, "</svg>"]) + "\n").encode()
+
+
+def hex_colour(colour):
+    return "#" + "".join(f"{round(v):02x}" for v in colour[:3])
 
 
 # ---------------------------------------------------------------- the page-and-pen motif
@@ -217,10 +274,10 @@ def draw_motif(c, ox, oy, s, shadow=(20, 40, 90, 90)):
 BLUE_TOP, BLUE_MID, BLUE_BOTTOM = (78, 150, 232), (50, 116, 206), (28, 84, 176)
 
 
-def icon_canvas(size, flat=False):
+def icon_canvas(size, flat=False, canvas=Canvas):
     """flat: one blue instead of a gradient, which would band after palette reduction."""
     s = size / 256
-    c = Canvas(size, size)
+    c = canvas(size, size)
     blue = BLUE_MID if flat else vgradient(BLUE_TOP, BLUE_BOTTOM, 0, size)
     c.fill(rbox(8 * s, 8 * s, 248 * s, 248 * s, 48 * s), blue)
     draw_motif(c, 0, 0, s)
@@ -244,8 +301,9 @@ def kmeans_palette(colours, k=16, rounds=30):
 
 
 def make_icons(out):
-    for size in (64, 128, 256):
+    for size in (32, 64, 128, 256):
         out[f"ostrel-edit-{size}.png"] = ("png", size, size, icon_canvas(size).rgba())
+    out["ostrel-edit.svg"] = ("svg", 256, 256, icon_canvas(256, canvas=SvgCanvas).svg_bytes())
     rgb = icon_canvas(32, flat=True).rgb_over((255, 255, 255))
     palette = kmeans_palette(rgb)
     idx = [min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(col, palette[i]))) for col in rgb]
@@ -420,9 +478,9 @@ def main():
     ASSETS.mkdir(exist_ok=True)
     for name, (kind, w, h, data) in out.items():
         blob = {"png": lambda: png_bytes(w, h, data), "bmp24": lambda: bmp24(w, h, data),
-                "bmp4": lambda: bmp4(w, h, *data)}[kind]()
+                "bmp4": lambda: bmp4(w, h, *data), "svg": lambda: data}[kind]()
         (ASSETS / name).write_bytes(blob)
-        if preview_dir:
+        if preview_dir and kind != "svg":
             preview_dir.mkdir(parents=True, exist_ok=True)
             scale = max(1, 256 // max(w, h)) if w <= 64 else (2 if w < 256 else 1)
             (preview_dir / f"preview-{Path(name).stem}.png").write_bytes(preview(kind, w, h, data, scale))

@@ -1,4 +1,5 @@
 #include "editor/editor_window.h"
+#include "editor/toolbar_build.h"
 #include "platform/toolbar/image_list.h"
 #include "platform/control/rich_text_box.h"
 #include "platform/toolbar/toolbar.h"
@@ -6,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using editor::EditorWindow;
@@ -158,6 +160,35 @@ private Q_SLOTS:
         // Every other picture is there all the same.
         for (const QString &each : window.imageList1().keys())
             QCOMPARE(window.imageList1().picture(each).size(), QSize(16, 16));
+    }
+
+    void aPictureComesFromTheFirstFolderThatHoldsIt()
+    {
+        // The working directory, then the installed data folder, then the built-in picture.
+        QTemporaryDir working;
+        QTemporaryDir installed;
+        const auto writeBitmap = [](const QString &path, QRgb colour) {
+            QImage picture(16, 16, QImage::Format_RGB888);
+            picture.fill(colour);
+            return picture.save(path, "BMP");
+        };
+        QVERIFY(writeBitmap(working.filePath("bld.bmp"), Red));
+        QVERIFY(writeBitmap(installed.filePath("bld.bmp"), qRgb(0, 0, 255)));
+        QVERIFY(writeBitmap(installed.filePath("save.bmp"), qRgb(0, 128, 0)));
+
+        platform::Toolbar toolbar1;
+        platform::ImageList imageList1;
+        editor::buildToolbar(toolbar1, imageList1, {working.path(), installed.path()});
+        const auto centre = [&imageList1](const char *key) {
+            return imageList1.picture(key)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32)
+                .pixel(8, 8);
+        };
+        QCOMPARE(centre("bold"), Red);
+        QCOMPARE(centre("save"), qRgb(0, 128, 0));
+        QCOMPARE(imageList1.picture("open").toImage().convertToFormat(QImage::Format_ARGB32),
+                 builtInPicture("open.bmp"));
     }
 
     void textAreaStartsBelowTheToolbarRows_data()
