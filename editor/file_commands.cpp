@@ -62,9 +62,10 @@ void EditorWindow::mnuopen()
     if (!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen))
         return;
     // Always read as rich text: the control shows a file without RTF markup as plain text.
-    QString reason;
-    if (!m_text1->LoadFile(dialog.FileName(), platform::FileFormat::RichText, &reason))
-        reportFileFailure("Cannot open", dialog.FileName(), reason, this);
+    const base::Result<void> loaded
+        = m_text1->LoadFile(dialog.FileName(), platform::FileFormat::RichText);
+    if (!loaded)
+        reportFileFailure("Cannot open", dialog.FileName(), loaded.error(), this);
 }
 
 void EditorWindow::mnusave()
@@ -81,9 +82,9 @@ void EditorWindow::saveAs(std::optional<platform::FileFormat> format)
     const platform::FileFormat written
         = format.value_or(dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
                                                     : platform::FileFormat::PlainText);
-    QString reason;
-    if (!m_text1->SaveFile(dialog.FileName(), written, &reason))
-        reportFileFailure("Cannot save", dialog.FileName(), reason, this);
+    const base::Result<void> saved = m_text1->SaveFile(dialog.FileName(), written);
+    if (!saved)
+        reportFileFailure("Cannot save", dialog.FileName(), saved.error(), this);
 }
 
 void EditorWindow::mnuprint()

@@ -9,13 +9,14 @@ namespace editor {
 
 void mnuspell(platform::RichTextBox &text1)
 {
-    const QString corrected = text_services::Module1::CheckSpelling(text1.TextRTF());
+    const base::Result<QString> corrected
+        = text_services::Module1::spellCheckRoundTrip(text1.TextRTF());
     // An empty or broken text would be written over the document: never accept one.
-    if (rtf::isRtf(corrected.toUtf8())) {
-        text1.setTextRTF(corrected);
+    if (corrected && rtf::isRtf(corrected->toUtf8())) {
+        text1.setTextRTF(*corrected);
         return;
     }
-    QString reason = text_services::Module1::LastSpellingError();
+    QString reason = corrected.error();
     if (reason.isEmpty())
         reason = "The word processor gave no document back.";
     platform::MsgBox("The spelling check could not run.\n\n" + reason,

@@ -33,29 +33,23 @@ bool writeAll(QSaveFile &file, const QByteArray &bytes)
 
 } // namespace
 
-std::optional<FileContent>
-readDocumentFile(const QString &path, FileFormat format, QString *errorMessage)
+base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format)
 {
-    const auto fail = [errorMessage](const QString &reason) -> std::optional<FileContent> {
-        if (errorMessage)
-            *errorMessage = reason;
-        return std::nullopt;
-    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return base::Failure{file.errorString()};
     if (file.size() > maxFileSize)
-        return fail(QStringLiteral("The file is too large to open."));
+        return base::Failure{QStringLiteral("The file is too large to open.")};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return base::Failure{file.errorString()};
 
     if (format == FileFormat::RichText && isRtf(bytes))
-        return readRtf(bytes);
+        return FileContent(readRtf(bytes));
     std::optional<QString> plainText = decodePlainText(bytes);
     if (!plainText)
-        return fail(QStringLiteral("The file holds binary data, not text."));
-    return std::move(*plainText);
+        return base::Failure{QStringLiteral("The file holds binary data, not text.")};
+    return FileContent(std::move(*plainText));
 }
 
 void insertFileContent(QTextCursor &cursor, const FileContent &content)
@@ -71,20 +65,15 @@ QString documentText(const QTextDocument &document)
     return withLineFeeds(document.toRawText());
 }
 
-bool writeDocumentFile(const QTextDocument &document,
-                       const QString &path,
-                       FileFormat format,
-                       QString *errorMessage)
+base::Result<void>
+writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format)
 {
     const QByteArray bytes = format == FileFormat::RichText ? writeRtf(richTextOf(document))
                                                             : documentText(document).toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit()) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit())
+        return base::Failure{file.errorString()};
+    return {};
 }
 
 } // namespace rtf

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/result.h"
 #include "rtf/rich_text.h"
 
 #include <QString>
 
-#include <optional>
 #include <variant>
 
 class QTextCursor;
@@ -20,9 +20,8 @@ enum class FileFormat { RichText = 0, PlainText = 1 };
 using FileContent = std::variant<RichText, QString>;
 
 // Reads the file: as RTF when the format is RichText and the file starts as RTF does, else as
-// plain text. std::nullopt, with the reason, when it cannot be read or holds binary data.
-std::optional<FileContent>
-readDocumentFile(const QString &path, FileFormat format, QString *errorMessage = nullptr);
+// plain text. Fails when it cannot be read or holds binary data.
+base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format);
 
 // Inserts what a file held at the cursor.
 void insertFileContent(QTextCursor &cursor, const FileContent &content);
@@ -30,11 +29,8 @@ void insertFileContent(QTextCursor &cursor, const FileContent &content);
 // The document's plain text with paragraph and line breaks as one "\n" each.
 QString documentText(const QTextDocument &document);
 
-// Writes the document atomically: on failure an existing file is left as it was, and
-// errorMessage gets the reason.
-[[nodiscard]] bool writeDocumentFile(const QTextDocument &document,
-                                     const QString &path,
-                                     FileFormat format,
-                                     QString *errorMessage = nullptr);
+// Writes the document atomically: on failure an existing file is left as it was.
+base::Result<void>
+writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format);
 
 } // namespace rtf

@@ -53,7 +53,7 @@ EnchantSpellingEngine::~EnchantSpellingEngine()
     enchant_broker_free_dict(broker(), m_dict);
 }
 
-std::unique_ptr<EnchantSpellingEngine> EnchantSpellingEngine::forUserLanguage(QString *errorMessage)
+base::Result<std::unique_ptr<EnchantSpellingEngine>> EnchantSpellingEngine::forUserLanguage()
 {
     QStringList languages;
     // The C locale names no language.
@@ -71,24 +71,18 @@ std::unique_ptr<EnchantSpellingEngine> EnchantSpellingEngine::forUserLanguage(QS
         if (EnchantDict *dict = enchant_broker_request_dict(broker(), tag.constData()))
             return std::unique_ptr<EnchantSpellingEngine>(new EnchantSpellingEngine(dict));
     }
-    if (errorMessage) {
-        *errorMessage
-            = QString("No spelling dictionary is installed for %1.").arg(languages.join(" or "));
-    }
-    return nullptr;
+    return base::Failure{
+        QString("No spelling dictionary is installed for %1.").arg(languages.join(" or "))};
 }
 
-std::unique_ptr<EnchantSpellingEngine> EnchantSpellingEngine::forWordList(const QString &path,
-                                                                          QString *errorMessage)
+base::Result<std::unique_ptr<EnchantSpellingEngine>>
+EnchantSpellingEngine::forWordList(const QString &path)
 {
     if (EnchantDict *dict
         = enchant_broker_request_pwl_dict(broker(), path.toLocal8Bit().constData()))
         return std::unique_ptr<EnchantSpellingEngine>(new EnchantSpellingEngine(dict));
-    if (errorMessage) {
-        *errorMessage
-            = QString("The word list %1 could not be opened: %2").arg(path, brokerError());
-    }
-    return nullptr;
+    return base::Failure{
+        QString("The word list %1 could not be opened: %2").arg(path, brokerError())};
 }
 
 bool EnchantSpellingEngine::check(const QString &word)

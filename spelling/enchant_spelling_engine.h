@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "spelling/spelling_engine.h"
 
 #include <memory>
@@ -15,12 +16,11 @@ class EnchantSpellingEngine : public SpellingEngine
 {
 public:
     // The hunspell dictionary of the user's locale, else of en_US; the personal dictionary is
-    // Enchant's one for that language. nullptr, with the reason, when neither is installed.
-    static std::unique_ptr<EnchantSpellingEngine> forUserLanguage(QString *errorMessage);
+    // Enchant's one for that language. Fails when neither is installed.
+    static base::Result<std::unique_ptr<EnchantSpellingEngine>> forUserLanguage();
     // A dictionary that holds exactly the words of a personal word list file (one word a line),
     // which also takes the added words.
-    static std::unique_ptr<EnchantSpellingEngine> forWordList(const QString &path,
-                                                              QString *errorMessage);
+    static base::Result<std::unique_ptr<EnchantSpellingEngine>> forWordList(const QString &path);
 
     ~EnchantSpellingEngine() override;
     EnchantSpellingEngine(const EnchantSpellingEngine &) = delete;

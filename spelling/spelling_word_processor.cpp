@@ -56,8 +56,8 @@ QVariant withoutArguments(SpellingWordProcessor &self, std::span<Argument>)
 } // namespace
 
 SpellingWordProcessor::SpellingWordProcessor()
-    : SpellingWordProcessor([](QString *errorMessage) -> std::unique_ptr<SpellingEngine> {
-        return EnchantSpellingEngine::forUserLanguage(errorMessage);
+    : SpellingWordProcessor([]() -> base::Result<std::unique_ptr<SpellingEngine>> {
+        return EnchantSpellingEngine::forUserLanguage();
     })
 {}
 
@@ -158,10 +158,10 @@ void SpellingWordProcessor::Insert(const QString &text)
 void SpellingWordProcessor::ToolsSpelling()
 {
     QTextDocument &checked = document("ToolsSpelling");
-    QString error;
-    const std::unique_ptr<SpellingEngine> engine = m_engineFactory(&error);
-    if (!engine)
-        throw callFailed(error);
+    base::Result<std::unique_ptr<SpellingEngine>> opened = m_engineFactory();
+    if (!opened)
+        throw callFailed(opened.error());
+    const std::unique_ptr<SpellingEngine> engine = std::move(opened).value();
 
     SpellingSession session(checked, *engine);
     if (session.findNext()) {
@@ -173,8 +173,10 @@ void SpellingWordProcessor::ToolsSpelling()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    platform::MsgBox(
-        "The spelling check is complete.", "Ostrel Edit", platform::MessageIcon::Information, m_window.get());
+    platform::MsgBox("The spelling check is complete.",
+                     "Ostrel Edit",
+                     platform::MessageIcon::Information,
+                     m_window.get());
 }
 
 void SpellingWordProcessor::EditSelectAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "platform/automation/dispatch.h"
 
 #include <QString>
@@ -15,8 +16,8 @@ namespace spelling {
 class SpellingEngine;
 class SpellingWindow;
 
-// Opens the dictionary for one check; nullptr, with the reason, when there is none.
-using SpellingEngineFactory = std::function<std::unique_ptr<SpellingEngine>(QString *errorMessage)>;
+// Opens the dictionary for one check; fails when there is none.
+using SpellingEngineFactory = std::function<base::Result<std::unique_ptr<SpellingEngine>>()>;
 
 // Our spelling word processor, reached as the automation object "Word.Basic". It holds at most
 // one document at a time, read from RTF markup or plain text, and checks its words only: the
@@ -33,7 +34,8 @@ public:
     explicit SpellingWordProcessor(SpellingEngineFactory engineFactory);
     ~SpellingWordProcessor() override;
 
-    QVariant invoke(const QString &member, std::span<platform::automation::Argument> arguments) override;
+    QVariant invoke(const QString &member,
+                    std::span<platform::automation::Argument> arguments) override;
 
 private:
     void AppShow();

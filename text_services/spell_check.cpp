@@ -4,29 +4,21 @@
 #include "platform/automation/create_object.h"
 
 #include <exception>
+#include <optional>
 
 namespace text_services::Module1 {
-
-namespace {
 
 using platform::automation::Argument;
 using platform::automation::AutomationError;
 using platform::automation::AutomationErrorKind;
 
-QString &lastSpellingError()
+base::Result<QString> spellCheckRoundTrip(QString text)
 {
-    static QString error;
-    return error;
-}
-
-} // namespace
-
-QString CheckSpelling(QString text)
-{
-    lastSpellingError().clear();
-    QString result;
+    std::optional<QString> result;
     platform::automation::AutomationObject word;
-    // Any failure ends the round trip at once; the reference is released on the way out.
+    // Any failure ends the round trip at once; the reference is released on the way out. Once
+    // the corrected text is read back it is the answer: a failure to close the word processor's
+    // document or to release it afterwards costs the user nothing.
     try {
         word = platform::automation::CreateObject("Word.Basic");
         word.call("AppShow");
@@ -45,16 +37,19 @@ QString CheckSpelling(QString text)
         word.call("FileClose", {Argument::byValue(2)});
         word.release();
     } catch (const std::exception &error) {
-        lastSpellingError() = QString::fromUtf8(error.what());
+        if (!result)
+            return base::Failure{QString::fromUtf8(error.what())};
     } catch (...) {
-        lastSpellingError() = "The word processor failed in an unknown way.";
+        if (!result)
+            return base::Failure{"The word processor failed in an unknown way."};
     }
-    return result;
+    return std::move(*result);
 }
 
-QString LastSpellingError()
+QString CheckSpelling(QString text)
 {
-    return lastSpellingError();
+    base::Result<QString> corrected = spellCheckRoundTrip(std::move(text));
+    return corrected ? std::move(corrected).value() : QString();
 }
 
 } // namespace text_services::Module1

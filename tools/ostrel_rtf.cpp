@@ -1,5 +1,5 @@
-// ostrel-rtf: the editor's document file handling from the command line, for checking files by hand and
-// comparing our reading with other programs'.
+// ostrel-rtf: the editor's document file handling from the command line, for checking files by hand
+// and comparing our reading with other programs'.
 #include "rtf/document_file.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
@@ -46,11 +46,10 @@ int main(int argc, char *argv[])
     if (!convert && !((command == "text" || command == "runs") && arguments.size() == 2))
         return usage();
 
-    QString error;
-    const std::optional<rtf::FileContent> content
-        = rtf::readDocumentFile(arguments[1], rtf::FileFormat::RichText, &error);
+    const base::Result<rtf::FileContent> content
+        = rtf::readDocumentFile(arguments[1], rtf::FileFormat::RichText);
     if (!content)
-        return failure(arguments[1], error);
+        return failure(arguments[1], content.error());
     QTextDocument document;
     QTextCursor cursor(&document);
     rtf::insertFileContent(cursor, *content);
@@ -60,10 +59,11 @@ int main(int argc, char *argv[])
     } else if (command == "runs") {
         print(rtf::formattingRunsJson(rtf::richTextOf(document)));
     } else {
-        const auto format = arguments[3] == "rtf" ? rtf::FileFormat::RichText
-                                                  : rtf::FileFormat::PlainText;
-        if (!rtf::writeDocumentFile(document, arguments[2], format, &error))
-            return failure(arguments[2], error);
+        const auto format
+            = arguments[3] == "rtf" ? rtf::FileFormat::RichText : rtf::FileFormat::PlainText;
+        const base::Result<void> written = rtf::writeDocumentFile(document, arguments[2], format);
+        if (!written)
+            return failure(arguments[2], written.error());
     }
     return std::fflush(stdout) == 0 ? 0 : failure("stdout", "cannot write");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "rtf/document_file.h"
 
 #include <QTextEdit>
@@ -35,12 +36,10 @@ public:
     void setTextRTF(const QString &rtf);
 
     // Replaces the document with the file. A file that does not start with RTF markup is read as
-    // plain text. On failure the document is left as it was and errorMessage gets the reason.
-    [[nodiscard]] bool
-    LoadFile(const QString &path, FileFormat format, QString *errorMessage = nullptr);
+    // plain text. On failure the document is left as it was.
+    base::Result<void> LoadFile(const QString &path, FileFormat format);
     // Writes the document atomically: on failure an existing file is left as it was.
-    [[nodiscard]] bool
-    SaveFile(const QString &path, FileFormat format, QString *errorMessage = nullptr) const;
+    base::Result<void> SaveFile(const QString &path, FileFormat format) const;
 
     int SelStart() const;
     void setSelStart(int start);

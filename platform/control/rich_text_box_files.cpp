@@ -67,21 +67,21 @@ void RichTextBox::setTextRTF(const QString &rtf)
     });
 }
 
-bool RichTextBox::LoadFile(const QString &path, FileFormat format, QString *errorMessage)
+base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
-    const std::optional<rtf::FileContent> content = rtf::readDocumentFile(path, format, errorMessage);
+    const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
     if (!content)
-        return false;
+        return base::Failure{content.error()};
     replaceDocument(*this, History::Fresh, [&](QTextCursor &cursor) {
         rtf::insertFileContent(cursor, *content);
     });
     document()->setModified(false);
-    return true;
+    return {};
 }
 
-bool RichTextBox::SaveFile(const QString &path, FileFormat format, QString *errorMessage) const
+base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format) const
 {
-    return rtf::writeDocumentFile(*document(), path, format, errorMessage);
+    return rtf::writeDocumentFile(*document(), path, format);
 }
 
 } // namespace platform

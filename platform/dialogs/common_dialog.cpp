@@ -8,18 +8,19 @@ CommonDialog::CommonDialog(std::unique_ptr<PrinterSystem> printers)
 
 CommonDialog::~CommonDialog() = default;
 
-bool CommonDialog::cancelled() const
+void CommonDialog::throwIfCancelError() const
 {
     if (m_cancelError)
         throw DialogCancelled();
-    return false;
 }
 
 bool CommonDialog::showFileDialog(FileDialogKind kind)
 {
     const std::optional<FileChoice> choice = askForFile(kind);
-    if (!choice)
-        return cancelled();
+    if (!choice) {
+        throwIfCancelError();
+        return false;
+    }
     m_fileName = choice->fileName;
     m_filterIndex = choice->filterIndex;
     return true;
@@ -41,14 +42,16 @@ bool CommonDialog::ShowPrinter()
     if (printers.empty())
         throw DialogError("No printer is installed.");
     const std::optional<PrintSetup> setup = askForPrintSetup(printers);
-    if (!setup)
-        return cancelled();
+    if (!setup) {
+        throwIfCancelError();
+        return false;
+    }
     m_printSetup = *setup;
     if (m_printerDefault) {
-        QString reason;
-        if (!m_printers->makeDefault(*setup, &reason)) {
+        const base::Result<void> madeDefault = m_printers->makeDefault(*setup);
+        if (!madeDefault) {
             throw DialogError(QString("\"%1\" could not be made the default printer.\n\n%2")
-                                  .arg(setup->printerName, reason)
+                                  .arg(setup->printerName, madeDefault.error())
                                   .toStdString());
         }
     }
@@ -58,8 +61,10 @@ bool CommonDialog::ShowPrinter()
 bool CommonDialog::ShowFont()
 {
     const std::optional<FontChoice> font = askForFont();
-    if (!font)
-        return cancelled();
+    if (!font) {
+        throwIfCancelError();
+        return false;
+    }
     m_fontName = font->name;
     m_fontSize = font->size;
     return true;
@@ -68,8 +73,10 @@ bool CommonDialog::ShowFont()
 bool CommonDialog::ShowColor()
 {
     const std::optional<quint32> color = askForColor();
-    if (!color)
-        return cancelled();
+    if (!color) {
+        throwIfCancelError();
+        return false;
+    }
     m_color = *color;
     return true;
 }

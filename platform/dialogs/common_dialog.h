@@ -107,7 +107,9 @@ protected:
 
 private:
     bool showFileDialog(FileDialogKind kind);
-    bool cancelled() const;
+    // Cancel: throws DialogCancelled while CancelError is on, else returns and the caller answers
+    // false.
+    void throwIfCancelError() const;
 
     std::unique_ptr<PrinterSystem> m_printers;
     QString m_fileName;

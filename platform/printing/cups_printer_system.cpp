@@ -63,12 +63,10 @@ std::vector<PrinterDescription> CupsPrinterSystem::printers() const
     return printers;
 }
 
-bool CupsPrinterSystem::makeDefault(const PrintSetup &setup, QString *errorMessage)
+base::Result<void> CupsPrinterSystem::makeDefault(const PrintSetup &setup)
 {
-    const auto failed = [errorMessage] {
-        if (errorMessage)
-            *errorMessage = QString::fromUtf8(cupsLastErrorString());
-        return false;
+    const auto failed = [] {
+        return base::Failure{QString::fromUtf8(cupsLastErrorString())};
     };
     Destinations destinations;
     cups_dest_t *dest = destinations.add(setup.printerName.toUtf8());
@@ -81,7 +79,9 @@ bool CupsPrinterSystem::makeDefault(const PrintSetup &setup, QString *errorMessa
     // IPP orientation-requested: 3 portrait, 4 landscape.
     addOption(
         dest, "orientation-requested", setup.orientation == QPageLayout::Landscape ? "4" : "3");
-    return destinations.save() || failed();
+    if (!destinations.save())
+        return failed();
+    return {};
 }
 
 } // namespace platform

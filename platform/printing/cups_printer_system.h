@@ -10,7 +10,7 @@ class CupsPrinterSystem : public PrinterSystem
 {
 public:
     std::vector<PrinterDescription> printers() const override;
-    [[nodiscard]] bool makeDefault(const PrintSetup &setup, QString *errorMessage) override;
+    base::Result<void> makeDefault(const PrintSetup &setup) override;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -34,7 +36,7 @@ public:
 
     virtual std::vector<PrinterDescription> printers() const = 0;
     // Makes the printer of setup, with its paper size and orientation, the user's default.
-    [[nodiscard]] virtual bool makeDefault(const PrintSetup &setup, QString *errorMessage) = 0;
+    virtual base::Result<void> makeDefault(const PrintSetup &setup) = 0;
 };
 
 } // namespace platform

@@ -100,8 +100,8 @@ private Q_SLOTS:
 
         RichTextBox box;
         box.setText("old");
-        QString error;
-        QVERIFY(box.LoadFile(path, FileFormat::RichText, &error));
+        const base::Result<void> loaded = box.LoadFile(path, FileFormat::RichText);
+        QVERIFY2(loaded, qPrintable(loaded.error()));
         QCOMPARE(box.Text(), expected);
         QCOMPARE(box.SelStart(), 0);
         // A loaded file starts a fresh history.
@@ -143,9 +143,10 @@ private Q_SLOTS:
         RichTextBox box;
         fillFormattedDocument(box);
         const QString before = box.TextRTF();
-        QString error;
-        QVERIFY(!box.LoadFile(directory.filePath(name), FileFormat::RichText, &error));
-        QVERIFY2(error.contains(reason, Qt::CaseInsensitive), qPrintable(error));
+        const base::Result<void> loaded
+            = box.LoadFile(directory.filePath(name), FileFormat::RichText);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.error().contains(reason, Qt::CaseInsensitive), qPrintable(loaded.error()));
         QCOMPARE(box.TextRTF(), before);
         box.undo();
         QCOMPARE(box.Text(), QString("Bold\nplain"));
@@ -196,9 +197,10 @@ private Q_SLOTS:
 
         RichTextBox box;
         box.setText("new");
-        QString error;
-        QVERIFY(!box.SaveFile(directory.filePath(name), FileFormat::RichText, &error));
-        QVERIFY(!error.isEmpty());
+        const base::Result<void> saved
+            = box.SaveFile(directory.filePath(name), FileFormat::RichText);
+        QVERIFY(!saved);
+        QVERIFY(!saved.error().isEmpty());
         QCOMPARE(fileContents(directory.filePath("old.rtf")), QByteArray("old contents"));
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{"old.rtf"});
     }

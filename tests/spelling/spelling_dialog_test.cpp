@@ -41,7 +41,7 @@ struct Check
 {
     explicit Check(const QString &text, const QStringList &words = Dictionary)
         : wordList(words)
-        , engine(EnchantSpellingEngine::forWordList(wordList.path(), nullptr))
+        , engine(EnchantSpellingEngine::forWordList(wordList.path()).value())
         , session(document, *engine)
     {
         document.setPlainText(text);
@@ -212,8 +212,9 @@ void SpellingDialogTest::onlyAddToDictionaryWritesThePersonalWordList()
     // Enchant shares one dictionary between the engines open on it at once.
     check.dialog.reset();
     check.engine.reset();
-    const auto later = EnchantSpellingEngine::forWordList(check.wordList.path(), nullptr);
-    QCOMPARE(later->check("Ostrel"), kept);
+    const auto later = EnchantSpellingEngine::forWordList(check.wordList.path());
+    QVERIFY(later);
+    QCOMPARE((*later)->check("Ostrel"), kept);
 }
 
 void SpellingDialogTest::theWordIsShownInItsSentence()

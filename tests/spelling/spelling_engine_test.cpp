@@ -90,46 +90,45 @@ void SpellingEngineTest::wordListChecksAndSuggests()
     QFETCH(bool, known);
     QFETCH(QString, firstSuggestion);
     const testsupport::FixedWordList words({"hello", "world", "don't"});
-    QString error;
-    const auto engine = EnchantSpellingEngine::forWordList(words.path(), &error);
-    QVERIFY2(engine, qPrintable(error));
-    QCOMPARE(engine->check(word), known);
-    QCOMPARE(engine->suggest(word).value(0), firstSuggestion);
+    const auto engine = EnchantSpellingEngine::forWordList(words.path());
+    QVERIFY2(engine, qPrintable(engine.error()));
+    QCOMPARE((*engine)->check(word), known);
+    QCOMPARE((*engine)->suggest(word).value(0), firstSuggestion);
 }
 
 void SpellingEngineTest::addedWordsPersistAndIgnoredOnesDoNot()
 {
     const testsupport::FixedWordList words({"hello"});
     {
-        const auto engine = EnchantSpellingEngine::forWordList(words.path(), nullptr);
+        const auto engine = EnchantSpellingEngine::forWordList(words.path());
         QVERIFY(engine);
-        engine->addToPersonalDictionary("Ostrel");
-        engine->ignoreForSession("Qwzx");
-        QVERIFY(engine->check("Ostrel"));
-        QVERIFY(engine->check("Qwzx"));
+        (*engine)->addToPersonalDictionary("Ostrel");
+        (*engine)->ignoreForSession("Qwzx");
+        QVERIFY((*engine)->check("Ostrel"));
+        QVERIFY((*engine)->check("Qwzx"));
     }
     QCOMPARE(words.wordsOnFile(), QStringList({"hello", "Ostrel"}));
-    const auto next = EnchantSpellingEngine::forWordList(words.path(), nullptr);
-    QVERIFY(next->check("Ostrel"));
-    QVERIFY(!next->check("Qwzx"));
+    const auto next = EnchantSpellingEngine::forWordList(words.path());
+    QVERIFY(next);
+    QVERIFY((*next)->check("Ostrel"));
+    QVERIFY(!(*next)->check("Qwzx"));
 }
 
 void SpellingEngineTest::missingWordListIsReported()
 {
-    QString error;
-    QVERIFY(!EnchantSpellingEngine::forWordList("/nonexistent/folder/words.pwl", &error));
-    QVERIFY2(error.contains("/nonexistent/folder/words.pwl"), qPrintable(error));
+    const auto engine = EnchantSpellingEngine::forWordList("/nonexistent/folder/words.pwl");
+    QVERIFY(!engine);
+    QVERIFY2(engine.error().contains("/nonexistent/folder/words.pwl"), qPrintable(engine.error()));
 }
 
 void SpellingEngineTest::userLanguageFallsBackToAmericanEnglish()
 {
     // The tests run in the C locale, which names no language.
-    QString error;
-    const auto engine = EnchantSpellingEngine::forUserLanguage(&error);
-    QVERIFY2(engine, qPrintable(error));
-    QVERIFY(engine->check("color"));
-    QVERIFY(!engine->check("colour"));
-    QVERIFY(engine->suggest("wrold").contains("world"));
+    const auto engine = EnchantSpellingEngine::forUserLanguage();
+    QVERIFY2(engine, qPrintable(engine.error()));
+    QVERIFY((*engine)->check("color"));
+    QVERIFY(!(*engine)->check("colour"));
+    QVERIFY((*engine)->suggest("wrold").contains("world"));
 }
 
 QTEST_MAIN(SpellingEngineTest)

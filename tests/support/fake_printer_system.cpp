@@ -12,14 +12,12 @@ std::vector<platform::PrinterDescription> FakePrinterSystem::twoPrinters()
     };
 }
 
-bool FakePrinterSystem::makeDefault(const platform::PrintSetup &setup, QString *errorMessage)
+base::Result<void> FakePrinterSystem::makeDefault(const platform::PrintSetup &setup)
 {
-    if (!m_failure.isEmpty()) {
-        *errorMessage = std::exchange(m_failure, QString());
-        return false;
-    }
+    if (!m_failure.isEmpty())
+        return base::Failure{std::exchange(m_failure, QString())};
     m_defaults.push_back(setup);
-    return true;
+    return {};
 }
 
 } // namespace testsupport

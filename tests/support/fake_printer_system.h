@@ -19,7 +19,7 @@ public:
     {}
 
     std::vector<platform::PrinterDescription> printers() const override { return m_printers; }
-    bool makeDefault(const platform::PrintSetup &setup, QString *errorMessage) override;
+    base::Result<void> makeDefault(const platform::PrintSetup &setup) override;
 
     // Every set-up made the default, in order.
     const std::vector<platform::PrintSetup> &defaults() const { return m_defaults; }

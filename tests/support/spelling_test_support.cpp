@@ -45,10 +45,8 @@ platform::automation::ClassFactory wordProcessorOver(const QString &wordListPath
 {
     return [wordListPath]() -> std::unique_ptr<platform::automation::Dispatch> {
         return std::make_unique<spelling::SpellingWordProcessor>(
-            [wordListPath](
-                QString *errorMessage) -> std::unique_ptr<spelling::SpellingEngine> {
-                return spelling::EnchantSpellingEngine::forWordList(wordListPath,
-                                                                              errorMessage);
+            [wordListPath]() -> base::Result<std::unique_ptr<spelling::SpellingEngine>> {
+                return spelling::EnchantSpellingEngine::forWordList(wordListPath);
             });
     };
 }

@@ -103,11 +103,12 @@ void SpellCheckTest::roundTripCallsTheWordProcessorInOrder()
 {
     Recording recording;
     const testsupport::ScopedClassRegistration word("Word.Basic", recordingInto(recording));
-    QCOMPARE(text_services::Module1::CheckSpelling("text"), Corrected);
+    const base::Result<QString> corrected = text_services::Module1::spellCheckRoundTrip("text");
+    QVERIFY2(corrected, qPrintable(corrected.error()));
+    QCOMPARE(*corrected, Corrected);
     QCOMPARE(recording.calls, AllCalls);
     QCOMPARE(recording.releases, 1);
     QCOMPARE(recording.destroyed, 1);
-    QCOMPARE(text_services::Module1::LastSpellingError(), "");
 }
 
 void SpellCheckTest::onlyTheClosingCharacterIsRemoved_data()
@@ -205,9 +206,10 @@ void SpellCheckTest::noWordProcessorShowsNoMessageFromTheRoundTrip()
     const testsupport::ScopedClassRegistration word("Word.Basic", {});
     const testsupport::MessageBoxRecorder messages;
     QCOMPARE(text_services::Module1::CheckSpelling("text"), "");
+    const base::Result<QString> corrected = text_services::Module1::spellCheckRoundTrip("text");
+    QVERIFY(!corrected);
+    QVERIFY2(corrected.error().contains("Word.Basic"), qPrintable(corrected.error()));
     QVERIFY(messages.calls().empty());
-    QVERIFY2(text_services::Module1::LastSpellingError().contains("Word.Basic"),
-             qPrintable(text_services::Module1::LastSpellingError()));
 }
 
 void SpellCheckTest::theWholeDocumentIsCheckedWhateverIsSelected()
