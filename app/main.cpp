@@ -4,6 +4,7 @@
 #include "editor/editor_window.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <memory>
 
@@ -18,14 +19,24 @@ int main(int argc, char *argv[])
                                             .arg(app::VersionRevision));
     app::registerAutomationServers();
 
+    QCommandLineParser commandLine;
+    commandLine.setApplicationDescription("A small word processor for rich-text documents.");
+    commandLine.addHelpOption();
+    commandLine.addVersionOption();
+    commandLine.addPositionalArgument("file", "The document to open.", "[file]");
+    commandLine.process(application);
+    const QStringList files = commandLine.positionalArguments();
+
     std::unique_ptr<editor::EditorWindow> form2;
-    auto *form1 = new app::SplashWindow([&form2, &application] {
+    // The splash hands over once, so the files are opened once.
+    auto *form1 = new app::SplashWindow([&form2, &application, &files] {
         if (!form2) {
             form2 = std::make_unique<editor::EditorWindow>();
             QObject::connect(
                 form2.get(), &editor::EditorWindow::closed, &application, &QCoreApplication::quit);
         }
         form2->makeVisible();
+        form2->openFiles(files);
     });
     form1->show();
     form1->activateWindow();

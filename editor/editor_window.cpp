@@ -65,6 +65,12 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     connect(m_text1, &platform::RichTextBox::SelChange, this, [this] {
         followSelection(*m_toolbar1, *m_text1);
     });
+    // Opened once the drop has ended, so that the file manager is not kept waiting on a message.
+    connect(m_text1,
+            &platform::RichTextBox::FilesDropped,
+            this,
+            &EditorWindow::openFiles,
+            Qt::QueuedConnection);
     connect(m_toolbar1,
             &platform::Toolbar::ButtonClick,
             this,

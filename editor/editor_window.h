@@ -51,6 +51,10 @@ public:
     void ChoosePrinter();
     // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
     void saveAs(std::optional<platform::FileFormat> format);
+    // Opens the first of paths as Open opens a confirmed file; when there are more, a message says
+    // that one document is opened at a time. For the files given to the program or dropped on
+    // text1.
+    void openFiles(const QStringList &paths);
 
     // Format commands (format_commands.cpp), each on the selection of text1 and one undo step.
     void ChooseFont();
@@ -76,6 +80,7 @@ protected:
 
 private:
     void load();
+    void openFile(const QString &path);
     void setUpFileDialogs();
     void setUpFontDialog();
     void ChangeFont();

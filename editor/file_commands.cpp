@@ -6,6 +6,7 @@
 #include "platform/control/rich_text_box.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -61,11 +62,34 @@ void EditorWindow::mnuopen()
     platform::CommonDialog &dialog = CommonDialog1();
     if (!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen))
         return;
+    openFile(dialog.FileName());
+}
+
+void EditorWindow::openFile(const QString &path)
+{
     // Always read as rich text: the control shows a file without RTF markup as plain text.
-    const base::Result<void> loaded
-        = m_text1->LoadFile(dialog.FileName(), platform::FileFormat::RichText);
+    const base::Result<void> loaded = m_text1->LoadFile(path, platform::FileFormat::RichText);
     if (!loaded)
-        reportFileFailure("Cannot open", dialog.FileName(), loaded.error(), this);
+        reportFileFailure("Cannot open", path, loaded.error(), this);
+}
+
+void EditorWindow::openFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    // As after a confirmed open dialog, the next file dialog proposes this file.
+    const QString path = QFileInfo(paths.first()).absoluteFilePath();
+    CommonDialog1().setFileName(path);
+    if (paths.size() > 1) {
+        platform::MsgBox(QString("One document is opened at a time: of the %1 files, only \"%2\" "
+                                 "is opened.")
+                             .arg(paths.size())
+                             .arg(QDir::toNativeSeparators(path)),
+                         "Ostrel Edit",
+                         platform::MessageIcon::Information,
+                         this);
+    }
+    openFile(path);
 }
 
 void EditorWindow::mnusave()

@@ -82,6 +82,14 @@ public:
 Q_SIGNALS:
     // Raised whenever the selection or the caret moves.
     void SelChange();
+    // Files from a file manager were dropped on the control; it inserted nothing. Text and rich
+    // text dropped from elsewhere are inserted at the drop point as usual.
+    void FilesDropped(const QStringList &paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void mergeSelectionFormat(const QTextCharFormat &format);

@@ -1,0 +1,180 @@
+#include "editor/editor_window.h"
+#include "platform/control/rich_text_box.h"
+#include "support/scripted_common_dialog.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+using editor::EditorWindow;
+using testsupport::ScriptedCommonDialog;
+
+namespace {
+
+constexpr char BoldRtf[] = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 plain {\b bold}\par})";
+
+struct Editor
+{
+    Editor()
+    {
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        dialog = scripted.get();
+        window = std::make_unique<EditorWindow>(std::move(scripted));
+    }
+
+    platform::RichTextBox &text1() const { return *window->text1(); }
+
+    ScriptedCommonDialog *dialog = nullptr;
+    std::unique_ptr<EditorWindow> window;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// bold.rtf holds "plain bold" with its second word bold; notes.txt is plain text that looks like
+// markup.
+void writeTheTwoFiles(const testsupport::TemporaryWorkingDirectory &folder)
+{
+    writeFile(folder.filePath("bold.rtf"), BoldRtf);
+    writeFile(folder.filePath("notes.txt"), "{\\b not markup}");
+}
+
+// Drags data over text1 and drops it at the end of its first line, as a file manager or another
+// program does.
+void drop(platform::RichTextBox &text1, QMimeData *data)
+{
+    QWidget *viewport = text1.viewport();
+    const QPoint at = text1.cursorRect(text1.textCursor()).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &dropped);
+    QVERIFY(dropped.isAccepted());
+}
+
+} // namespace
+
+// Files given to the program on its command line or dropped on the text area open as Open opens
+// them.
+class GivenFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
+
+    void theFirstFileOpensAsOpenWould_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("messages"); // icon / start of the text
+
+        QTest::newRow("one RTF file") << QStringList{"bold.rtf"} << "plain bold" << QStringList{};
+        QTest::newRow("a plain text file, shown as plain text")
+            << QStringList{"notes.txt"} << "{\\b not markup}" << QStringList{};
+        QTest::newRow("a missing file: the reason, an empty document")
+            << QStringList{"missing.rtf"} << ""
+            << QStringList{"Warning / Cannot open \"%1/missing.rtf\".\n\nNo such file"};
+        QTest::newRow("two files: the first, and one document at a time")
+            << QStringList{"bold.rtf", "notes.txt"} << "plain bold"
+            << QStringList{"Information / One document is opened at a time: of the 2 files, only "
+                           "\"%1/bold.rtf\" is opened."};
+    }
+
+    void theFirstFileOpensAsOpenWould()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, text);
+        QFETCH(QStringList, messages);
+        testsupport::TemporaryWorkingDirectory folder;
+        writeTheTwoFiles(folder);
+        testsupport::MessageBoxRecorder recorder;
+        Editor editor;
+
+        // Names as a shell passes them: relative to the working directory.
+        editor.window->openFiles(names);
+
+        QCOMPARE(editor.text1().Text(), text);
+        if (text == "plain bold") {
+            editor.text1().setSelStart(6);
+            editor.text1().setSelLength(4);
+            QCOMPARE(editor.text1().SelBold(), std::optional<bool>(true));
+        }
+        QCOMPARE(recorder.calls().size(), size_t(messages.size()));
+        for (qsizetype index = 0; index < messages.size(); ++index) {
+            const platform::MessageBoxCall &call = recorder.calls()[size_t(index)];
+            QCOMPARE(call.title, QString("Ostrel Edit"));
+            const QString icon
+                = call.icon == platform::MessageIcon::Warning ? "Warning" : "Information";
+            const QString shown = icon + " / " + call.text;
+            const QString expected = messages[index].arg(folder.path());
+            QVERIFY2(shown.startsWith(expected), qPrintable(shown));
+        }
+        // The next file dialog proposes the file, as after a confirmed Open.
+        QCOMPARE(editor.dialog->FileName(), folder.filePath(names.first()));
+    }
+
+    void aDroppedFileOpensAndDroppedTextInserts_data()
+    {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("droppedText");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("a file from a file manager: opened in place of the document")
+            << QList<QUrl>{QUrl::fromLocalFile("bold.rtf")} << ""
+            << "plain bold";
+        QTest::newRow("two files: the first opened")
+            << QList<QUrl>{QUrl::fromLocalFile("bold.rtf"), QUrl::fromLocalFile("notes.txt")} << ""
+            << "plain bold";
+        QTest::newRow("a selection of text: inserted where it drops") << QList<QUrl>{} << " dropped"
+                                                                      << "keep dropped";
+        QTest::newRow("a web link: inserted as its text")
+            << QList<QUrl>{QUrl("https://ostrel-edit.example/")} << "https://ostrel-edit.example/"
+            << "keephttps://ostrel-edit.example/";
+    }
+
+    void aDroppedFileOpensAndDroppedTextInserts()
+    {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, droppedText);
+        QFETCH(QString, text);
+        testsupport::TemporaryWorkingDirectory folder;
+        writeTheTwoFiles(folder);
+        testsupport::MessageBoxRecorder recorder;
+        Editor editor;
+        editor.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+        editor.text1().setText("keep");
+        editor.text1().setSelStart(4);
+
+        auto *data = new QMimeData;
+        QList<QUrl> absolute;
+        for (const QUrl &url : urls)
+            absolute.append(
+                url.isLocalFile() ? QUrl::fromLocalFile(folder.filePath(url.toLocalFile())) : url);
+        if (!absolute.isEmpty())
+            data->setUrls(absolute);
+        if (!droppedText.isEmpty())
+            data->setText(droppedText);
+        drop(editor.text1(), data);
+        delete data;
+
+        QTRY_COMPARE(editor.text1().Text(), text);
+        QCOMPARE(recorder.calls().size(), size_t(urls.size() > 1 ? 1 : 0));
+    }
+};
+
+QTEST_MAIN(GivenFilesTest)
+#include "given_files_test.moc"
