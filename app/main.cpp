@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <csignal>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // Under a file-size limit a save then fails with "File too large" instead of ending the
+    // program and the unsaved document with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::ApplicationTitle);
     QApplication::setOrganizationName("Ostrel");

@@ -6,9 +6,17 @@
 #include "rtf/rtf_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rtf {
 
@@ -17,6 +25,80 @@ namespace {
 // Beyond this the document's int positions and the layout would give out long before the file
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
+
+// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    // Closing can report a write the system could not finish.
+    bool close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+base::Failure systemFailure()
+{
+    return base::Failure{qt_error_string(errno)};
+}
+
+base::Failure notRegularFile(const QString &path, mode_t mode)
+{
+    const char *kind = S_ISDIR(mode)    ? "a directory"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a device";
+    return base::Failure{QString("\"%1\" is not a regular file: it is %2.")
+                             .arg(QFileInfo(path).fileName(), QLatin1String(kind))};
+}
+
+// A file that is being written meanwhile gives what it held when it was opened, never more.
+base::Result<QByteArray> readRegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    // A pipe without a writer or a terminal would block the open itself.
+    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return notRegularFile(path, status.st_mode);
+    // Non-blocking in case one was put there since.
+    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+        return systemFailure();
+    if (!S_ISREG(status.st_mode))
+        return notRegularFile(path, status.st_mode);
+    if (status.st_size > maxFileSize)
+        return base::Failure{QStringLiteral("The file is too large to open.")};
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemFailure();
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
 
 // A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
 // outright gives the system's reason.
@@ -31,22 +113,80 @@ bool writeAll(QSaveFile &file, const QByteArray &bytes)
     return true;
 }
 
+bool writeAllAt(int fd, QByteArrayView bytes, off_t offset)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written
+            = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), offset + done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Replacing the file by a renamed new one would split its hard links, give another user's file
+// to us, or fail in a folder we may not create files in, though the file itself is writable.
+bool mustWriteInPlace(const QString &path, const struct stat &target)
+{
+    if (target.st_nlink > 1 || target.st_uid != ::geteuid() || target.st_gid != ::getegid())
+        return true;
+    const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0;
+}
+
+// Overwrites the file's own bytes, keeping its inode and so its owner, links and permissions. The
+// old content stays in memory until the new one is on disk, and goes back on any failure. Growing
+// comes first, so a file-size limit or a full disk stops the save before an old byte is touched.
+base::Result<void> writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    const base::Result<QByteArray> old = readRegularFile(path);
+    if (!old)
+        return base::Failure{old.error()};
+    Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status = {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+        return systemFailure();
+    if (!S_ISREG(status.st_mode))
+        return notRegularFile(path, status.st_mode);
+    const auto oldSize = off_t(old->size());
+    const auto newSize = off_t(bytes.size());
+    if (newSize > oldSize
+        && !writeAllAt(file.get(), QByteArrayView(bytes).sliced(old->size()), oldSize)) {
+        const base::Failure failure = systemFailure();
+        (void)::ftruncate(file.get(), oldSize);
+        return failure;
+    }
+    const bool written
+        = writeAllAt(
+              file.get(), QByteArrayView(bytes).first(std::min(bytes.size(), old->size())), 0)
+          && (newSize >= oldSize || ::ftruncate(file.get(), newSize) == 0)
+          && ::fsync(file.get()) == 0;
+    if (!written) {
+        const base::Failure failure = systemFailure();
+        (void)writeAllAt(file.get(), *old, 0);
+        (void)::ftruncate(file.get(), oldSize);
+        return failure;
+    }
+    if (!file.close())
+        return systemFailure();
+    return {};
+}
+
 } // namespace
 
 base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return base::Failure{file.errorString()};
-    if (file.size() > maxFileSize)
-        return base::Failure{QStringLiteral("The file is too large to open.")};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return base::Failure{file.errorString()};
+    const base::Result<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
+        return base::Failure{bytes.error()};
 
-    if (format == FileFormat::RichText && isRtf(bytes))
-        return FileContent(readRtf(bytes));
-    std::optional<QString> plainText = decodePlainText(bytes);
+    if (format == FileFormat::RichText && isRtf(*bytes))
+        return FileContent(readRtf(*bytes));
+    std::optional<QString> plainText = decodePlainText(*bytes);
     if (!plainText)
         return base::Failure{QStringLiteral("The file holds binary data, not text.")};
     return FileContent(std::move(*plainText));
@@ -70,6 +210,14 @@ writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat
 {
     const QByteArray bytes = format == FileFormat::RichText ? writeRtf(richTextOf(document))
                                                             : documentText(document).toUtf8();
+    struct stat target = {};
+    if (::stat(QFile::encodeName(path).constData(), &target) == 0) {
+        // A pipe, a socket or a device would be replaced by a regular file of the same name.
+        if (!S_ISREG(target.st_mode))
+            return notRegularFile(path, target.st_mode);
+        if (mustWriteInPlace(path, target))
+            return writeInPlace(path, bytes);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit())
         return base::Failure{file.errorString()};

@@ -20,7 +20,9 @@ enum class FileFormat { RichText = 0, PlainText = 1 };
 using FileContent = std::variant<RichText, QString>;
 
 // Reads the file: as RTF when the format is RichText and the file starts as RTF does, else as
-// plain text. Fails when it cannot be read or holds binary data.
+// plain text. Fails when it cannot be read, is no regular file (a pipe or a device is never opened
+// so that it could block or never end) or holds binary data. A file that grows meanwhile gives
+// the bytes it held when it was opened.
 base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format);
 
 // Inserts what a file held at the cursor.
@@ -29,7 +31,10 @@ void insertFileContent(QTextCursor &cursor, const FileContent &content);
 // The document's plain text with paragraph and line breaks as one "\n" each.
 QString documentText(const QTextDocument &document);
 
-// Writes the document atomically: on failure an existing file is left as it was.
+// Writes the document; on failure an existing file is left as it was. An existing target that is
+// no regular file is refused. The new file normally replaces the old one in one rename; a file
+// with other hard links, of another owner or in a folder we may not create files in is
+// overwritten in place instead, so that it stays the same file.
 base::Result<void>
 writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format);
 

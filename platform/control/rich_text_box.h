@@ -38,7 +38,7 @@ public:
     // Replaces the document with the file. A file that does not start with RTF markup is read as
     // plain text. On failure the document is left as it was.
     base::Result<void> LoadFile(const QString &path, FileFormat format);
-    // Writes the document atomically: on failure an existing file is left as it was.
+    // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
     base::Result<void> SaveFile(const QString &path, FileFormat format) const;
 
     int SelStart() const;
