@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVariant>
 
 namespace editor {
@@ -75,25 +73,7 @@ void ClipSlots::copy(int slot)
 
 void ClipSlots::paste(int slot)
 {
-    const QStringList lines = text(slot).split(u'\n');
-    const QTextCursor selection = m_text1->textCursor();
-
-    // Appended as bare characters in the document's default format: the text already there, its
-    // formatting and the user's selection stay as they were.
-    QTextCursor end(m_text1->document());
-    end.movePosition(QTextCursor::End);
-    end.beginEditBlock();
-    end.insertText(lines.first(), QTextCharFormat());
-    for (qsizetype line = 1; line < lines.size(); ++line) {
-        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        end.insertText(lines.at(line), QTextCharFormat());
-    }
-    end.endEditBlock();
-
-    QTextCursor restored = m_text1->textCursor();
-    restored.setPosition(selection.anchor());
-    restored.setPosition(selection.position(), QTextCursor::KeepAnchor);
-    m_text1->setTextCursor(restored);
+    m_text1->appendPlainText(text(slot));
 }
 
 } // namespace editor

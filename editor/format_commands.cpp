@@ -6,29 +6,10 @@
 #include "platform/control/rich_text_box.h"
 
 #include <QFontInfo>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace editor {
 
 namespace {
-
-// Groups the changes made while it lives into one undo step.
-class OneUndoStep
-{
-public:
-    explicit OneUndoStep(QTextDocument *document)
-        : m_cursor(document)
-    {
-        m_cursor.beginEditBlock();
-    }
-    ~OneUndoStep() { m_cursor.endEditBlock(); }
-    OneUndoStep(const OneUndoStep &) = delete;
-    OneUndoStep &operator=(const OneUndoStep &) = delete;
-
-private:
-    QTextCursor m_cursor;
-};
 
 // On a partly formatted selection there is no opposite to take: the attribute goes on for all of
 // it, as in other word processors.
@@ -49,7 +30,7 @@ void align(platform::RichTextBox &text1, platform::Toolbar &toolbar1, platform::
 void EditorWindow::setUpFontDialog()
 {
     // The first font dialog of a run opens on the document's own font.
-    const QFont font = m_text1->document()->defaultFont();
+    const QFont font = m_text1->documentFont();
     CommonDialog1().setFontName(font.family());
     CommonDialog1().setFontSize(float(QFontInfo(font).pointSizeF()));
 }
@@ -69,7 +50,7 @@ void EditorWindow::ChooseFont()
 
 void EditorWindow::ChangeFont()
 {
-    const OneUndoStep step(m_text1->document());
+    const platform::RichTextBox::EditBlock step(*m_text1);
     m_text1->setSelFontName(m_chosenFontName);
     m_text1->setSelFontSize(m_chosenFontSize);
 }

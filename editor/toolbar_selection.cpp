@@ -38,6 +38,8 @@ QString alignmentButtonKey(Alignment alignment)
         return "right";
     case Alignment::Center:
         return "center";
+    case Alignment::Justify:
+        break;
     }
     return {};
 }

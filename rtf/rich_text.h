@@ -8,7 +8,8 @@
 
 namespace rtf {
 
-enum class ParagraphAlignment { Left, Right, Center, Justify };
+// A paragraph's alignment; the first three are the rich-text control's SelAlignment codes.
+enum class ParagraphAlignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
 
 // "left", "right", "center" or "justify".
 const char *alignmentName(ParagraphAlignment alignment);

@@ -9,21 +9,6 @@ namespace rtf {
 
 namespace {
 
-Qt::Alignment qtAlignment(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Left:
-        return Qt::AlignLeft;
-    case ParagraphAlignment::Right:
-        return Qt::AlignRight;
-    case ParagraphAlignment::Center:
-        return Qt::AlignHCenter;
-    case ParagraphAlignment::Justify:
-        return Qt::AlignJustify;
-    }
-    return Qt::AlignLeft;
-}
-
 QTextCharFormat qtFormat(const CharacterFormat &format)
 {
     QTextCharFormat result;
@@ -163,6 +148,21 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
                               format);
     }
     cursor.endEditBlock();
+}
+
+Qt::Alignment qtAlignment(ParagraphAlignment alignment)
+{
+    switch (alignment) {
+    case ParagraphAlignment::Left:
+        return Qt::AlignLeft;
+    case ParagraphAlignment::Right:
+        return Qt::AlignRight;
+    case ParagraphAlignment::Center:
+        return Qt::AlignHCenter;
+    case ParagraphAlignment::Justify:
+        return Qt::AlignJustify;
+    }
+    return Qt::AlignLeft;
 }
 
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)

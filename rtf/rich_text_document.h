@@ -17,5 +17,7 @@ RichText richTextOf(const QTextDocument &document);
 
 // A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);
+// And back.
+Qt::Alignment qtAlignment(ParagraphAlignment alignment);
 
 } // namespace rtf

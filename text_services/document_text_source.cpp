@@ -1,11 +1,6 @@
 #include "text_services/document_text_source.h"
 
-#include "rtf/plain_text.h"
-
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <algorithm>
+#include "platform/control/rich_text_box.h"
 
 namespace text_services {
 
@@ -17,20 +12,13 @@ constexpr int PieceLength = 1 << 16;
 
 } // namespace
 
-DocumentTextSource::DocumentTextSource(const QTextDocument &document)
-    : m_document(document)
+DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box)
+    : m_box(box)
 {}
 
 QString DocumentTextSource::piece(int position) const
 {
-    // The last position is the end of the document, past its final paragraph's separator.
-    const int end = std::min(position + PieceLength, m_document.characterCount() - 1);
-    if (position >= end)
-        return {};
-    QTextCursor cursor(const_cast<QTextDocument *>(&m_document));
-    cursor.setPosition(position);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return rtf::withLineFeeds(cursor.selectedText());
+    return m_box.textAt(position, PieceLength);
 }
 
 } // namespace text_services

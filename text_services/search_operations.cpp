@@ -7,8 +7,6 @@
 #include "platform/control/rich_text_box.h"
 
 #include <QApplication>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <vector>
 
@@ -38,14 +36,14 @@ bool selectionIsMatch(RichTextBox &target, const SearchPattern &pattern)
 {
     if (target.SelLength() == 0)
         return false;
-    const DocumentTextSource source(*target.document());
+    const DocumentTextSource source(target);
     return ForwardSearch(source, pattern).matchesAt(target.SelStart(), target.SelLength());
 }
 
 // Selects the first match after the selection; false when there is none.
 bool selectNextMatch(RichTextBox &target, const SearchPattern &pattern)
 {
-    const DocumentTextSource source(*target.document());
+    const DocumentTextSource source(target);
     const std::optional<int> start
         = ForwardSearch(source, pattern).find(target.SelStart() + target.SelLength());
     if (!start)
@@ -53,41 +51,6 @@ bool selectNextMatch(RichTextBox &target, const SearchPattern &pattern)
     target.setSelStart(*start);
     target.setSelLength(pattern.length());
     return true;
-}
-
-// One edit block, so that one undo takes all of it back; one edit per match, so that the text
-// between the matches keeps its formatting.
-//
-// Laying the text out again is what costs most, and the control would do it at once for the whole
-// changed range and again to show the caret. Instead the last match is selected first (the view
-// goes there while the layout is still valid), the document is edited with its page size unset so
-// that nothing is laid out during the edit, and setting the size back has it laid out again
-// lazily, from the visible part on, as after loading a file. The control's own cursor follows the
-// edits and ends just after the last replacement, as the caret should.
-void replaceMatches(RichTextBox &target,
-                    const std::vector<int> &starts,
-                    int length,
-                    const QString &replacement)
-{
-    target.setSelStart(starts.back());
-    target.setSelLength(length);
-
-    QTextDocument *document = target.document();
-    const QSizeF pageSize = document->pageSize();
-    document->setPageSize(QSizeF());
-    const int growth = int(replacement.size()) - length;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    int shift = 0;
-    for (const int start : starts) {
-        // Each replacement takes the format of its match, as assigning SelText does.
-        cursor.setPosition(start + shift);
-        cursor.setPosition(start + shift + length, QTextCursor::KeepAnchor);
-        cursor.insertText(replacement);
-        shift += growth;
-    }
-    cursor.endEditBlock();
-    document->setPageSize(pageSize);
 }
 
 } // namespace
@@ -129,12 +92,12 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
     if (!target)
         return;
     target->SetFocus();
-    const DocumentTextSource source(*target->document());
+    const DocumentTextSource source(*target);
     ForwardSearch search(source, SearchPattern(findText, wholeWord, matchCase));
     const std::vector<int> starts
         = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);
-    if (!starts.empty())
-        replaceMatches(*target, starts, search.pattern().length(), replacement);
+    // One edit per match, so that the text between the matches keeps its formatting.
+    target->replaceRanges(starts, search.pattern().length(), replacement);
     showAtEnd(*target);
     target->SetFocus();
 }

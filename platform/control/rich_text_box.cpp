@@ -59,30 +59,10 @@ std::optional<bool> selectionState(const QTextCursor &cursor, Property property)
 // A justified paragraph answers none of the three, like a mixed selection.
 std::optional<Alignment> alignmentOf(const QTextBlockFormat &format)
 {
-    switch (rtf::paragraphAlignment(format.alignment())) {
-    case rtf::ParagraphAlignment::Left:
-        return Alignment::Left;
-    case rtf::ParagraphAlignment::Right:
-        return Alignment::Right;
-    case rtf::ParagraphAlignment::Center:
-        return Alignment::Center;
-    case rtf::ParagraphAlignment::Justify:
+    const Alignment alignment = rtf::paragraphAlignment(format.alignment());
+    if (alignment == Alignment::Justify)
         return std::nullopt;
-    }
-    return Alignment::Left;
-}
-
-Qt::Alignment toQtAlignment(Alignment alignment)
-{
-    switch (alignment) {
-    case Alignment::Left:
-        return Qt::AlignLeft;
-    case Alignment::Right:
-        return Qt::AlignRight;
-    case Alignment::Center:
-        return Qt::AlignHCenter;
-    }
-    return Qt::AlignLeft;
+    return alignment;
 }
 
 } // namespace
@@ -221,7 +201,7 @@ std::optional<Alignment> RichTextBox::SelAlignment() const
 void RichTextBox::setSelAlignment(Alignment alignment)
 {
     QTextBlockFormat format;
-    format.setAlignment(toQtAlignment(alignment));
+    format.setAlignment(rtf::qtAlignment(alignment));
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.mergeBlockFormat(format);

@@ -3,17 +3,18 @@
 #include "base/result.h"
 #include "rtf/document_file.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
-
-class QTextCursor;
+#include <span>
 
 namespace platform {
 
-// Paragraph alignment as the control reports and accepts it. A justified paragraph, or a
-// selection whose paragraphs differ, answers none of these (std::nullopt).
-enum class Alignment { Left = 0, Right = 1, Center = 2 };
+// Paragraph alignment as the control reports and accepts it: left, right or centre. A justified
+// paragraph, or a selection whose paragraphs differ, answers none of them (std::nullopt).
+using Alignment = rtf::ParagraphAlignment;
 
 using FileFormat = rtf::FileFormat;
 
@@ -24,6 +25,19 @@ class RichTextBox : public QTextEdit
     Q_OBJECT
 
 public:
+    // Groups the changes made to the control while it lives into one undo step.
+    class EditBlock
+    {
+    public:
+        explicit EditBlock(RichTextBox &box);
+        ~EditBlock();
+        EditBlock(const EditBlock &) = delete;
+        EditBlock &operator=(const EditBlock &) = delete;
+
+    private:
+        QTextCursor m_cursor;
+    };
+
     explicit RichTextBox(QWidget *parent = nullptr);
 
     // The whole document as plain text. Setting it replaces everything, drops all formatting, and
@@ -40,6 +54,20 @@ public:
     base::Result<void> LoadFile(const QString &path, FileFormat format);
     // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
     base::Result<void> SaveFile(const QString &path, FileFormat format) const;
+
+    // At most length characters of Text() from start, read in place: Text() copies the whole
+    // document.
+    QString textAt(int start, int length) const;
+    // The font of text that sets none of its own.
+    QFont documentFont() const;
+
+    // Replaces length characters at each of starts (ascending, not overlapping, as offsets before
+    // any replacement) with text, as one undo step; each replacement takes the format of what it
+    // replaces. The caret ends just after the last replacement.
+    void replaceRanges(std::span<const int> starts, int length, const QString &text);
+    // Appends text at the end as bare characters in the document's default format, each "\n" a
+    // new paragraph, as one undo step. The text already there and the selection stay as they were.
+    void appendPlainText(const QString &text);
 
     int SelStart() const;
     void setSelStart(int start);
@@ -93,6 +121,12 @@ protected:
 
 private:
     void mergeSelectionFormat(const QTextCharFormat &format);
+    // Runs edit with the layout told nothing, then has the document laid out again lazily.
+    void editWithLazyLayout(const std::function<void()> &edit);
+    enum class History { OneUndoStep, Fresh };
+    // Replaces the whole content with what insert puts at the cursor and puts the caret at the
+    // start. A fresh history is laid out lazily as well.
+    void replaceContent(History history, const std::function<void(QTextCursor &)> &insert);
 };
 
 } // namespace platform
