@@ -11,12 +11,14 @@
 #include "platform/control/rich_text_box.h"
 #include "platform/toolbar/toolbar.h"
 #include "platform/control/twips.h"
+#include "platform/window/window_property_watch.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -86,6 +88,9 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
             m_menuShortcuts.push_back(row.shortcut);
     }
 
+    m_framePropertyWatch
+        = std::make_unique<platform::WindowPropertyWatch>(this, [this] { queueLayoutPass(); });
+
     load();
     m_text1->setFocus();
 }
@@ -125,7 +130,10 @@ void EditorWindow::layoutTextArea()
 {
     m_toolbar1->setGeometry(0, 0, width(), m_toolbar1->heightForWidth(width()));
     m_text1->move(0, m_toolbar1->height());
-    const QSize outer = frameGeometry().size();
+    // QWidget keeps the frame it read at the last move or resize; the window handle asks the
+    // window system for the frame as it now stands.
+    const QSize outer
+        = windowHandle() ? windowHandle()->frameGeometry().size() : frameGeometry().size();
     const TextAreaSize size = textAreaSize(platform::pixelsToTwips(outer.width(), logicalDpiX()),
                                            platform::pixelsToTwips(outer.height(), logicalDpiY()),
                                            toolbarHeightTwips());
@@ -138,10 +146,35 @@ void EditorWindow::layoutTextArea()
     m_text1->setRightMargin(m_text1->widthTwips());
 }
 
+// A window manager may resize the window before it has fitted its frame to the new state, so the
+// outer size read during the resize can still carry the old frame. The new frame comes later, as a
+// changed window property (the frame extents) or with the change of the window state; either lays
+// the text area out again, once the event has been read.
+void EditorWindow::queueLayoutPass()
+{
+    if (m_layoutPassQueued)
+        return;
+    m_layoutPassQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPassQueued = false;
+            layoutTextArea();
+        },
+        Qt::QueuedConnection);
+}
+
 void EditorWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     layoutTextArea();
+}
+
+void EditorWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        queueLayoutPass();
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

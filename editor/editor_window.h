@@ -16,6 +16,7 @@ class CommonDialog;
 class ImageList;
 class RichTextBox;
 class Toolbar;
+class WindowPropertyWatch;
 using FileFormat = rtf::FileFormat;
 } // namespace platform
 
@@ -75,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -85,6 +87,7 @@ private:
     void setUpFontDialog();
     void ChangeFont();
     void layoutTextArea();
+    void queueLayoutPass();
     int toolbarHeightTwips() const;
 
     QWidget *m_client = nullptr;
@@ -98,6 +101,8 @@ private:
     QString m_chosenFontName;
     float m_chosenFontSize = 0;
     quint32 m_chosenColor = 0;
+    bool m_layoutPassQueued = false;
+    std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;
 };
 
 } // namespace editor

@@ -234,11 +234,15 @@ void RichTextBox::setSelFontSize(float points)
 void RichTextBox::setRightMargin(int twips)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int pixels = twipsToPixels(twips, logicalDpiX()) - scrollBar - 2 * frameWidth();
+    const int pixels
+        = std::max(twipsToPixels(twips, logicalDpiX()) - scrollBar - 2 * frameWidth(), 1);
     // Until the first call the control wraps at its own width; a fixed width of 0 would wrap after
     // every character.
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(std::max(pixels, 1));
+    // Setting the width lays out the whole document again, even when it is the same width; the
+    // window's layout passes repeat it on every move.
+    if (lineWrapColumnOrWidth() != pixels)
+        setLineWrapColumnOrWidth(pixels);
 }
 
 int RichTextBox::widthTwips() const
