@@ -1,6 +1,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
 #include "text_services/find_replace_state.h"
+#include "text_services/open_find_replace.h"
 #include "text_services/search_operations.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -35,10 +36,14 @@ public:
         m_box.setRightMargin(m_box.widthTwips());
         m_box.show();
         platform::setMessageBoxHandler([](const platform::MessageBoxCall &) {});
-        text_services::Module1::TargetControl = &m_box;
-        text_services::Module1::IsReplaceDialog = true;
+        // The Replace dialog, as Replace All needs: Find Next then searches forward too.
+        text_services::Module1::OpenFindReplace(1, nullptr, &m_box);
     }
-    ~ShownEditor() { platform::setMessageBoxHandler({}); }
+    ~ShownEditor()
+    {
+        text_services::Module1::findReplaceState().reset();
+        platform::setMessageBoxHandler({});
+    }
     ShownEditor(const ShownEditor &) = delete;
     ShownEditor &operator=(const ShownEditor &) = delete;
 

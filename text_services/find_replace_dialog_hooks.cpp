@@ -41,7 +41,7 @@ QString textOf(const platform::FindReplaceDialog &dialog, int id)
 
 std::optional<PressValues> readPressValues()
 {
-    const platform::FindReplaceDialog *dialog = DialogHandle;
+    const platform::FindReplaceDialog *dialog = findReplaceState().DialogHandle;
     if (!dialog)
         return std::nullopt;
     return PressValues{textOf(*dialog, platform::edt1),
@@ -53,11 +53,12 @@ std::optional<PressValues> readPressValues()
 
 void runOperation(const QAbstractButton *window, const PressValues &values)
 {
-    if (window == FindNextButton)
+    const FindReplaceState &state = findReplaceState();
+    if (window == state.FindNextButton)
         FindNext(values.findText, values.wholeWord, values.matchCase, values.down);
-    else if (window == ReplaceButton)
+    else if (window == state.ReplaceButton)
         ReplaceNext(values.findText, values.replacement, values.wholeWord, values.matchCase);
-    else if (window == ReplaceAllButton)
+    else if (window == state.ReplaceAllButton)
         ReplaceAll(values.findText, values.replacement, values.wholeWord, values.matchCase);
 }
 
@@ -134,9 +135,10 @@ bool FindButtonProc(QAbstractButton *window, QEvent *event)
 
 void UnhookFindButtons()
 {
-    if (ButtonHook)
-        ButtonHook->unhookAll();
-    TargetControl = nullptr;
+    FindReplaceState &state = findReplaceState();
+    if (state.ButtonHook)
+        state.ButtonHook->unhookAll();
+    state.TargetControl = nullptr;
 }
 
 } // namespace text_services::Module1

@@ -7,14 +7,21 @@
 
 namespace text_services::Module1 {
 
-platform::FindReplaceRecord DialogRecord;
-QPointer<platform::FindReplaceDialog> DialogHandle;
-bool IsReplaceDialog = false;
-QPointer<platform::RichTextBox> TargetControl;
-QPointer<QAbstractButton> FindNextButton;
-QPointer<QAbstractButton> CancelButton;
-QPointer<QAbstractButton> ReplaceButton;
-QPointer<QAbstractButton> ReplaceAllButton;
-QPointer<FindButtonHook> ButtonHook;
+bool FindReplaceState::IsReplaceDialog() const
+{
+    return DialogHandle && DialogHandle->kind() == platform::FindReplaceDialog::Kind::Replace;
+}
+
+void FindReplaceState::reset()
+{
+    delete DialogHandle.data();
+    *this = FindReplaceState();
+}
+
+FindReplaceState &findReplaceState()
+{
+    static FindReplaceState state;
+    return state;
+}
 
 } // namespace text_services::Module1

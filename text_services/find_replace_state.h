@@ -17,23 +17,30 @@ class FindButtonHook;
 
 // The module state of find and replace: one instance for the program, describing the most
 // recently opened dialog.
+struct FindReplaceState
+{
+    // What the dialog was opened with. Its texts are Unicode, as typed.
+    platform::FindReplaceRecord DialogRecord;
+    // The open dialog; null once it has closed.
+    QPointer<platform::FindReplaceDialog> DialogHandle;
+    // The control the search operations search and edit; set when a dialog opens, released when
+    // it closes.
+    QPointer<platform::RichTextBox> TargetControl;
+    // The dialog's buttons; null where it has no such button (the Find dialog has no Replace and
+    // no Replace All).
+    QPointer<QAbstractButton> FindNextButton;
+    QPointer<QAbstractButton> CancelButton;
+    QPointer<QAbstractButton> ReplaceButton;
+    QPointer<QAbstractButton> ReplaceAllButton;
+    // What stands between the action buttons and their own handling while they are routed.
+    QPointer<FindButtonHook> ButtonHook;
 
-// What the dialog was opened with. Its texts are Unicode, as typed.
-extern platform::FindReplaceRecord DialogRecord;
-// The open dialog; null once it has closed.
-extern QPointer<platform::FindReplaceDialog> DialogHandle;
-// True while the open dialog is the Replace dialog.
-extern bool IsReplaceDialog;
-// The control the search operations search and edit; set when a dialog opens, released when it
-// closes.
-extern QPointer<platform::RichTextBox> TargetControl;
-// The dialog's buttons; null where it has no such button (the Find dialog has no Replace and no
-// Replace All).
-extern QPointer<QAbstractButton> FindNextButton;
-extern QPointer<QAbstractButton> CancelButton;
-extern QPointer<QAbstractButton> ReplaceButton;
-extern QPointer<QAbstractButton> ReplaceAllButton;
-// What stands between the action buttons and their own handling while they are routed.
-extern QPointer<FindButtonHook> ButtonHook;
+    // True while the open dialog is the Replace dialog.
+    bool IsReplaceDialog() const;
+    // Empty, as at start-up: an open dialog goes without its teardown.
+    void reset();
+};
+
+FindReplaceState &findReplaceState();
 
 } // namespace text_services::Module1

@@ -39,9 +39,10 @@ void OpenFindReplace(int mode,
 {
     using Kind = platform::FindReplaceDialog::Kind;
     const Kind kind = mode == 0 ? Kind::Find : Kind::Replace;
-    if (platform::FindReplaceDialog *open = DialogHandle) {
+    FindReplaceState &state = findReplaceState();
+    if (platform::FindReplaceDialog *open = state.DialogHandle) {
         if (open->kind() == kind) {
-            TargetControl = target;
+            state.TargetControl = target;
             bringForward(*open);
             return;
         }
@@ -49,13 +50,12 @@ void OpenFindReplace(int mode,
         open->close();
     }
 
-    DialogRecord = {initialFindText, initialReplacement, flags};
-    TargetControl = target;
-    auto *dialog = new platform::FindReplaceDialog(kind, DialogRecord, owner);
-    DialogHandle = dialog;
-    IsReplaceDialog = kind == Kind::Replace;
+    state.DialogRecord = {initialFindText, initialReplacement, flags};
+    state.TargetControl = target;
+    auto *dialog = new platform::FindReplaceDialog(kind, state.DialogRecord, owner);
+    state.DialogHandle = dialog;
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
-        if (DialogHandle == dialog)
+        if (findReplaceState().DialogHandle == dialog)
             UnhookFindButtons();
         dialog->deleteLater();
     });
@@ -63,13 +63,14 @@ void OpenFindReplace(int mode,
     checkDlgButton(*dialog, platform::rad1, false);
     checkDlgButton(*dialog, platform::rad2, true);
 
-    FindNextButton = buttonOf(*dialog, platform::IDOK);
-    CancelButton = buttonOf(*dialog, platform::IDCANCEL);
-    ReplaceButton = buttonOf(*dialog, platform::psh1);
-    ReplaceAllButton = buttonOf(*dialog, platform::psh2);
+    state.FindNextButton = buttonOf(*dialog, platform::IDOK);
+    state.CancelButton = buttonOf(*dialog, platform::IDCANCEL);
+    state.ReplaceButton = buttonOf(*dialog, platform::psh1);
+    state.ReplaceAllButton = buttonOf(*dialog, platform::psh2);
     auto *hook = new FindButtonHook(dialog);
-    ButtonHook = hook;
-    for (QAbstractButton *button : {FindNextButton, ReplaceButton, ReplaceAllButton}) {
+    state.ButtonHook = hook;
+    for (QAbstractButton *button :
+         {state.FindNextButton, state.ReplaceButton, state.ReplaceAllButton}) {
         if (button)
             hook->hook(button);
     }

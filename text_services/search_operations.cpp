@@ -57,11 +57,11 @@ bool selectNextMatch(RichTextBox &target, const SearchPattern &pattern)
 
 void FindNext(const QString &findText, bool wholeWord, bool matchCase, bool down)
 {
-    RichTextBox *target = TargetControl;
+    RichTextBox *target = findReplaceState().TargetControl;
     if (!target)
         return;
     target->SetFocus();
-    if (!down && !IsReplaceDialog) {
+    if (!down && !findReplaceState().IsReplaceDialog()) {
         showMessage("I DIDNT CODE A BACKWARDS SEARCH ;-)", MessageIcon::Information, *target);
         return;
     }
@@ -74,7 +74,7 @@ void ReplaceNext(const QString &findText,
                  bool wholeWord,
                  bool matchCase)
 {
-    RichTextBox *target = TargetControl;
+    RichTextBox *target = findReplaceState().TargetControl;
     if (!target)
         return;
     target->SetFocus();
@@ -88,7 +88,7 @@ void ReplaceNext(const QString &findText,
 
 void ReplaceAll(const QString &findText, const QString &replacement, bool wholeWord, bool matchCase)
 {
-    RichTextBox *target = TargetControl;
+    RichTextBox *target = findReplaceState().TargetControl;
     if (!target)
         return;
     target->SetFocus();

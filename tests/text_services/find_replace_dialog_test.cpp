@@ -76,7 +76,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        text_services::Module1::findReplaceState().reset();
+    }
 
     void dialogsOpenAsTheStandardOnes_data()
     {
@@ -291,7 +295,7 @@ private Q_SLOTS:
             QTest::keyClick(cancel, Qt::Key_Space);
         }
         QTRY_VERIFY(!dialog);
-        QVERIFY(!text_services::Module1::TargetControl);
+        QVERIFY(!text_services::Module1::findReplaceState().TargetControl);
 
         FindReplaceDialog *again = open(false);
         QVERIFY(again);

@@ -4,6 +4,7 @@
 #include "support/shown_messages.h"
 #include "support/test_support.h"
 #include "text_services/find_replace_state.h"
+#include "text_services/open_find_replace.h"
 #include "text_services/search_operations.h"
 
 #include <QLineEdit>
@@ -46,12 +47,25 @@ void run(Operation operation,
     }
 }
 
+// Makes box the target of the operations through a real Find or Replace dialog, as the menu
+// commands do; at the end the dialog goes and the module state is empty again.
+class SearchTarget
+{
+public:
+    SearchTarget(RichTextBox &box, bool replaceDialog)
+    {
+        text_services::Module1::OpenFindReplace(replaceDialog ? 1 : 0, nullptr, &box);
+    }
+    ~SearchTarget() { text_services::Module1::findReplaceState().reset(); }
+    SearchTarget(const SearchTarget &) = delete;
+    SearchTarget &operator=(const SearchTarget &) = delete;
+};
+
 // Makes box, holding the drawn document, the target of the operations.
-void target(RichTextBox &box, const QString &drawn, bool replaceDialog)
+[[nodiscard]] SearchTarget target(RichTextBox &box, const QString &drawn, bool replaceDialog)
 {
     setDrawnDocument(box, drawn);
-    text_services::Module1::TargetControl = &box;
-    text_services::Module1::IsReplaceDialog = replaceDialog;
+    return SearchTarget(box, replaceDialog);
 }
 
 // Offsets where the pieces of a random text meet, so that a selection never splits a character.
@@ -181,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
 
         RichTextBox box;
-        target(box, before, replaceDialog);
+        const SearchTarget searched = target(box, before, replaceDialog);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::FindNext(findText, wholeWord, matchCase, down);
         QCOMPARE(drawnDocument(box), after);
@@ -242,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
 
         RichTextBox box;
-        target(box, before, true);
+        const SearchTarget searched = target(box, before, true);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::ReplaceNext(findText, replacement, wholeWord, matchCase);
         QCOMPARE(drawnDocument(box), after);
@@ -304,7 +318,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
 
         RichTextBox box;
-        target(box, before, true);
+        const SearchTarget searched = target(box, before, true);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::ReplaceAll(findText, replacement, wholeWord, matchCase);
         QCOMPARE(drawnDocument(box), after);
@@ -326,8 +340,7 @@ private Q_SLOTS:
 
         RichTextBox box;
         box.setText("the cat sat\non the mat");
-        text_services::Module1::TargetControl = &box;
-        text_services::Module1::IsReplaceDialog = true;
+        const SearchTarget searched(box, true);
         QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(box.SelLength(), int(box.Text().size()));
         testsupport::MessageBoxRecorder recorder;
@@ -344,7 +357,7 @@ private Q_SLOTS:
         box.setSelLength(3);
         box.setSelText("One");
         box.setSelStart(0);
-        text_services::Module1::TargetControl = &box;
+        const SearchTarget searched(box, true);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::ReplaceAll("cat", "dog", false, false);
         QCOMPARE(box.Text(), QString("One dog, two dogs\nand a dog"));
@@ -363,7 +376,7 @@ private Q_SLOTS:
         box.setSelLength(4);
         box.setSelBold(true);
         box.setSelStart(0);
-        text_services::Module1::TargetControl = &box;
+        const SearchTarget searched(box, true);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::ReplaceAll("a", "xy", true, false);
         QCOMPARE(box.Text(), QString("xy bold xy plain xy"));
@@ -403,8 +416,7 @@ private Q_SLOTS:
         other->setFocus();
         QCOMPARE(window.focusWidget(), other);
 
-        text_services::Module1::TargetControl = box;
-        text_services::Module1::IsReplaceDialog = operation != Operation::FindNext;
+        const SearchTarget searched(*box, operation != Operation::FindNext);
         testsupport::MessageBoxRecorder recorder;
         run(operation, findText, "cow", false, false);
         QCOMPARE(window.focusWidget(), box);
@@ -433,8 +445,7 @@ private Q_SLOTS:
         const QStringList &alphabet = testsupport::searchAlphabet();
         RichTextBox box;
         RichTextBox reference;
-        text_services::Module1::TargetControl = &box;
-        text_services::Module1::IsReplaceDialog = true;
+        const SearchTarget searched(box, true);
         for (int round = 0; round < 1000; ++round) {
             const QStringList pieces = testsupport::randomPieces(random, alphabet, 24);
             const QString text = pieces.join(QString());
