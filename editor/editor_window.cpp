@@ -1,7 +1,10 @@
 #include "editor/editor_window.h"
 
 #include "editor/clip_slots.h"
+#include "editor/file_commands.h"
+#include "editor/format_commands.h"
 #include "editor/menu_table.h"
+#include "editor/spell_command.h"
 #include "editor/toolbar_build.h"
 #include "editor/toolbar_click.h"
 #include "editor/toolbar_selection.h"
@@ -11,6 +14,7 @@
 #include "platform/control/rich_text_box.h"
 #include "platform/toolbar/toolbar.h"
 #include "platform/control/twips.h"
+#include "text_services/open_find_replace.h"
 #include "platform/window/window_property_watch.h"
 
 #include <QCloseEvent>
@@ -64,6 +68,8 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     m_text1 = new platform::RichTextBox(m_client);
     m_text1->setObjectName("text1");
     m_text1->installEventFilter(this);
+    m_fileCommands = std::make_unique<FileCommands>(*m_text1, *m_commonDialog1, *this);
+    m_formatCommands = std::make_unique<FormatCommands>(*m_text1, *m_commonDialog1, *m_toolbar1);
     connect(m_text1, &platform::RichTextBox::SelChange, this, [this] {
         followSelection(*m_toolbar1, *m_text1);
     });
@@ -100,8 +106,8 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::load()
 {
     buildToolbar(*m_toolbar1, *m_imageList1, toolbarPictureDirectories());
-    setUpFileDialogs();
-    setUpFontDialog();
+    m_fileCommands->setUpDialogs();
+    m_formatCommands->setUpFontDialog();
     m_text1->setRightMargin(m_text1->widthTwips());
     // The buttons show the caret's formatting from the start, not only after it first moves.
     followSelection(*m_toolbar1, *m_text1);
@@ -119,6 +125,102 @@ void EditorWindow::makeVisible()
              - QPoint(restored.width() / 2, restored.height() / 2));
     showMaximized();
     activateWindow();
+}
+
+void EditorWindow::mnuNew()
+{
+    m_fileCommands->newDocument();
+}
+
+void EditorWindow::mnuopen()
+{
+    m_fileCommands->open();
+}
+
+void EditorWindow::mnusave()
+{
+    m_fileCommands->saveAs(std::nullopt);
+}
+
+void EditorWindow::saveAs(std::optional<platform::FileFormat> format)
+{
+    m_fileCommands->saveAs(format);
+}
+
+void EditorWindow::mnuprint()
+{
+    ChoosePrinter();
+}
+
+void EditorWindow::ChoosePrinter()
+{
+    m_fileCommands->choosePrinter();
+}
+
+void EditorWindow::openFiles(const QStringList &paths)
+{
+    m_fileCommands->openFiles(paths);
+}
+
+// Find and Replace open their dialog owned by the window, acting on its text.
+void EditorWindow::mnufindit()
+{
+    text_services::Module1::OpenFindReplace(0, this, m_text1);
+}
+
+void EditorWindow::mnureplace()
+{
+    text_services::Module1::OpenFindReplace(1, this, m_text1);
+}
+
+void EditorWindow::mnuspell()
+{
+    editor::mnuspell(*m_text1);
+}
+
+void EditorWindow::ChooseFont()
+{
+    m_formatCommands->chooseFont();
+}
+
+void EditorWindow::ChangeFont()
+{
+    m_formatCommands->changeFont();
+}
+
+void EditorWindow::ChooseColor()
+{
+    m_formatCommands->chooseColor();
+}
+
+void EditorWindow::mnubold()
+{
+    m_formatCommands->bold();
+}
+
+void EditorWindow::mnuItalic()
+{
+    m_formatCommands->italic();
+}
+
+void EditorWindow::mnuUnderline()
+{
+    m_formatCommands->underline();
+}
+
+void EditorWindow::mnuLeft()
+{
+    m_formatCommands->alignLeft();
+}
+
+void EditorWindow::mnuCenter()
+{
+    m_formatCommands->alignCenter();
+}
+
+void EditorWindow::mnuRight()
+{
+    m_formatCommands->alignRight();
 }
 
 int EditorWindow::toolbarHeightTwips() const

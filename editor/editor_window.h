@@ -23,6 +23,8 @@ using FileFormat = rtf::FileFormat;
 namespace editor {
 
 class ClipSlots;
+class FileCommands;
+class FormatCommands;
 
 // Form2: the single-document editor window. It owns the document (text1) and every element that
 // works on it for its whole life.
@@ -43,21 +45,18 @@ public:
     const platform::ImageList &imageList1() const { return *m_imageList1; }
     platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
 
-    // File commands (file_commands.cpp). The toolbar's "open" button runs mnuopen, its "save"
-    // button saveAs(platform::FileFormat::RichText).
+    // The menu handlers under their fixed names, each handing on to its command. The toolbar's
+    // "open" button runs mnuopen, its "save" button saveAs(platform::FileFormat::RichText).
     void mnuNew();
     void mnuopen();
     void mnusave();
     void mnuprint();
     void ChoosePrinter();
-    // Save dialog, then the write: in format, or by the chosen file type when it is std::nullopt.
     void saveAs(std::optional<platform::FileFormat> format);
-    // Opens the first of paths as Open opens a confirmed file; when there are more, a message says
-    // that one document is opened at a time. For the files given to the program or dropped on
-    // text1.
     void openFiles(const QStringList &paths);
-
-    // Format commands (format_commands.cpp), each on the selection of text1 and one undo step.
+    void mnufindit();
+    void mnureplace();
+    void mnuspell();
     void ChooseFont();
     void ChooseColor();
     void mnubold();
@@ -82,9 +81,6 @@ protected:
 
 private:
     void load();
-    void openFile(const QString &path);
-    void setUpFileDialogs();
-    void setUpFontDialog();
     void ChangeFont();
     void layoutTextArea();
     void queueLayoutPass();
@@ -98,9 +94,8 @@ private:
     ClipSlots *m_clipSlots = nullptr;
     std::vector<QKeySequence> m_menuShortcuts;
     std::unique_ptr<platform::CommonDialog> m_commonDialog1;
-    QString m_chosenFontName;
-    float m_chosenFontSize = 0;
-    quint32 m_chosenColor = 0;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<FormatCommands> m_formatCommands;
     bool m_layoutPassQueued = false;
     std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;
 };

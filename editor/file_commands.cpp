@@ -1,5 +1,4 @@
-// The File menu's document commands and the set-up of the file dialogs at load.
-#include "editor/editor_window.h"
+#include "editor/file_commands.h"
 
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/message_box.h"
@@ -42,44 +41,42 @@ void reportFileFailure(const QString &action,
 
 } // namespace
 
-void EditorWindow::setUpFileDialogs()
+void FileCommands::setUpDialogs()
 {
-    platform::CommonDialog &dialog = CommonDialog1();
-    dialog.setDefaultExt(".rtf");
-    dialog.setFilter("RTF file (*.RTF)|*.rtf");
+    m_dialog.setDefaultExt(".rtf");
+    m_dialog.setFilter("RTF file (*.RTF)|*.rtf");
     for (const auto &[description, pattern] : FileTypesAfterTheFirst)
-        dialog.setFilter(dialog.Filter() + "|" + description + "|" + pattern);
+        m_dialog.setFilter(m_dialog.Filter() + "|" + description + "|" + pattern);
 }
 
-void EditorWindow::mnuNew()
+void FileCommands::newDocument()
 {
     // One undo step: with no question about unsaved changes, Undo is the way back.
-    m_text1->setText(QString());
+    m_text1.setText(QString());
 }
 
-void EditorWindow::mnuopen()
+void FileCommands::open()
 {
-    platform::CommonDialog &dialog = CommonDialog1();
-    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen))
+    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowOpen))
         return;
-    openFile(dialog.FileName());
+    openFile(m_dialog.FileName());
 }
 
-void EditorWindow::openFile(const QString &path)
+void FileCommands::openFile(const QString &path)
 {
     // Always read as rich text: the control shows a file without RTF markup as plain text.
-    const base::Result<void> loaded = m_text1->LoadFile(path, platform::FileFormat::RichText);
+    const base::Result<void> loaded = m_text1.LoadFile(path, platform::FileFormat::RichText);
     if (!loaded)
-        reportFileFailure("Cannot open", path, loaded.error(), this);
+        reportFileFailure("Cannot open", path, loaded.error(), &m_parent);
 }
 
-void EditorWindow::openFiles(const QStringList &paths)
+void FileCommands::openFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
     // As after a confirmed open dialog, the next file dialog proposes this file.
     const QString path = QFileInfo(paths.first()).absoluteFilePath();
-    CommonDialog1().setFileName(path);
+    m_dialog.setFileName(path);
     if (paths.size() > 1) {
         platform::MsgBox(QString("One document is opened at a time: of the %1 files, only \"%2\" "
                                  "is opened.")
@@ -87,51 +84,39 @@ void EditorWindow::openFiles(const QStringList &paths)
                              .arg(QDir::toNativeSeparators(path)),
                          "Ostrel Edit",
                          platform::MessageIcon::Information,
-                         this);
+                         &m_parent);
     }
     openFile(path);
 }
 
-void EditorWindow::mnusave()
+void FileCommands::saveAs(std::optional<platform::FileFormat> format)
 {
-    saveAs(std::nullopt);
-}
-
-void EditorWindow::saveAs(std::optional<platform::FileFormat> format)
-{
-    platform::CommonDialog &dialog = CommonDialog1();
-    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowSave))
+    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowSave))
         return;
     // The chosen file type decides, not the extension of the name.
     const platform::FileFormat written
-        = format.value_or(dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
-                                                    : platform::FileFormat::PlainText);
-    const base::Result<void> saved = m_text1->SaveFile(dialog.FileName(), written);
+        = format.value_or(m_dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
+                                                      : platform::FileFormat::PlainText);
+    const base::Result<void> saved = m_text1.SaveFile(m_dialog.FileName(), written);
     if (!saved)
-        reportFileFailure("Cannot save", dialog.FileName(), saved.error(), this);
+        reportFileFailure("Cannot save", m_dialog.FileName(), saved.error(), &m_parent);
 }
 
-void EditorWindow::mnuprint()
+void FileCommands::choosePrinter()
 {
-    ChoosePrinter();
-}
-
-void EditorWindow::ChoosePrinter()
-{
-    platform::CommonDialog &dialog = CommonDialog1();
-    dialog.setCancelError(true);
-    dialog.setFlags(platform::dialog_flags::PrintSetup);
+    m_dialog.setCancelError(true);
+    m_dialog.setFlags(platform::dialog_flags::PrintSetup);
     try {
         // Only the first confirmed set-up of a run becomes the system's default printer.
-        if (dialog.ShowPrinter())
-            dialog.setPrinterDefault(false);
+        if (m_dialog.ShowPrinter())
+            m_dialog.setPrinterDefault(false);
     } catch (const platform::DialogCancelled &) {
         // Cancel ends Print quietly and leaves the default-printer option as it was.
     } catch (const platform::DialogError &error) {
         platform::MsgBox(QString::fromStdString(error.what()),
                          "Ostrel Edit",
                          platform::MessageIcon::Warning,
-                         this);
+                         &m_parent);
     }
 }
 

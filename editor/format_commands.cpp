@@ -1,5 +1,4 @@
-// The Format menu's commands on the selection of text1, and the set-up of the font dialog at load.
-#include "editor/editor_window.h"
+#include "editor/format_commands.h"
 
 #include "editor/toolbar_selection.h"
 #include "platform/dialogs/common_dialog.h"
@@ -18,7 +17,7 @@ bool toggled(std::optional<bool> state)
     return !state.value_or(false);
 }
 
-// The menu's alignment commands press their toolbar button too; the group raises the other two.
+// The alignment commands press their toolbar button too; the group raises the other two.
 void align(platform::RichTextBox &text1, platform::Toolbar &toolbar1, platform::Alignment alignment)
 {
     text1.setSelAlignment(alignment);
@@ -27,72 +26,69 @@ void align(platform::RichTextBox &text1, platform::Toolbar &toolbar1, platform::
 
 } // namespace
 
-void EditorWindow::setUpFontDialog()
+void FormatCommands::setUpFontDialog()
 {
-    // The first font dialog of a run opens on the document's own font.
-    const QFont font = m_text1->documentFont();
-    CommonDialog1().setFontName(font.family());
-    CommonDialog1().setFontSize(float(QFontInfo(font).pointSizeF()));
+    const QFont font = m_text1.documentFont();
+    m_dialog.setFontName(font.family());
+    m_dialog.setFontSize(float(QFontInfo(font).pointSizeF()));
 }
 
-void EditorWindow::ChooseFont()
+void FormatCommands::chooseFont()
 {
-    platform::CommonDialog &dialog = CommonDialog1();
-    dialog.setFlags(platform::dialog_flags::ScreenFonts);
+    m_dialog.setFlags(platform::dialog_flags::ScreenFonts);
     // Cancel changes nothing: applying what a cancelled dialog reports would re-format the
     // selection unasked.
-    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowFont))
+    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowFont))
         return;
-    m_chosenFontName = dialog.FontName();
-    m_chosenFontSize = dialog.FontSize();
-    ChangeFont();
+    m_chosenFontName = m_dialog.FontName();
+    m_chosenFontSize = m_dialog.FontSize();
+    changeFont();
 }
 
-void EditorWindow::ChangeFont()
+void FormatCommands::changeFont()
 {
-    const platform::RichTextBox::EditBlock step(*m_text1);
-    m_text1->setSelFontName(m_chosenFontName);
-    m_text1->setSelFontSize(m_chosenFontSize);
+    const platform::RichTextBox::EditBlock step(m_text1);
+    m_text1.setSelFontName(m_chosenFontName);
+    m_text1.setSelFontSize(m_chosenFontSize);
 }
 
-void EditorWindow::ChooseColor()
+void FormatCommands::chooseColor()
 {
-    platform::CommonDialog &dialog = CommonDialog1();
-    dialog.setFlags(platform::dialog_flags::RgbInit | platform::dialog_flags::PreventFullOpen);
-    if (!platform::confirmed(dialog, &platform::CommonDialog::ShowColor))
+    m_dialog.setFlags(platform::dialog_flags::RgbInit | platform::dialog_flags::PreventFullOpen);
+    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowColor))
         return;
-    m_chosenColor = dialog.Color();
-    m_text1->setSelColor(m_chosenColor);
+    m_chosenColor = m_dialog.Color();
+    m_text1.setSelColor(m_chosenColor);
 }
 
-void EditorWindow::mnubold()
+void FormatCommands::bold()
 {
-    m_text1->setSelBold(toggled(m_text1->SelBold()));
+    m_text1.setSelBold(toggled(m_text1.SelBold()));
 }
 
-void EditorWindow::mnuItalic()
+void FormatCommands::italic()
 {
-    m_text1->setSelItalic(toggled(m_text1->SelItalic()));
+    m_text1.setSelItalic(toggled(m_text1.SelItalic()));
 }
 
-void EditorWindow::mnuUnderline()
+void FormatCommands::underline()
 {
-    m_text1->setSelUnderline(true);
+    m_text1.setSelUnderline(true);
 }
 
-void EditorWindow::mnuLeft()
+void FormatCommands::alignLeft()
 {
-    align(*m_text1, *m_toolbar1, platform::Alignment::Left);
+    align(m_text1, m_toolbar1, platform::Alignment::Left);
 }
 
-void EditorWindow::mnuCenter()
+void FormatCommands::alignCenter()
 {
-    align(*m_text1, *m_toolbar1, platform::Alignment::Center);
+    align(m_text1, m_toolbar1, platform::Alignment::Center);
 }
 
-void EditorWindow::mnuRight()
+void FormatCommands::alignRight()
 {
-    align(*m_text1, *m_toolbar1, platform::Alignment::Right);
+    align(m_text1, m_toolbar1, platform::Alignment::Right);
 }
 
 } // namespace editor

@@ -2,8 +2,6 @@
 
 #include "editor/clip_slots.h"
 #include "editor/editor_window.h"
-#include "text_services/open_find_replace.h"
-#include "editor/spell_command.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,21 +10,6 @@
 #include <map>
 
 namespace editor {
-
-namespace {
-
-// Find and Replace open their dialog owned by the window, acting on its text.
-void mnufindit(EditorWindow &form2)
-{
-    text_services::Module1::OpenFindReplace(0, &form2, form2.text1());
-}
-
-void mnureplace(EditorWindow &form2)
-{
-    text_services::Module1::OpenFindReplace(1, &form2, form2.text1());
-}
-
-} // namespace
 
 std::vector<MenuRow> menuTable()
 {
@@ -77,8 +60,8 @@ std::vector<MenuRow> menuTable()
     }
     const std::vector<MenuRow> rest = {
         {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
-        {K::Item, "mnufind", "mnufindit", "Find", {}, mnufindit},
-        {K::Item, "mnufind", "mnureplace", "Replace", {}, mnureplace},
+        {K::Item, "mnufind", "mnufindit", "Find", {}, &EditorWindow::mnufindit},
+        {K::Item, "mnufind", "mnureplace", "Replace", {}, &EditorWindow::mnureplace},
         {K::Title, {}, "mnuFormat", "Fo&rmat", {}, {}},
         {K::Item, "mnuFormat", "mnutc", "Text Color", {}, &EditorWindow::ChooseColor},
         {K::Item, "mnuFormat", "mnustyle", "Font", {}, &EditorWindow::ChooseFont},
@@ -118,14 +101,7 @@ std::vector<MenuRow> menuTable()
          "Right",
          QKeySequence(Qt::CTRL | Qt::Key_R),
          &EditorWindow::mnuRight},
-        {K::Item,
-         {},
-         "mnuspell",
-         "&Spell Check",
-         {},
-         [](EditorWindow &window) {
-             editor::mnuspell(*window.text1());
-         }},
+        {K::Item, {}, "mnuspell", "&Spell Check", {}, &EditorWindow::mnuspell},
     };
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
