@@ -3,6 +3,7 @@
 #include "rtf/document_file.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
+#include "platform/control/held_resources_document.h"
 #include "platform/control/twips.h"
 
 #include <QScrollBar>
@@ -70,6 +71,7 @@ std::optional<Alignment> alignmentOf(const QTextBlockFormat &format)
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
+    setDocument(new HeldResourcesDocument(this));
     setAcceptRichText(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -115,6 +115,8 @@ Q_SIGNALS:
     void FilesDropped(const QStringList &paths);
 
 protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -127,6 +129,9 @@ private:
     // Replaces the whole content with what insert puts at the cursor and puts the caret at the
     // start. A fresh history is laid out lazily as well.
     void replaceContent(History history, const std::function<void(QTextCursor &)> &insert);
+
+    // Names the pictures pasted as data apart.
+    int m_pastedImages = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,118 @@
+// What a paste or a drop inserts. Markup may name pictures by path or URL; only those the document
+// holds itself stay, so nothing pasted ever reads a file or the network. Picture data on the
+// clipboard is inserted when its size is within bounds.
+#include "platform/control/rich_text_box.h"
+
+#include "platform/control/held_resources_document.h"
+#include "platform/images/bounded_image.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The markup of rich text on the clipboard, as Qt's own paste takes it.
+std::optional<QTextDocumentFragment> richFragment(const QMimeData &source,
+                                                  const QTextDocument &resources)
+{
+    if (source.formats().value(0) == "text/markdown")
+        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data("text/markdown")));
+    if (source.hasFormat("application/x-qrichtext")) {
+        return QTextDocumentFragment::fromHtml(
+            "<meta name=\"qrichtext\" content=\"1\" />"
+                + QString::fromUtf8(source.data("application/x-qrichtext")),
+            &resources);
+    }
+    if (source.hasHtml())
+        return QTextDocumentFragment::fromHtml(source.html(), &resources);
+    return std::nullopt;
+}
+
+// Each picture the document does not hold becomes its alternative text, or nothing. The fragment
+// is taken apart in a document without a layout, which never loads a picture.
+QTextDocumentFragment withHeldImagesOnly(const QTextDocumentFragment &fragment,
+                                         const HeldResourcesDocument &target)
+{
+    QTextDocument staging;
+    QTextCursor(&staging).insertFragment(fragment);
+    struct Foreign
+    {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Foreign> foreign;
+    for (QTextBlock block = staging.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            const QTextCharFormat format = piece.charFormat();
+            if (format.isImageFormat() && !target.holdsImage(format.toImageFormat().name()))
+                foreign.push_back({piece.position(), piece.length(), format});
+        }
+    }
+    if (foreign.empty())
+        return fragment;
+    for (auto it = foreign.rbegin(); it != foreign.rend(); ++it) {
+        QTextCursor cursor(&staging);
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        const QString alternative = it->format.stringProperty(QTextFormat::ImageAltText);
+        QTextCharFormat text = it->format;
+        text.setObjectType(QTextFormat::NoObject);
+        text.clearProperty(QTextFormat::ImageName);
+        text.clearProperty(QTextFormat::ImageWidth);
+        text.clearProperty(QTextFormat::ImageHeight);
+        cursor.insertText(alternative, text);
+    }
+    return QTextDocumentFragment(&staging);
+}
+
+// The first picture format of the clipboard, for data that comes as a picture alone.
+QByteArray imageFormat(const QMimeData &source)
+{
+    for (const QString &format : source.formats()) {
+        if (format.startsWith("image/"))
+            return format.toLatin1();
+    }
+    return {};
+}
+
+} // namespace
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return QTextEdit::canInsertFromMimeData(source) || !imageFormat(*source).isEmpty();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isReadOnly())
+        return;
+    auto &target = static_cast<HeldResourcesDocument &>(*document());
+    QTextCursor cursor = textCursor();
+    if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
+        cursor.insertFragment(withHeldImagesOnly(*rich, target));
+    } else if (source->hasText()) {
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+    } else if (const QByteArray format = imageFormat(*source); !format.isEmpty()) {
+        const QImage image = decodeBoundedImage(source->data(QString::fromLatin1(format)));
+        if (image.isNull())
+            return;
+        const QString name = QString("pasted-image-%1").arg(++m_pastedImages);
+        target.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat picture;
+        picture.setName(name);
+        cursor.insertImage(picture);
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+} // namespace platform
