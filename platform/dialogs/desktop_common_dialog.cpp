@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -32,6 +36,56 @@ int chosenFilterIndex(const std::vector<FileType> &types, const QString &selecte
     return fallback;
 }
 
+// The remembered name can stand in a folder that is gone, or that never was one (a save into
+// "plain.txt/x.rtf" that failed): the dialog opens on the nearest folder above it that exists.
+QString nearestExistingFolder(QString path)
+{
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return documentsFolder();
+        path = parent;
+    }
+    return path;
+}
+
+// The default extension names a new file: Open takes a typed name that exists as it stands. A
+// name without a dot is one without an extension, as Qt decides it for Save.
+QString openedFileName(const QString &chosen, QString defaultExtension)
+{
+    const QFileInfo file(chosen);
+    if (defaultExtension.startsWith('.'))
+        defaultExtension.remove(0, 1);
+    if (file.exists() || file.fileName().contains('.') || defaultExtension.isEmpty())
+        return chosen;
+    return chosen + "." + defaultExtension;
+}
+
+// Room for the Size, Type and Date columns next to the names: most of a small screen, no more
+// than a comfortable size on a large one.
+QSize firstFileDialogSize(const QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QSize available = screen->availableGeometry().size();
+    return QSize(available.width() * 3 / 5, available.height() * 3 / 5).boundedTo({900, 600});
+}
+
+// Qt gives the Size, Type and Date columns fixed widths from sample texts that real sizes, type
+// names and dates outgrow; they take the width of what they show, and the names the rest.
+void fitDetailColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>("treeView");
+    if (!details)
+        return;
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 } // namespace
 
 DesktopCommonDialog::DesktopCommonDialog(QWidget *dialogParent,
@@ -52,7 +106,10 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
     dialog.setFileMode(QFileDialog::AnyFile);
     // Patterns match whatever the case, as users of the format expect: *.rtf lists LETTER.RTF.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setDefaultSuffix(DefaultExt());
+    if (save)
+        dialog.setDefaultSuffix(DefaultExt());
+    fitDetailColumns(dialog);
+    dialog.resize(m_fileDialogSize.value_or(firstFileDialogSize(m_dialogParent)));
 
     const std::vector<FileType> types = parseFileFilter(Filter());
     QStringList nameFilters;
@@ -62,14 +119,21 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(
             nameFilters.at(std::clamp(FilterIndex(), 1, int(nameFilters.size())) - 1));
-    if (FileName().isEmpty())
+    if (FileName().isEmpty()) {
         dialog.setDirectory(documentsFolder());
-    else
-        dialog.selectFile(FileName());
+    } else {
+        const QFileInfo remembered(FileName());
+        dialog.setDirectory(nearestExistingFolder(remembered.absolutePath()));
+        dialog.selectFile(remembered.fileName());
+    }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The size the user gave the dialog holds for the rest of the run.
+    m_fileDialogSize = dialog.size();
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FileChoice{dialog.selectedFiles().first(),
+    const QString chosen = dialog.selectedFiles().first();
+    return FileChoice{save ? chosen : openedFileName(chosen, DefaultExt()),
                       chosenFilterIndex(types, dialog.selectedNameFilter(), FilterIndex())};
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/dialogs/common_dialog.h"
 
+#include <QSize>
+
 class QWidget;
 
 namespace platform {
@@ -24,6 +26,7 @@ protected:
 
 private:
     QWidget *m_dialogParent = nullptr;
+    std::optional<QSize> m_fileDialogSize;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using platform::PrintSetup;
 using testsupport::FakePrinterSystem;
@@ -347,6 +349,135 @@ private Q_SLOTS:
             [](QFileDialog &shown) { typeFileNameAndConfirm(shown, "missing.rtf"); });
         QVERIFY(dialog.ShowOpen());
         QCOMPARE(dialog.FileName(), folder.filePath("missing.rtf"));
+    }
+
+    void openTakesATypedNameAsItStandsWhenThatFileExists_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+
+        QTest::newRow("Open README, which exists: as typed")
+            << false << QStringList{"README", "README.rtf"} << "README"
+            << "README";
+        QTest::newRow("Open report, missing: the default extension added")
+            << false << QStringList{} << "report"
+            << "report.rtf";
+        QTest::newRow("Open letter, missing, letter.rtf exists: letter.rtf")
+            << false << QStringList{"letter.rtf"} << "letter"
+            << "letter.rtf";
+        QTest::newRow("Open notes.txt, missing: its own extension kept")
+            << false << QStringList{} << "notes.txt"
+            << "notes.txt";
+        QTest::newRow("Save As README, which exists: the default extension added")
+            << true << QStringList{"README"} << "README"
+            << "README.rtf";
+    }
+
+    void openTakesATypedNameAsItStandsWhenThatFileExists()
+    {
+        QFETCH(bool, save);
+        QFETCH(QStringList, files);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        testsupport::TemporaryWorkingDirectory folder;
+        for (const QString &name : files)
+            touch(folder.filePath(name));
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setDefaultExt(".rtf");
+        dialog.setFileName(folder.filePath("x.rtf"));
+
+        whenShown<QFileDialog>([&](QFileDialog &shown) { typeFileNameAndConfirm(shown, typed); });
+        QVERIFY(save ? dialog.ShowSave() : dialog.ShowOpen());
+        QCOMPARE(dialog.FileName(), folder.filePath(chosen));
+    }
+
+    void fileDialogOpensOnTheNearestFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("folder");
+
+        QTest::newRow("folder exists") << "x.rtf"
+                                       << "";
+        QTest::newRow("a file where the folder should be") << "plain.txt/x.rtf"
+                                                           << "";
+        QTest::newRow("folders that are gone") << "sub/gone/deeper/x.rtf"
+                                               << "sub";
+    }
+
+    void fileDialogOpensOnTheNearestFolderThatExists()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, folder);
+        testsupport::TemporaryWorkingDirectory top;
+        touch(top.filePath("plain.txt"));
+        QVERIFY(QDir(top.path()).mkdir("sub"));
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        // As a failed Save As leaves it.
+        dialog.setFileName(top.filePath(remembered));
+
+        QString shownFolder;
+        QString shownName;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            shownFolder = shown.directory().absolutePath();
+            shownName = shown.findChild<QLineEdit *>("fileNameEdit")->text();
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowSave());
+        QCOMPARE(shownFolder, QDir::cleanPath(top.filePath(folder)));
+        QCOMPARE(shownName, QString("x.rtf"));
+    }
+
+    void fileDialogShowsItsColumnsWholeAndKeepsTheUsersSize()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        for (const char *name : {"a.rtf", "a-longer-name-for-the-name-column.rtf"})
+            touch(folder.filePath(name));
+        QFile big(folder.filePath("big.rtf"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(123456789));
+        big.close();
+        platform::DesktopCommonDialog dialog(nullptr, std::make_unique<FakePrinterSystem>());
+        dialog.setFilter(TwoTypes);
+        dialog.setFileName(folder.filePath("a.rtf"));
+
+        QSize firstSize;
+        QStringList cutColumns;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            firstSize = shown.size();
+            (void)listedNames(shown, 3);
+            const auto *details = shown.findChild<QTreeView *>("treeView");
+            const QHeaderView *header = details->header();
+            const QModelIndex root = details->rootIndex();
+            // Sizes, types and dates are read after the names.
+            (void)QTest::qWaitFor([&] {
+                const QModelIndex last = details->model()->index(2, header->count() - 1, root);
+                return !last.data().toString().isEmpty();
+            });
+            for (int row = 0; row < details->model()->rowCount(root); ++row) {
+                for (int column = 1; column < header->count(); ++column) {
+                    const QModelIndex cell = details->model()->index(row, column, root);
+                    if (header->sectionSize(column) < details->sizeHintForIndex(cell).width())
+                        cutColumns << cell.data().toString();
+                }
+            }
+            shown.resize(firstSize + QSize(37, 23));
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+        QVERIFY2(cutColumns.isEmpty(), qPrintable(cutColumns.join(", ")));
+        QVERIFY(firstSize.width() <= 900 && firstSize.height() <= 600);
+
+        QSize secondSize;
+        whenShown<QFileDialog>([&](QFileDialog &shown) {
+            secondSize = shown.size();
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowSave());
+        QCOMPARE(secondSize, firstSize + QSize(37, 23));
     }
 
     void printSetupDialogOpensOnTheLastChoice()
