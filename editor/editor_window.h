@@ -87,7 +87,6 @@ private:
     int toolbarHeightTwips() const;
 
     QWidget *m_client = nullptr;
-    // Declared before the toolbar that draws its pictures.
     std::unique_ptr<platform::ImageList> m_imageList1;
     platform::Toolbar *m_toolbar1 = nullptr;
     platform::RichTextBox *m_text1 = nullptr;

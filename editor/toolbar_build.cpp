@@ -70,7 +70,7 @@ void buildToolbar(platform::Toolbar &toolbar1,
 {
     for (const PictureRow &row : PictureTable)
         imageList1.add(row.key, toolbarPicture(directories, row.fileName));
-    toolbar1.setImageList(&imageList1);
+    toolbar1.setImageList(imageList1);
 
     for (const ButtonRow &row : ButtonTable) {
         if (!row.key) {

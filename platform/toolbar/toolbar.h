@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/toolbar/image_list.h"
 #include "platform/toolbar/toolbar_button.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 class FlowLayout;
-class ImageList;
 
 // A row of keyed buttons that wraps onto further rows when it is too narrow, each row 630 twips
 // high. Tool tips are shown. The user may rearrange the buttons in the customize dialog.
@@ -25,9 +26,11 @@ class Toolbar : public QWidget
 public:
     explicit Toolbar(QWidget *parent = nullptr);
 
-    // The picture source of buttons added from now on; it must outlive the toolbar.
-    void setImageList(const ImageList *images) { m_images = images; }
-    const ImageList *imageList() const { return m_images; }
+    // The picture source of buttons added from now on. The toolbar keeps its own copy (the
+    // pictures are shared, not copied): the window's list dies before its child toolbar does.
+    void setImageList(const ImageList &images) { m_images = images; }
+    // nullptr until a list is set.
+    const ImageList *imageList() const { return m_images ? &*m_images : nullptr; }
 
     // Appends a button to the arrangement; the built-in arrangement is the order of these calls.
     // Every button but a separator needs a key of its own; a separator's key is ignored.
@@ -73,7 +76,7 @@ private:
     void raiseRestOfGroup(const ToolbarButton *pressed);
     void place(const QList<ToolbarButton *> &buttons);
 
-    const ImageList *m_images = nullptr;
+    std::optional<ImageList> m_images;
     FlowLayout *m_layout = nullptr;
     std::vector<ToolbarButton *> m_keyedButtons;
     QList<ToolbarButton *> m_placed;

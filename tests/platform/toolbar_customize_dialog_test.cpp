@@ -24,7 +24,7 @@ struct Fixture
             picture.fill(Qt::darkBlue);
             images.add(key, picture);
         }
-        toolbar.setImageList(&images);
+        toolbar.setImageList(images);
         for (const char *key : {"a", "b", "|", "c"}) {
             if (QString(key) == "|") {
                 toolbar.addButton({}, ButtonStyle::Separator);

@@ -37,7 +37,7 @@ struct TestToolbar
             hue = (hue + 37) % 360;
             images.add(key, picture);
         }
-        toolbar.setImageList(&images);
+        toolbar.setImageList(images);
         for (const QString &key : keys) {
             if (key == "|")
                 toolbar.addButton({}, ButtonStyle::Separator);
@@ -288,7 +288,7 @@ private Q_SLOTS:
         images.add("p1", large);
         QWidget host;
         auto *toolbar = new Toolbar(&host);
-        toolbar->setImageList(&images);
+        toolbar->setImageList(images);
         ToolbarButton *button = toolbar->addButton("p1", ButtonStyle::Default, "p1");
         toolbar->addButton({}, ButtonStyle::Separator);
 
@@ -298,6 +298,23 @@ private Q_SLOTS:
         host.show();
         QTRY_VERIFY(toolbar->rect().contains(button->geometry()));
         QCOMPARE(button->iconSize(), QSize(64, 64));
+    }
+
+    void picturesOutliveTheListTheyCameFrom()
+    {
+        // The editor window's list is a member, its toolbar a child widget deleted after it.
+        Toolbar toolbar;
+        {
+            platform::ImageList images;
+            QImage picture(16, 16, QImage::Format_RGB32);
+            picture.fill(Qt::darkRed);
+            images.add("p1", picture);
+            toolbar.setImageList(images);
+        }
+        ToolbarButton *button = toolbar.addButton("p1", ButtonStyle::Default, "p1");
+        QCOMPARE(button->iconSize(), QSize(16, 16));
+        QCOMPARE(button->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::darkRed));
+        QCOMPARE(toolbar.imageList()->keys(), QStringList{"p1"});
     }
 
     void buttonsAreFoundByKeyOnTheToolbarOrOff()
