@@ -297,6 +297,14 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Ctrl+Tab takes the keyboard to the toolbar, where Tab alone would insert a tab.
+    if (watched == m_text1 && event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->key() == Qt::Key_Tab && keyEvent->modifiers() == Qt::ControlModifier) {
+            m_toolbar1->focusFromKeyboard();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

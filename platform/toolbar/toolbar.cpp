@@ -40,6 +40,7 @@ ToolbarButton *Toolbar::createButton(const QString &key, ButtonStyle style)
     });
     connect(
         button, &QAbstractButton::clicked, this, [this, button] { Q_EMIT ButtonClick(button); });
+    button->installEventFilter(this);
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/toolbar/toolbar_button.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -52,6 +53,11 @@ public:
     bool AllowCustomize() const { return m_allowCustomize; }
     void setAllowCustomize(bool allow) { m_allowCustomize = allow; }
 
+    // Gives the keyboard to the first placed button, so that the toolbar needs no mouse: Left and
+    // Right (Home, End) move along the placed buttons, Space or Return presses one, and Escape or
+    // Ctrl+Tab gives the keyboard back to the widget that had it.
+    void focusFromKeyboard();
+
     // Shows the modal customize dialog and returns when the user closes it.
     void Customize();
 
@@ -69,12 +75,15 @@ Q_SIGNALS:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ToolbarButton *createButton(const QString &key, ButtonStyle style);
     // Raises the other group buttons of the run that pressed stands in.
     void raiseRestOfGroup(const ToolbarButton *pressed);
     void place(const QList<ToolbarButton *> &buttons);
+    // Handles a key pressed on a placed button; false for keys the button handles itself.
+    bool navigate(ToolbarButton *button, const QKeyEvent &key);
 
     std::optional<ImageList> m_images;
     FlowLayout *m_layout = nullptr;
@@ -82,6 +91,7 @@ private:
     QList<ToolbarButton *> m_placed;
     QStringList m_builtIn;
     bool m_allowCustomize = false;
+    QPointer<QWidget> m_focusBeforeKeyboard;
 };
 
 } // namespace platform

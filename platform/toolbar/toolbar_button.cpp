@@ -22,6 +22,22 @@ ToolbarButton::ToolbarButton(const QString &key, ButtonStyle style, QWidget *par
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setCheckable(style == ButtonStyle::Check || style == ButtonStyle::ButtonGroup);
     setEnabled(style != ButtonStyle::Separator);
+    if (style == ButtonStyle::Separator) {
+        setAccessibleName("Separator");
+        setAccessibleDescription("Separates groups of toolbar buttons");
+    }
+}
+
+void ToolbarButton::setToolTipText(const QString &text)
+{
+    setToolTip(text);
+    setAccessibleName(text);
+}
+
+void ToolbarButton::setDescription(const QString &description)
+{
+    m_description = description;
+    setAccessibleDescription(description);
 }
 
 ButtonValue ToolbarButton::Value() const

@@ -35,12 +35,13 @@ public:
     bool MixedState() const { return m_mixedState; }
     void setMixedState(bool mixed);
 
+    // The tool tip is also the name a screen reader gives the button.
     QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &text) { setToolTip(text); }
+    void setToolTipText(const QString &text);
 
-    // What the customize dialog lists the button by.
+    // What the customize dialog lists the button by, and its accessible description.
     QString Description() const { return m_description; }
-    void setDescription(const QString &description) { m_description = description; }
+    void setDescription(const QString &description);
 
     QSize sizeHint() const override;
 
