@@ -4,6 +4,7 @@
 #include "platform/printing/cups_printer_system.h"
 #include "platform/dialogs/file_filter.h"
 #include "platform/dialogs/font_dialog.h"
+#include "platform/dialogs/name_only_icon_provider.h"
 #include "platform/dialogs/print_setup_dialog.h"
 
 #include <QDir>
@@ -97,9 +98,13 @@ DesktopCommonDialog::DesktopCommonDialog(QWidget *dialogParent,
 std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDialogKind kind)
 {
     const bool save = kind == FileDialogKind::Save;
+    // Listing a folder or completing a typed name then reads no file, so no file can block it.
+    // It outlives the dialog, whose file-system model asks it from a thread of its own.
+    NameOnlyIconProvider namesOnly;
     QFileDialog dialog(m_dialogParent, save ? "Save As" : "Open");
     // Qt's own dialog, so that the filter descriptions and patterns stay exactly as set.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&namesOnly);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open does not insist that a typed name exists: reading it then reports the failure.
