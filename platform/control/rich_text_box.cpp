@@ -3,6 +3,7 @@
 #include "rtf/document_file.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
+#include "platform/control/desktop_font.h"
 #include "platform/control/held_resources_document.h"
 #include "platform/control/twips.h"
 
@@ -72,6 +73,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
     setDocument(new HeldResourcesDocument(this));
+    // The control's font is its document's default one.
+    setFont(desktopDefaultFont());
     setAcceptRichText(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,7 @@
 #include "platform/control/rich_text_box.h"
 #include "support/test_support.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -213,6 +214,29 @@ private Q_SLOTS:
         QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
         QVERIFY(spy.count() > 0);
         QCOMPARE(box.SelLength(), 1);
+    }
+
+    void newDocumentIsInTheDesktopsOwnSansSerifFaceAt11Points()
+    {
+        // fontconfig's own answer is the oracle for the desktop's default face.
+        QProcess fcMatch;
+        fcMatch.start("fc-match", {"--format=%{family[0]}", "sans-serif"});
+        if (!fcMatch.waitForFinished() || fcMatch.exitCode() != 0)
+            QSKIP("fc-match is not installed.");
+        const QString desktopFace = QString::fromUtf8(fcMatch.readAllStandardOutput());
+        QVERIFY(!desktopFace.isEmpty());
+
+        RichTextBox box;
+        box.setText("typed");
+        box.setText(QString());
+        QCOMPARE(box.documentFont().family(), desktopFace);
+        QCOMPARE(box.documentFont().pointSizeF(), 11.0);
+        box.setSelText("typed");
+        const QString rtf = box.TextRTF();
+        // The font table names the face itself, so other programs show the same one.
+        QVERIFY2(rtf.contains(QString(" %1;}").arg(desktopFace)), qPrintable(rtf));
+        QVERIFY2(rtf.contains("\\fs22"), qPrintable(rtf));
+        QVERIFY2(!rtf.contains("Sans Serif"), qPrintable(rtf));
     }
 
     void negativeSizesAreRefused()
