@@ -1,5 +1,7 @@
 #include "editor/toolbar_build.h"
 
+#include "editor/toolbar_table.h"
+
 #include "platform/toolbar/image_list.h"
 #include "platform/toolbar/toolbar.h"
 
@@ -7,50 +9,11 @@
 #include <QDir>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
-
-struct PictureRow
-{
-    const char *fileName; // matched exactly, case included
-    const char *key;
-};
-
-constexpr PictureRow PictureTable[] = {
-    {"open.bmp", "open"},
-    {"save.bmp", "save"},
-    {"lft.bmp", "left"},
-    {"rt.bmp", "right"},
-    {"cnt.bmp", "center"},
-    {"jst.bmp", "justify"},
-    {"bld.bmp", "bold"},
-    {"Itl.bmp", "italic"},
-    {"prop.bmp", "customize"},
-    {"redo.bmp", "restore"},
-};
-
-struct ButtonRow
-{
-    const char *key; // nullptr: a separator
-    platform::ButtonStyle style;
-    const char *toolTip;
-};
-
-constexpr ButtonRow ButtonTable[] = {
-    {"open", platform::ButtonStyle::Default, "Open File"},
-    {"save", platform::ButtonStyle::Default, "Save File"},
-    {nullptr, platform::ButtonStyle::Separator, nullptr},
-    {"left", platform::ButtonStyle::ButtonGroup, "Align Left"},
-    {"center", platform::ButtonStyle::ButtonGroup, "Center"},
-    {"right", platform::ButtonStyle::ButtonGroup, "Align Right"},
-    {nullptr, platform::ButtonStyle::Separator, nullptr},
-    {"bold", platform::ButtonStyle::Check, "Bold"},
-    {"italic", platform::ButtonStyle::Check, "Italic"},
-    {nullptr, platform::ButtonStyle::Separator, nullptr},
-    {"customize", platform::ButtonStyle::Check, "Customize Toolbar"},
-    {"restore", platform::ButtonStyle::Check, "Restore Toolbar"},
-};
 
 QImage toolbarPicture(const QStringList &directories, const QString &fileName)
 {
@@ -68,17 +31,22 @@ void buildToolbar(platform::Toolbar &toolbar1,
                   platform::ImageList &imageList1,
                   const QStringList &directories)
 {
-    for (const PictureRow &row : PictureTable)
-        imageList1.add(row.key, toolbarPicture(directories, row.fileName));
+    const std::vector<ToolbarRow> &table = toolbarTable();
+    for (const ToolbarRow &row : table)
+        imageList1.add(row.key, toolbarPicture(directories, row.pictureFile));
     toolbar1.setImageList(imageList1);
 
-    for (const ButtonRow &row : ButtonTable) {
-        if (!row.key) {
-            toolbar1.addButton({}, row.style);
+    for (int position = 1; position <= toolbarButtonCount(); ++position) {
+        const auto row
+            = std::find_if(table.begin(), table.end(), [position](const ToolbarRow &each) {
+                  return each.position == position;
+              });
+        if (row == table.end()) {
+            toolbar1.addButton({}, platform::ButtonStyle::Separator);
             continue;
         }
-        platform::ToolbarButton *button = toolbar1.addButton(row.key, row.style, row.key);
-        button->setToolTipText(row.toolTip);
+        platform::ToolbarButton *button = toolbar1.addButton(row->key, row->style, row->key);
+        button->setToolTipText(row->toolTip);
         button->setDescription(button->ToolTipText());
     }
     toolbar1.setAllowCustomize(false);

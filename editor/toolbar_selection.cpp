@@ -1,5 +1,7 @@
 #include "editor/toolbar_selection.h"
 
+#include "editor/toolbar_table.h"
+
 #include "platform/toolbar/toolbar.h"
 
 #include <QString>
@@ -31,29 +33,24 @@ void followAttribute(platform::Toolbar &toolbar1, const QString &key, std::optio
 
 QString alignmentButtonKey(Alignment alignment)
 {
-    switch (alignment) {
-    case Alignment::Left:
-        return "left";
-    case Alignment::Right:
-        return "right";
-    case Alignment::Center:
-        return "center";
-    case Alignment::Justify:
-        break;
+    for (const ToolbarRow &row : toolbarTable()) {
+        if (row.alignment == alignment)
+            return row.key;
     }
     return {};
 }
 
 void followSelection(platform::Toolbar &toolbar1, const platform::RichTextBox &text1)
 {
-    if (const std::optional<Alignment> alignment = text1.SelAlignment()) {
+    const std::optional<Alignment> alignment = text1.SelAlignment();
+    if (alignment)
         pressAlignmentButton(toolbar1, *alignment);
-    } else {
-        for (Alignment each : {Alignment::Left, Alignment::Right, Alignment::Center})
-            setValue(toolbar1, alignmentButtonKey(each), ButtonValue::Unpressed);
+    for (const ToolbarRow &row : toolbarTable()) {
+        if (row.alignment && !alignment)
+            setValue(toolbar1, row.key, ButtonValue::Unpressed);
+        if (row.attribute)
+            followAttribute(toolbar1, row.key, (text1.*row.attribute)());
     }
-    followAttribute(toolbar1, "bold", text1.SelBold());
-    followAttribute(toolbar1, "italic", text1.SelItalic());
 }
 
 void pressAlignmentButton(platform::Toolbar &toolbar1, Alignment alignment)
