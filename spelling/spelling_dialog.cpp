@@ -15,10 +15,14 @@ namespace spelling {
 
 namespace {
 
-QPushButton *addButton(QVBoxLayout *column, const QString &name, const QString &caption)
+QPushButton *addButton(QVBoxLayout *column,
+                       const QString &name,
+                       const QString &caption,
+                       const QString &description)
 {
     auto *button = new QPushButton(caption);
     button->setObjectName(name);
+    button->setAccessibleDescription(description);
     column->addWidget(button);
     return button;
 }
@@ -42,6 +46,9 @@ SpellingDialog::SpellingDialog(SpellingSession &session, QWidget *parent)
 
     m_sentence = new QTextEdit;
     m_sentence->setObjectName("notInDictionary");
+    // Neither the text box nor the list reads a name from its label.
+    m_sentence->setAccessibleName("Not in Dictionary");
+    m_sentence->setAccessibleDescription("The sentence with the word the dictionary lacks");
     m_sentence->setReadOnly(true);
     m_sentence->setAcceptRichText(false);
     m_sentence->setTabChangesFocus(true);
@@ -51,18 +58,30 @@ SpellingDialog::SpellingDialog(SpellingSession &session, QWidget *parent)
                                + 2 * m_sentence->frameWidth());
     m_changeTo = new QLineEdit;
     m_changeTo->setObjectName("changeTo");
+    m_changeTo->setAccessibleDescription("The word that Change puts in place of it");
     m_suggestions = new QListWidget;
     m_suggestions->setObjectName("suggestions");
+    m_suggestions->setAccessibleName("Suggestions");
+    m_suggestions->setAccessibleDescription("Words of the dictionary close to it");
 
     auto *upperButtons = new QVBoxLayout;
-    QPushButton *ignore = addButton(upperButtons, "ignore", "&Ignore");
-    QPushButton *ignoreAll = addButton(upperButtons, "ignoreAll", "I&gnore All");
-    QPushButton *add = addButton(upperButtons, "addToDictionary", "&Add to Dictionary");
+    QPushButton *ignore
+        = addButton(upperButtons, "ignore", "&Ignore", "Leave the word as it is here");
+    QPushButton *ignoreAll
+        = addButton(upperButtons, "ignoreAll", "I&gnore All", "Leave the word as it is everywhere");
+    QPushButton *add = addButton(upperButtons,
+                                 "addToDictionary",
+                                 "&Add to Dictionary",
+                                 "Keep the word in your own dictionary");
     upperButtons->addStretch();
     auto *lowerButtons = new QVBoxLayout;
-    m_change = addButton(lowerButtons, "change", "&Change");
-    QPushButton *changeAll = addButton(lowerButtons, "changeAll", "Change A&ll");
-    QPushButton *cancel = addButton(lowerButtons, "cancel", "Cancel");
+    m_change
+        = addButton(lowerButtons, "change", "&Change", "Put the word in Change To in its place");
+    QPushButton *changeAll = addButton(lowerButtons,
+                                       "changeAll",
+                                       "Change A&ll",
+                                       "Put the word in Change To in its place everywhere");
+    QPushButton *cancel = addButton(lowerButtons, "cancel", "Cancel", "End the spelling check");
     lowerButtons->addStretch();
 
     auto *grid = new QGridLayout(this);

@@ -39,7 +39,7 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, const FindReplaceRecord &record,
     auto *findWhat = new QLineEdit;
     findWhat->setMaxLength(MaxTextLength);
     findWhat->setText(record.findWhat);
-    addItem(edt1, findWhat, "edt1");
+    addItem(edt1, findWhat, "edt1", "The text to search for");
 
     auto *fields = new QGridLayout;
     fields->addWidget(buddyLabel("Fi&nd what:", findWhat), 0, 0);
@@ -48,7 +48,7 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, const FindReplaceRecord &record,
         auto *replaceWith = new QLineEdit;
         replaceWith->setMaxLength(MaxTextLength);
         replaceWith->setText(record.replaceWith);
-        addItem(edt2, replaceWith, "edt2");
+        addItem(edt2, replaceWith, "edt2", "The text that takes the place of each match");
         fields->addWidget(buddyLabel("Re&place with:", replaceWith), 1, 0);
         fields->addWidget(replaceWith, 1, 1);
     }
@@ -58,12 +58,12 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, const FindReplaceRecord &record,
     wholeWord->setChecked(flags.testFlag(FindReplaceFlag::WholeWord));
     wholeWord->setEnabled(!flags.testFlag(FindReplaceFlag::NoWholeWord));
     wholeWord->setHidden(flags.testFlag(FindReplaceFlag::HideWholeWord));
-    addItem(chx1, wholeWord, "chx1");
+    addItem(chx1, wholeWord, "chx1", "Match only whole words, not parts of longer ones");
     auto *matchCase = new QCheckBox("Match &case");
     matchCase->setChecked(flags.testFlag(FindReplaceFlag::MatchCase));
     matchCase->setEnabled(!flags.testFlag(FindReplaceFlag::NoMatchCase));
     matchCase->setHidden(flags.testFlag(FindReplaceFlag::HideMatchCase));
-    addItem(chx2, matchCase, "chx2");
+    addItem(chx2, matchCase, "chx2", "Match capital and small letters exactly");
 
     auto *options = new QVBoxLayout;
     options->addWidget(wholeWord);
@@ -81,8 +81,8 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, const FindReplaceRecord &record,
         directionLayout->addWidget(down);
         direction->setEnabled(!flags.testFlag(FindReplaceFlag::NoUpDown));
         direction->setHidden(flags.testFlag(FindReplaceFlag::HideUpDown));
-        addItem(rad1, up, "rad1");
-        addItem(rad2, down, "rad2");
+        addItem(rad1, up, "rad1", "Search towards the start of the document");
+        addItem(rad2, down, "rad2", "Search towards the end of the document");
         lower->addWidget(direction);
     }
 
@@ -91,20 +91,24 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, const FindReplaceRecord &record,
     left->addLayout(lower);
 
     auto *buttons = new QVBoxLayout;
-    const auto addButton = [&](int id, const QString &caption, const QString &objectName) {
-        auto *button = new QPushButton(caption);
-        addItem(id, button, objectName);
-        buttons->addWidget(button);
-        return button;
-    };
-    QPushButton *findNext = addButton(IDOK, "&Find Next", "IDOK");
+    const auto addButton =
+        [&](int id, const QString &caption, const QString &objectName, const QString &description) {
+            auto *button = new QPushButton(caption);
+            addItem(id, button, objectName, description);
+            buttons->addWidget(button);
+            return button;
+        };
+    QPushButton *findNext
+        = addButton(IDOK, "&Find Next", "IDOK", "Find the next match after the selection");
     findNext->setDefault(true);
     std::vector<QPushButton *> needFindText = {findNext};
     if (replace) {
-        needFindText.push_back(addButton(psh1, "&Replace", "psh1"));
-        needFindText.push_back(addButton(psh2, "Replace &All", "psh2"));
+        needFindText.push_back(
+            addButton(psh1, "&Replace", "psh1", "Replace the selected match and find the next"));
+        needFindText.push_back(
+            addButton(psh2, "Replace &All", "psh2", "Replace every match after the selection"));
     }
-    QPushButton *cancel = addButton(IDCANCEL, "Cancel", "IDCANCEL");
+    QPushButton *cancel = addButton(IDCANCEL, "Cancel", "IDCANCEL", "Close the dialog");
     buttons->addStretch();
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -130,9 +134,13 @@ QWidget *FindReplaceDialog::GetDlgItem(int id) const
     return it == m_items.end() ? nullptr : it->second;
 }
 
-void FindReplaceDialog::addItem(int id, QWidget *item, const QString &objectName)
+void FindReplaceDialog::addItem(int id,
+                                QWidget *item,
+                                const QString &objectName,
+                                const QString &description)
 {
     item->setObjectName(objectName);
+    item->setAccessibleDescription(description);
     m_items[id] = item;
 }
 

@@ -63,7 +63,8 @@ public:
     QWidget *GetDlgItem(int id) const;
 
 private:
-    void addItem(int id, QWidget *item, const QString &objectName);
+    // The description is what a screen reader says of the item beside its name.
+    void addItem(int id, QWidget *item, const QString &objectName, const QString &description);
 
     Kind m_kind = Kind::Find;
     std::map<int, QWidget *> m_items;

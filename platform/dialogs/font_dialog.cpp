@@ -25,10 +25,16 @@ namespace {
 constexpr double MinimumPointSize = 1;
 constexpr double MaximumPointSize = 1638;
 
-QListWidget *newList(const char *objectName, QWidget *parent)
+// A list reads no name from the label beside it, so it is given one for screen readers.
+QListWidget *newList(const char *objectName,
+                     const QString &accessibleName,
+                     const QString &description,
+                     QWidget *parent)
 {
     auto *list = new QListWidget(parent);
     list->setObjectName(objectName);
+    list->setAccessibleName(accessibleName);
+    list->setAccessibleDescription(description);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
 }
@@ -59,17 +65,18 @@ FontDialog::FontDialog(const QString &family, float pointSize, QWidget *parent)
     setObjectName("fontDialog");
     setWindowTitle("Font");
 
-    m_families = newList("fontFamilies", this);
+    m_families = newList("fontFamilies", "Font", "The installed fonts", this);
     for (const QString &name : QFontDatabase::families()) {
         if (!QFontDatabase::isPrivateFamily(name))
             m_families->addItem(name);
     }
-    m_styles = newList("fontStyles", this);
-    m_sizes = newList("fontSizes", this);
+    m_styles = newList("fontStyles", "Font style", "The styles of the chosen font", this);
+    m_sizes = newList("fontSizes", "Size", "Common sizes in points", this);
     for (int size : QFontDatabase::standardSizes())
         m_sizes->addItem(QString::number(size));
     m_size = new QLineEdit(this);
     m_size->setObjectName("fontSize");
+    m_size->setAccessibleDescription("The size in points, from 1 to 1638");
     auto *validator = new QDoubleValidator(MinimumPointSize, MaximumPointSize, 1, m_size);
     validator->setLocale(QLocale::c());
     validator->setNotation(QDoubleValidator::StandardNotation);

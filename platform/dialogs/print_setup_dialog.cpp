@@ -36,16 +36,20 @@ PrintSetupDialog::PrintSetupDialog(std::vector<PrinterDescription> printers,
 
     m_printer = new QComboBox(this);
     m_printer->setObjectName("printerName");
+    m_printer->setAccessibleDescription("The printer the set-up is for");
     for (const PrinterDescription &printer : m_printers)
         m_printer->addItem(printer.name);
 
     m_paperSize = new QComboBox(this);
     m_paperSize->setObjectName("paperSize");
+    m_paperSize->setAccessibleDescription("The paper sizes the printer takes");
 
     m_portrait = new QRadioButton("P&ortrait", this);
     m_portrait->setObjectName("portrait");
+    m_portrait->setAccessibleDescription("Pages taller than wide");
     m_landscape = new QRadioButton("L&andscape", this);
     m_landscape->setObjectName("landscape");
+    m_landscape->setAccessibleDescription("Pages wider than tall");
     auto *orientation = new QGroupBox("Orientation", this);
     auto *orientationLayout = new QHBoxLayout(orientation);
     orientationLayout->addWidget(m_portrait);

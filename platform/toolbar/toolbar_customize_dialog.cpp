@@ -17,20 +17,29 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
-QListWidget *newList(const QString &name, const Toolbar &toolbar, QWidget *parent)
+// A list reads no name from its label, so it is given one for screen readers.
+QListWidget *newList(const QString &name,
+                     const QString &accessibleName,
+                     const QString &description,
+                     const Toolbar &toolbar,
+                     QWidget *parent)
 {
     auto *list = new QListWidget(parent);
     list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setAccessibleDescription(description);
     if (const ImageList *images = toolbar.imageList())
         list->setIconSize(images->imageSize());
     list->setMinimumSize(220, 260);
     return list;
 }
 
-QPushButton *newButton(const QString &name, const QString &caption, QWidget *parent)
+QPushButton *
+newButton(const QString &name, const QString &caption, const QString &description, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setAccessibleDescription(description);
     button->setAutoDefault(false);
     return button;
 }
@@ -45,14 +54,24 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(Toolbar &toolbar, QWidget *parent
     setWindowTitle("Customize Toolbar");
     setModal(true);
 
-    m_available = newList("availableButtons", toolbar, this);
-    m_current = newList("currentButtons", toolbar, this);
-    m_add = newButton("add", "&Add ->", this);
-    m_remove = newButton("remove", "<- &Remove", this);
-    m_moveUp = newButton("moveUp", "Move &Up", this);
-    m_moveDown = newButton("moveDown", "Move &Down", this);
-    QPushButton *resetButton = newButton("reset", "R&eset", this);
-    QPushButton *closeButton = newButton("close", "&Close", this);
+    m_available = newList("availableButtons",
+                          "Available toolbar buttons",
+                          "Buttons that can be added to the toolbar",
+                          toolbar,
+                          this);
+    m_current = newList("currentButtons",
+                        "Current toolbar buttons",
+                        "The toolbar's buttons from the left",
+                        toolbar,
+                        this);
+    m_add = newButton("add", "&Add ->", "Add the chosen button to the toolbar", this);
+    m_remove = newButton("remove", "<- &Remove", "Take the chosen button off the toolbar", this);
+    m_moveUp = newButton("moveUp", "Move &Up", "Move the chosen button to the left", this);
+    m_moveDown = newButton("moveDown", "Move &Down", "Move the chosen button to the right", this);
+    QPushButton *resetButton
+        = newButton("reset", "R&eset", "Put back the toolbar's own buttons", this);
+    QPushButton *closeButton
+        = newButton("close", "&Close", "Close the dialog, keeping the toolbar as it is", this);
     closeButton->setDefault(true);
 
     auto *availableLabel = new QLabel("A&vailable toolbar buttons:", this);

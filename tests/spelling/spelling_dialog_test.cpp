@@ -1,6 +1,7 @@
 #include "spelling/enchant_spelling_engine.h"
 #include "spelling/spelling_dialog.h"
 #include "spelling/spelling_session.h"
+#include "support/accessible_controls.h"
 #include "support/spelling_test_support.h"
 #include "support/test_support.h"
 
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void theWordIsShownInItsSentence();
     void correctionKeepsTheFormatting();
     void documentWithoutMisspellingsOpensNoDialog();
+    void everyControlHasANameAndADescription();
 };
 
 void SpellingDialogTest::initTestCase()
@@ -258,6 +260,14 @@ void SpellingDialogTest::documentWithoutMisspellingsOpensNoDialog()
 {
     Check check("the cat, 42 dog www.exampel.com joe@exampel.com 3rd");
     QVERIFY(!check.open());
+}
+
+void SpellingDialogTest::everyControlHasANameAndADescription()
+{
+    Check check("The wrold is here.");
+    QVERIFY(check.open());
+    const QStringList missing = testsupport::controlsWithoutAccessibleText(*check.dialog);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join("\n")));
 }
 
 QTEST_MAIN(SpellingDialogTest)
