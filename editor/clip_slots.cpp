@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QVariant>
 
 namespace editor {
 
@@ -13,7 +12,6 @@ namespace {
 // A caption holding a copied page whole would make the menu wider than the screen.
 constexpr int CaptionCharacters = 60;
 constexpr int ToolTipCharacters = 1000;
-constexpr char StoreProperty[] = "text";
 
 // At most count UTF-16 units of text, never splitting a surrogate pair, with "…" when cut.
 QString shortened(const QString &text, int count)
@@ -27,16 +25,12 @@ QString shortened(const QString &text, int count)
 
 } // namespace
 
-ClipSlots::ClipSlots(platform::RichTextBox *text1, QWidget *window)
-    : QObject(window)
+ClipSlots::ClipSlots(platform::RichTextBox *text1, const MenuActions &menuActions, QObject *parent)
+    : QObject(parent)
     , m_text1(text1)
 {
     for (int index = 0; index < Count; ++index) {
-        m_stores[index] = new QObject(this);
-        m_stores[index]->setObjectName(QString("Text%1").arg(index + 2));
-        m_stores[index]->setProperty(StoreProperty, QString());
-        m_pasteItems[index] = window->findChild<QAction *>(QString("mnupaste%1").arg(index + 1));
-        Q_ASSERT(m_pasteItems[index]);
+        m_pasteItems[index] = menuActions.at(QString("mnupaste%1").arg(index + 1));
         for (QObject *menu : m_pasteItems[index]->associatedObjects()) {
             if (auto *fileMenu = qobject_cast<QMenu *>(menu))
                 fileMenu->setToolTipsVisible(true);
@@ -46,7 +40,7 @@ ClipSlots::ClipSlots(platform::RichTextBox *text1, QWidget *window)
 
 QString ClipSlots::text(int slot) const
 {
-    return m_stores.at(slot - 1)->property(StoreProperty).toString();
+    return m_stores.at(slot - 1);
 }
 
 QString ClipSlots::caption(const QString &slotText)
@@ -61,7 +55,7 @@ QString ClipSlots::caption(const QString &slotText)
 void ClipSlots::copy(int slot)
 {
     const QString selected = m_text1->SelText();
-    m_stores.at(slot - 1)->setProperty(StoreProperty, selected);
+    m_stores.at(slot - 1) = selected;
     QAction *pasteItem = m_pasteItems.at(slot - 1);
     pasteItem->setText(caption(selected));
     // The tool tip shows the slot as typed: plain text, never markup.

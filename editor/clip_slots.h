@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/menu_table.h"
+
 #include <QObject>
+#include <QString>
 
 #include <array>
 
@@ -22,8 +25,8 @@ class ClipSlots : public QObject
 public:
     static constexpr int Count = 9;
 
-    // The paste items are found in window by their names, mnupaste1 ... mnupaste9.
-    ClipSlots(platform::RichTextBox *text1, QWidget *window);
+    // The paste items are found in menuActions by their names, mnupaste1 ... mnupaste9.
+    ClipSlots(platform::RichTextBox *text1, const MenuActions &menuActions, QObject *parent);
 
     // slot counts from 1.
     void copy(int slot);
@@ -36,8 +39,8 @@ public:
 
 private:
     platform::RichTextBox *m_text1 = nullptr;
-    // Text2 ... Text10: the slots' never-shown stores.
-    std::array<QObject *, Count> m_stores{};
+    // Text2 ... Text10: the slots' texts.
+    std::array<QString, Count> m_stores{};
     std::array<QAction *, Count> m_pasteItems{};
 };
 

@@ -87,8 +87,7 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     connect(m_toolbar1, &platform::Toolbar::Change, this, &EditorWindow::layoutTextArea);
 
     const std::vector<MenuRow> rows = menuTable();
-    buildMenuBar(menuBar(), *this, rows);
-    m_clipSlots = new ClipSlots(m_text1, this);
+    m_clipSlots = new ClipSlots(m_text1, buildMenuBar(menuBar(), *this, rows), this);
     for (const MenuRow &row : rows) {
         if (!row.shortcut.isEmpty())
             m_menuShortcuts.push_back(row.shortcut);

@@ -11,105 +11,75 @@
 
 namespace editor {
 
+namespace {
+
+using Command = std::function<void(EditorWindow &)>;
+
+MenuRow title(const char *name, const char *caption)
+{
+    return {MenuRowKind::Title, {}, name, caption, {}, {}};
+}
+
+MenuRow item(const QString &parent,
+             const QString &name,
+             const QString &caption,
+             const QKeySequence &shortcut = {},
+             Command command = {})
+{
+    return {MenuRowKind::Item, parent, name, caption, shortcut, std::move(command)};
+}
+
+} // namespace
+
 std::vector<MenuRow> menuTable()
 {
-    using K = MenuRowKind;
+    using W = EditorWindow;
+    // clang-format off
     std::vector<MenuRow> rows = {
-        {K::Title, {}, "mnufile", "&File", {}, {}},
-        {K::Item, "mnufile", "mnuNew", "New Document", {}, &EditorWindow::mnuNew},
-        {K::Item,
-         "mnufile",
-         "mnusave",
-         "&Save As...",
-         QKeySequence(Qt::CTRL | Qt::Key_S),
-         &EditorWindow::mnusave},
-        {K::Item,
-         "mnufile",
-         "mnuopen",
-         "&Open",
-         QKeySequence(Qt::CTRL | Qt::Key_O),
-         &EditorWindow::mnuopen},
-        {K::Item,
-         "mnufile",
-         "mnuprint",
-         "&Print",
-         QKeySequence(Qt::CTRL | Qt::Key_P),
-         &EditorWindow::mnuprint},
-        {K::Item, "mnufile", "mnublank1", "", {}, {}},
+        title("mnufile", "&File"),
+        item("mnufile", "mnuNew", "New Document", {}, &W::mnuNew),
+        item("mnufile", "mnusave", "&Save As...", Qt::CTRL | Qt::Key_S, &W::mnusave),
+        item("mnufile", "mnuopen", "&Open", Qt::CTRL | Qt::Key_O, &W::mnuopen),
+        item("mnufile", "mnuprint", "&Print", Qt::CTRL | Qt::Key_P, &W::mnuprint),
+        item("mnufile", "mnublank1", ""),
     };
     for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
-        rows.push_back({K::Item,
-                        "mnufile",
-                        QString("mnucopy%1").arg(slot),
-                        QString("Copy%1").arg(slot),
-                        QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        [slot](EditorWindow &window) {
-                            window.clipSlots()->copy(slot);
-                        }});
+        const QString n = QString::number(slot);
+        const Qt::Key key = Qt::Key(Qt::Key_F1 + slot - 1);
+        rows.push_back(item("mnufile", "mnucopy" + n, "Copy" + n, Qt::CTRL | key,
+                            [slot](W &window) { window.clipSlots()->copy(slot); }));
     }
-    rows.push_back({K::Item, "mnufile", "mnublank2", "", {}, {}});
+    rows.push_back(item("mnufile", "mnublank2", ""));
     for (int slot = 1; slot <= ClipSlots::Count; ++slot) {
-        rows.push_back({K::Item,
-                        "mnufile",
-                        QString("mnupaste%1").arg(slot),
-                        QString("Paste%1").arg(slot),
-                        QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_F1 + slot - 1)),
-                        [slot](EditorWindow &window) {
-                            window.clipSlots()->paste(slot);
-                        }});
+        const QString n = QString::number(slot);
+        const Qt::Key key = Qt::Key(Qt::Key_F1 + slot - 1);
+        rows.push_back(item("mnufile", "mnupaste" + n, "Paste" + n, Qt::SHIFT | key,
+                            [slot](W &window) { window.clipSlots()->paste(slot); }));
     }
     const std::vector<MenuRow> rest = {
-        {K::Title, {}, "mnufind", "F&ind/Replace", {}, {}},
-        {K::Item, "mnufind", "mnufindit", "Find", {}, &EditorWindow::mnufindit},
-        {K::Item, "mnufind", "mnureplace", "Replace", {}, &EditorWindow::mnureplace},
-        {K::Title, {}, "mnuFormat", "Fo&rmat", {}, {}},
-        {K::Item, "mnuFormat", "mnutc", "Text Color", {}, &EditorWindow::ChooseColor},
-        {K::Item, "mnuFormat", "mnustyle", "Font", {}, &EditorWindow::ChooseFont},
-        {K::Item,
-         "mnuFormat",
-         "mnubold",
-         "Bold",
-         QKeySequence(Qt::CTRL | Qt::Key_B),
-         &EditorWindow::mnubold},
-        {K::Item,
-         "mnuFormat",
-         "mnuItalic",
-         "Italic",
-         QKeySequence(Qt::CTRL | Qt::Key_I),
-         &EditorWindow::mnuItalic},
-        {K::Item,
-         "mnuFormat",
-         "mnuUnderline",
-         "Underline",
-         QKeySequence(Qt::CTRL | Qt::Key_U),
-         &EditorWindow::mnuUnderline},
-        {K::Item,
-         "mnuFormat",
-         "mnuLeft",
-         "Left",
-         QKeySequence(Qt::CTRL | Qt::Key_L),
-         &EditorWindow::mnuLeft},
-        {K::Item,
-         "mnuFormat",
-         "mnuCenter",
-         "Center",
-         QKeySequence(Qt::CTRL | Qt::Key_C),
-         &EditorWindow::mnuCenter},
-        {K::Item,
-         "mnuFormat",
-         "mnuRight",
-         "Right",
-         QKeySequence(Qt::CTRL | Qt::Key_R),
-         &EditorWindow::mnuRight},
-        {K::Item, {}, "mnuspell", "&Spell Check", {}, &EditorWindow::mnuspell},
+        title("mnufind", "F&ind/Replace"),
+        item("mnufind", "mnufindit", "Find", {}, &W::mnufindit),
+        item("mnufind", "mnureplace", "Replace", {}, &W::mnureplace),
+        title("mnuFormat", "Fo&rmat"),
+        item("mnuFormat", "mnutc", "Text Color", {}, &W::ChooseColor),
+        item("mnuFormat", "mnustyle", "Font", {}, &W::ChooseFont),
+        item("mnuFormat", "mnubold", "Bold", Qt::CTRL | Qt::Key_B, &W::mnubold),
+        item("mnuFormat", "mnuItalic", "Italic", Qt::CTRL | Qt::Key_I, &W::mnuItalic),
+        item("mnuFormat", "mnuUnderline", "Underline", Qt::CTRL | Qt::Key_U, &W::mnuUnderline),
+        item("mnuFormat", "mnuLeft", "Left", Qt::CTRL | Qt::Key_L, &W::mnuLeft),
+        item("mnuFormat", "mnuCenter", "Center", Qt::CTRL | Qt::Key_C, &W::mnuCenter),
+        item("mnuFormat", "mnuRight", "Right", Qt::CTRL | Qt::Key_R, &W::mnuRight),
+        item({}, "mnuspell", "&Spell Check", {}, &W::mnuspell),
     };
+    // clang-format on
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
 }
 
-void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<MenuRow> &rows)
+MenuActions buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<MenuRow> &rows)
 {
     std::map<QString, QMenu *> menus;
+    MenuActions actions;
     for (const MenuRow &row : rows) {
         if (row.kind == MenuRowKind::Title) {
             QMenu *menu = menuBar->addMenu(row.caption);
@@ -118,6 +88,7 @@ void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<Men
             continue;
         }
         auto *action = new QAction(row.caption, menuBar);
+        actions[row.name] = action;
         action->setObjectName(row.name);
         action->setShortcut(row.shortcut);
         if (row.command) {
@@ -131,6 +102,7 @@ void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<Men
         else
             menus.at(row.parent)->addAction(action);
     }
+    return actions;
 }
 
 } // namespace editor

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
+class QAction;
 class QMenuBar;
 
 namespace editor {
@@ -30,7 +32,10 @@ struct MenuRow
 // The whole menu tree in display order.
 std::vector<MenuRow> menuTable();
 
+// The items' actions by the names of their rows.
+using MenuActions = std::map<QString, QAction *>;
+
 // Builds the menus and their actions, named after their rows, into menuBar.
-void buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<MenuRow> &rows);
+MenuActions buildMenuBar(QMenuBar *menuBar, EditorWindow &window, const std::vector<MenuRow> &rows);
 
 } // namespace editor
