@@ -4,6 +4,7 @@
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
 #include "platform/control/desktop_font.h"
+#include "platform/control/document_layout.h"
 #include "platform/control/held_resources_document.h"
 #include "platform/control/twips.h"
 
@@ -78,6 +79,12 @@ RichTextBox::RichTextBox(QWidget *parent)
     setAcceptRichText(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Left to right unless a paragraph says otherwise, so that no layout scans a paragraph's
+    // text to guess its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
+    document()->setDocumentLayout(new DocumentLayout(document()));
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
 }

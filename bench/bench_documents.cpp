@@ -1,0 +1,101 @@
+#include "bench_documents.h"
+
+#include "platform/control/rich_text_box.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace bench {
+
+QByteArray formattedRtf(qsizetype characters)
+{
+    QRandomGenerator random(20240611);
+    const char *words[] = {"the",
+                           "quick",
+                           "brown",
+                           "fox",
+                           "jumps",
+                           "over",
+                           "lazy",
+                           "dog",
+                           "document",
+                           "paragraph",
+                           "formatting",
+                           "editor",
+                           "Ostrel"};
+    struct Special
+    {
+        const char *markup;
+        int characters;
+    };
+    const Special special[] = {{"caf\\'e9", 4},
+                               {"\\u8364?", 1},
+                               {"\\u1055?\\u1088?", 2},
+                               {"\\u20320?", 1},
+                               {"na\\'efve", 5},
+                               {"\\emdash", 1}};
+    const char *alignments[] = {"", "\\qc", "\\qr", "\\qj"};
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}"
+                     "{\\f1\\fswiss Liberation Sans;}{\\f2\\fmodern DejaVu Sans Mono;}}\n"
+                     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;"
+                     "\\red0\\green0\\blue255;}\n"
+                     "\\uc1\\pard\\plain\\f0\\fs24\n";
+    qsizetype written = 0;
+    while (written < characters) {
+        rtf += "\\pard";
+        rtf += alignments[random.bounded(4)];
+        rtf += ' ';
+        const int length = random.bounded(20, 120);
+        for (int word = 0; word < length; ++word) {
+            const bool formatted = random.bounded(8) == 0;
+            if (formatted) {
+                rtf += "{";
+                rtf += random.bounded(2) ? "\\b" : "\\i";
+                if (random.bounded(3) == 0)
+                    rtf += "\\ul";
+                rtf += "\\f" + QByteArray::number(random.bounded(3));
+                rtf += "\\fs" + QByteArray::number(16 + 2 * random.bounded(10));
+                rtf += "\\cf" + QByteArray::number(random.bounded(4));
+                rtf += ' ';
+            }
+            if (random.bounded(16) == 0) {
+                const Special &text = special[random.bounded(6)];
+                rtf += text.markup;
+                written += text.characters;
+            } else {
+                const char *text = words[random.bounded(13)];
+                rtf += text;
+                written += qsizetype(qstrlen(text));
+            }
+            if (formatted)
+                rtf += "}";
+            if (word + 1 < length) {
+                rtf += ' ';
+                ++written;
+            }
+        }
+        rtf += "\\par\n";
+        ++written;
+    }
+    rtf += "}";
+    return rtf;
+}
+
+DocumentFiles::DocumentFiles(qsizetype characters)
+    : rtfPath(directory.filePath("bench.rtf"))
+    , textPath(directory.filePath("bench.txt"))
+    , rtf(formattedRtf(characters))
+{
+    QFile rtfFile(rtfPath);
+    if (!rtfFile.open(QIODevice::WriteOnly) || rtfFile.write(rtf) != rtf.size())
+        qFatal("cannot write %s", qPrintable(rtfPath));
+    rtfFile.close();
+    platform::RichTextBox box;
+    if (!box.LoadFile(rtfPath, platform::FileFormat::RichText)
+        || !box.SaveFile(textPath, platform::FileFormat::PlainText))
+        qFatal("cannot prepare %s", qPrintable(textPath));
+    textBytes = QFileInfo(textPath).size();
+}
+
+} // namespace bench

@@ -1,0 +1,523 @@
+#include "platform/control/document_layout.h"
+
+#include "platform/control/image_object.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTimerEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
+// fonts and twips give, and room for 268 million pixels of document.
+constexpr int Units = 16;
+// An edit that touches more paragraphs than this (a load, a new wrap width) is laid out at once
+// only as far as its first characters go, so that a small document is exact at once; the rest is
+// estimated and measured at idle time.
+constexpr int BlocksLaidOutAtOnce = 64;
+constexpr int CharactersLaidOutAtOnce = 32 * 1024;
+// Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
+constexpr qint64 MeasureStepMs = 4;
+constexpr qreal Unbounded = 1e9;
+
+int units(qreal pixels)
+{
+    return qRound(pixels * Units);
+}
+
+Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
+{
+    Qt::LayoutDirection direction = format.layoutDirection();
+    if (direction == Qt::LayoutDirectionAuto)
+        direction = block.document()->defaultTextOption().textDirection();
+    // Only a document without a default direction pays for the scan of the paragraph's text.
+    if (direction == Qt::LayoutDirectionAuto)
+        direction = block.textDirection();
+    return direction;
+}
+
+} // namespace
+
+DocumentLayout::DocumentLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+{
+    registerHandler(QTextFormat::ImageObject, new ImageObject(this));
+}
+
+void DocumentLayout::setCursorWidth(int width)
+{
+    m_cursorWidth = width;
+}
+
+qreal DocumentLayout::scale() const
+{
+    const QPaintDevice *device = paintDevice();
+    return device && device->logicalDpiY() != 96 ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
+// Paragraph spacing collapses: the larger of the space below the paragraph before and the space
+// above this one. The first paragraph keeps none.
+qreal DocumentLayout::gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return 0;
+    const qreal gap = qMax(format.topMargin(), previous.blockFormat().bottomMargin());
+    return gap > 0 ? gap * scale() : 0;
+}
+
+qreal DocumentLayout::lineWidthLimit() const
+{
+    const qreal pageWidth = document()->pageSize().width();
+    return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
+}
+
+// Lays the paragraph's lines out as Qt's layout does, relative to the paragraph's top, and
+// records its height in the user state.
+void DocumentLayout::measure(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    QTextDocument *doc = document();
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::LayoutDirection direction = directionOf(block, format);
+    const bool rightToLeft = direction == Qt::RightToLeft;
+
+    QTextOption option = doc->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    const Qt::Alignment alignment = format.hasProperty(QTextFormat::BlockAlignment)
+                                        ? format.alignment()
+                                        : doc->defaultTextOption().alignment();
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    if (format.nonBreakableLines() || doc->pageSize().width() < 0)
+        option.setWrapMode(QTextOption::ManualWrap);
+    layout->setTextOption(option);
+    const bool wrapAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+    qreal indent = format.indent();
+    if (const QTextList *list = block.textList())
+        indent += list->format().indent();
+    indent *= scale() * doc->indentWidth();
+    const qreal leftEdge = format.leftMargin() + (rightToLeft ? 0 : indent);
+    const qreal rightEdge = format.rightMargin() + (rightToLeft ? indent : 0);
+    const qreal available = lineWidthLimit() - leftEdge - rightEdge;
+    const qreal lineScale = scale();
+
+    qreal y = 0;
+    qreal bottom = 0;
+    qreal widest = 0;
+    bool firstLine = true;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        const qreal textIndent = firstLine ? format.textIndent() : 0;
+        firstLine = false;
+        const qreal width = available - textIndent;
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() > width) {
+            // A word longer than the line: the line takes the word whole.
+            if (wrapAnywhere) {
+                option.setWrapMode(QTextOption::WrapAnywhere);
+                layout->setTextOption(option);
+            }
+            line.setLineWidth(qMax(line.naturalTextWidth(), width));
+            if (wrapAnywhere) {
+                option.setWrapMode(QTextOption::WordWrap);
+                layout->setTextOption(option);
+            }
+        }
+        const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
+        const qreal lineHeight = format.lineHeight(raw, lineScale);
+        const qreal lineBottom = format.lineHeight(line.height(), lineScale);
+        qreal adjustment = 0;
+        if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+            adjustment = line.ascent() + qMax(line.leading(), 0.0) - lineHeight * 4 / 5;
+        else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
+            adjustment = line.height() - lineHeight;
+        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - adjustment));
+        bottom = y + lineBottom;
+        y += lineHeight;
+        widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
+    }
+    layout->endLayout();
+    y = qMax(y, bottom);
+    m_widest = qMax(m_widest, widest);
+    const_cast<QTextBlock &>(block).setUserState(units(y));
+}
+
+// Stands in for a paragraph not laid out yet: its length in average characters over the line
+// width, in lines of the document's font.
+void DocumentLayout::estimate(const QTextBlock &block) const
+{
+    const qreal lines = qMax(1.0, std::ceil(block.length() / m_estimatedLineLength));
+    const_cast<QTextBlock &>(block).setUserState(-units(lines * m_estimatedLineHeight) - 1);
+}
+
+// A paragraph's extent in the block map: the gap above it and its height.
+void DocumentLayout::refreshExtent(const QTextBlock &block) const
+{
+    QTextBlock editable = block;
+    if (!block.isVisible()) {
+        editable.setLineCount(0);
+        return;
+    }
+    const int state = block.userState();
+    const int height = state < 0 ? -state - 1 : state;
+    editable.setLineCount(units(gapAbove(block, block.blockFormat())) + height);
+}
+
+qreal DocumentLayout::top(const QTextBlock &block) const
+{
+    const int gap = units(gapAbove(block, block.blockFormat()));
+    return document()->documentMargin() + qreal(block.firstLineNumber() + gap) / Units;
+}
+
+// Lays the paragraph out if it is not, and puts it where the paragraphs above it end.
+void DocumentLayout::place(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0) {
+        const int before = block.lineCount();
+        measure(block);
+        refreshExtent(block);
+        if (block.lineCount() != before)
+            heightsChanged(top(block));
+    }
+    layout->setPosition(QPointF(document()->documentMargin(), top(block)));
+}
+
+QTextBlock DocumentLayout::blockAt(qreal y) const
+{
+    QTextDocument *doc = document();
+    const QTextBlock last = doc->lastBlock();
+    const int offset = units(y - doc->documentMargin());
+    if (offset <= 0)
+        return doc->firstBlock();
+    if (offset >= last.firstLineNumber() + last.lineCount())
+        return last;
+    const QTextBlock block = doc->findBlockByLineNumber(offset);
+    return block.isValid() ? block : last;
+}
+
+QSizeF DocumentLayout::documentSize() const
+{
+    const QTextDocument *doc = document();
+    const QTextBlock last = doc->lastBlock();
+    const qreal margin = doc->documentMargin();
+    const qreal height = qreal(last.firstLineNumber() + last.lineCount()) / Units;
+    const qreal pageWidth = doc->pageSize().width();
+    return {qMax(pageWidth, m_widest + 2 * margin), height + 2 * margin};
+}
+
+QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!block.isValid() || !block.isVisible())
+        return {};
+    place(block);
+    // From the paragraph's position, whatever its margins, as on Qt's layout.
+    const QTextLayout *layout = block.layout();
+    return {layout->position(), layout->boundingRect().size()};
+}
+
+QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    if (frame == document()->rootFrame())
+        return {QPointF(), documentSize()};
+    const QRectF first = blockBoundingRect(frame->firstCursorPosition().block());
+    const QRectF last = blockBoundingRect(frame->lastCursorPosition().block());
+    return first.united(last);
+}
+
+int DocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const QTextBlock block = blockAt(point.y());
+    const QRectF text = blockBoundingRect(block);
+    bool exact = false;
+    int position = block.position();
+    if (point.y() < text.top()) {
+        // In the space above a paragraph: its start.
+    } else if (point.y() > text.bottom()) {
+        position += block.length() - 1;
+    } else {
+        const QTextLayout *layout = block.layout();
+        const QPointF local = point - layout->position();
+        int offset = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF rect = line.naturalTextRect();
+            if (rect.top() > local.y()) {
+                offset = qMin(offset, line.textStart());
+            } else if (rect.bottom() <= local.y()) {
+                offset = qMax(offset, line.textStart() + line.textLength());
+            } else {
+                exact = rect.left() <= local.x() && rect.right() >= local.x();
+                offset
+                    = line.xToCursor(local.x(),
+                                     accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                              : QTextLine::CursorBetweenCharacters);
+                break;
+            }
+        }
+        position += offset;
+    }
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    return std::clamp(position, 0, document()->characterCount() - 1);
+}
+
+void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(), documentSize());
+    // Selections that run past a line's end stop at the text area, as on Qt's layout.
+    const qreal margin = document()->documentMargin();
+    const QRectF textArea(margin, clip.top(), documentSize().width() - 2 * margin, clip.height());
+    for (QTextBlock block = blockAt(clip.top()); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        place(block);
+        if (block.layout()->position().y() > clip.bottom())
+            break;
+        drawBlock(painter, context, block, clip & textArea);
+    }
+}
+
+void DocumentLayout::drawBlock(QPainter *painter,
+                               const PaintContext &context,
+                               const QTextBlock &block,
+                               const QRectF &clip) const
+{
+    QTextLayout *layout = block.layout();
+    const QTextBlockFormat format = block.blockFormat();
+    const QBrush background = format.background();
+    if (background != Qt::NoBrush) {
+        const QRectF rect = blockBoundingRect(block);
+        painter->fillRect(rect, background);
+    }
+
+    const int start = block.position();
+    const int length = block.length();
+    QList<QTextLayout::FormatRange> selections;
+    const QTextCharFormat *startSelected = nullptr;
+    for (const Selection &selection : context.selections) {
+        const int from = selection.cursor.selectionStart() - start;
+        const int to = selection.cursor.selectionEnd() - start;
+        if (from < 0 && to >= 1)
+            startSelected = &selection.format;
+        if (from < length && to > 0 && to > from) {
+            selections.append({from, to - from, selection.format});
+        } else if (!selection.cursor.hasSelection()
+                   && selection.format.hasProperty(QTextFormat::FullWidthSelection)
+                   && block.contains(selection.cursor.position())) {
+            const QTextLine line = layout->lineForTextPosition(selection.cursor.position() - start);
+            QTextLayout::FormatRange range{line.textStart(), line.textLength(), selection.format};
+            if (range.start + range.length == length - 1)
+                ++range.length;
+            selections.append(range);
+        }
+    }
+    if (block.textList())
+        drawListItem(painter, context, block, startSelected);
+
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+    layout->draw(painter, QPointF(), selections, clip);
+    const int cursor = context.cursorPosition;
+    if ((cursor >= start && cursor < start + length)
+        || (cursor < -1 && !layout->preeditAreaText().isEmpty())) {
+        const int offset
+            = cursor < -1 ? layout->preeditAreaPosition() - (cursor + 2) : cursor - start;
+        layout->drawCursor(painter, QPointF(), offset, m_cursorWidth);
+    }
+    painter->setPen(pen);
+}
+
+// The bullet or number a space's width before the first line of a list item, in the colours of
+// a selection that covers the item's start.
+void DocumentLayout::drawListItem(QPainter *painter,
+                                  const PaintContext &context,
+                                  const QTextBlock &block,
+                                  const QTextCharFormat *selected) const
+{
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        return;
+    const QTextList *list = block.textList();
+    const QTextBlockFormat blockFormat = block.blockFormat();
+    const auto style = blockFormat.hasProperty(QTextFormat::ListStyle)
+                           ? QTextListFormat::Style(blockFormat.intProperty(QTextFormat::ListStyle))
+                           : list->format().style();
+    const QTextCharFormat charFormat = block.charFormat();
+    const QFont font = paintDevice() ? QFont(charFormat.font(), paintDevice()) : charFormat.font();
+    const QFontMetrics metrics(font);
+    const bool rightToLeft = layout->textOption().textDirection() == Qt::RightToLeft;
+    const QRectF firstLine = layout->lineAt(0).naturalTextRect();
+    QPointF origin = layout->position().toPoint() + firstLine.topLeft().toPoint();
+    if (rightToLeft)
+        origin.rx() += firstLine.width();
+
+    const bool shape = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                       || style == QTextListFormat::ListSquare;
+    if (!shape && style >= QTextListFormat::ListDisc)
+        return;
+    const QString itemText = shape ? QString() : list->itemText(block);
+    const QSizeF size = shape ? QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3)
+                              : QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
+    const qreal space = metrics.horizontalAdvance(u' ');
+    QRectF rect(origin, size);
+    rect.translate(rightToLeft ? space : -space - size.width(),
+                   metrics.height() / 2 - size.height() / 2);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (selected) {
+        painter->setPen(QPen(selected->foreground(), 0));
+        painter->fillRect(rect, selected->background());
+    } else {
+        const QBrush foreground = charFormat.foreground();
+        painter->setPen(QPen(foreground == Qt::NoBrush ? context.palette.text() : foreground, 0));
+    }
+    // Filled shapes take the text colour, as on Qt's layout.
+    const QBrush text = context.palette.brush(QPalette::Text);
+    switch (style) {
+    case QTextListFormat::ListSquare:
+        painter->fillRect(rect, text);
+        break;
+    case QTextListFormat::ListCircle:
+        painter->drawEllipse(rect);
+        break;
+    case QTextListFormat::ListDisc:
+        painter->setBrush(text);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(rect);
+        break;
+    default: {
+        QTextLayout number(itemText, font, paintDevice());
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        number.setTextOption(option);
+        number.beginLayout();
+        QTextLine line = number.createLine();
+        if (line.isValid())
+            line.setLeadingIncluded(true);
+        number.endLayout();
+        number.draw(painter, QPointF(rect.left(), origin.y()));
+        break;
+    }
+    }
+    painter->restore();
+}
+
+void DocumentLayout::heightsChanged(qreal fromY) const
+{
+    m_changedFrom = m_changedFrom < 0 ? fromY : qMin(m_changedFrom, fromY);
+    if (!m_sizeTimer.isActive())
+        m_sizeTimer.start(0, const_cast<DocumentLayout *>(this));
+}
+
+void DocumentLayout::measureLater(int position) const
+{
+    m_measureFrom = m_measureFrom < 0 ? position : qMin(m_measureFrom, position);
+    if (!m_measureTimer.isActive())
+        m_measureTimer.start(0, const_cast<DocumentLayout *>(this));
+}
+
+void DocumentLayout::documentChanged(int from, int, int charsAdded)
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(qMax(0, from + charsAdded - 1));
+    if (!first.isValid())
+        return;
+    // A null page size suspends the layout during a batch of edits, as on Qt's layout.
+    const bool suspended = doc->pageSize().isNull();
+    const bool layOutAll
+        = !suspended && last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce;
+    const int layOutTo = layOutAll   ? std::numeric_limits<int>::max()
+                         : suspended ? -1
+                                     : first.position() + CharactersLaidOutAtOnce;
+    if (from == 0 && charsAdded == doc->characterCount())
+        m_widest = 0;
+    const QFontMetricsF metrics(doc->defaultFont());
+    m_estimatedLineHeight = std::ceil(metrics.lineSpacing());
+    m_estimatedLineLength = qMax(1.0, lineWidthLimit() / qMax(1.0, metrics.averageCharWidth()));
+    bool estimated = false;
+    QTextBlock block = first;
+    for (; block.isValid(); block = block.next()) {
+        block.clearLayout();
+        if (block.position() < layOutTo) {
+            measure(block);
+        } else {
+            estimate(block);
+            estimated = true;
+        }
+        refreshExtent(block);
+        if (block == last)
+            break;
+    }
+    // The gap above the next paragraph depends on the last one changed.
+    if (block.isValid() && block.next().isValid())
+        refreshExtent(block.next());
+    if (estimated)
+        measureLater(first.position());
+
+    const qreal changedTop = top(first) - gapAbove(first, first.blockFormat());
+    Q_EMIT update(QRectF(0, changedTop, Unbounded, Unbounded));
+    const QSizeF size = documentSize();
+    if (size != m_reportedSize) {
+        m_reportedSize = size;
+        Q_EMIT documentSizeChanged(size);
+    }
+}
+
+void DocumentLayout::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_measureTimer.timerId()) {
+        QElapsedTimer clock;
+        clock.start();
+        QTextBlock block = document()->findBlock(m_measureFrom);
+        for (; block.isValid() && clock.elapsed() < MeasureStepMs; block = block.next()) {
+            if (block.userState() >= 0 || !block.isVisible())
+                continue;
+            const int before = block.lineCount();
+            measure(block);
+            // Measured blocks out of view keep only their height; drawing lays them out again.
+            block.clearLayout();
+            refreshExtent(block);
+            if (block.lineCount() != before)
+                heightsChanged(top(block));
+        }
+        if (block.isValid()) {
+            m_measureFrom = block.position();
+        } else {
+            m_measureFrom = -1;
+            m_measureTimer.stop();
+        }
+        return;
+    }
+    if (event->timerId() == m_sizeTimer.timerId()) {
+        m_sizeTimer.stop();
+        const qreal from = m_changedFrom;
+        m_changedFrom = -1;
+        const QSizeF size = documentSize();
+        if (size != m_reportedSize) {
+            m_reportedSize = size;
+            Q_EMIT documentSizeChanged(size);
+        }
+        Q_EMIT update(QRectF(0, from, Unbounded, Unbounded));
+        return;
+    }
+    QAbstractTextDocumentLayout::timerEvent(event);
+}
+
+} // namespace platform

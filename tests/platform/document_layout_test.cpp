@@ -1,0 +1,279 @@
+#include "platform/control/document_layout.h"
+#include "platform/control/rich_text_box.h"
+#include "support/test_support.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <memory>
+
+using platform::DocumentLayout;
+
+namespace {
+
+constexpr qreal Width = 320;
+constexpr qreal Tolerance = 0.01;
+
+bool near(const QRectF &a, const QRectF &b)
+{
+    return qAbs(a.x() - b.x()) < Tolerance && qAbs(a.y() - b.y()) < Tolerance
+           && qAbs(a.width() - b.width()) < Tolerance && qAbs(a.height() - b.height()) < Tolerance;
+}
+
+QString describe(const QRectF &rect)
+{
+    return QString("(%1, %2, %3 x %4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// The same content twice: laid out by Qt's own layout and by the control's.
+struct LayoutPair
+{
+    explicit LayoutPair(const QString &html)
+    {
+        for (QTextDocument *document : {&qt, &ours}) {
+            document->setDefaultFont(QFont("DejaVu Sans", 11));
+            QTextOption option = document->defaultTextOption();
+            option.setTextDirection(Qt::LeftToRight);
+            document->setDefaultTextOption(option);
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            document->addResource(QTextDocument::ImageResource, QUrl("picture.png"), picture);
+        }
+        ours.setDocumentLayout(new DocumentLayout(&ours));
+        for (QTextDocument *document : {&qt, &ours}) {
+            document->setHtml(html);
+            document->setTextWidth(Width);
+        }
+    }
+
+    QTextDocument qt;
+    QTextDocument ours;
+};
+
+} // namespace
+
+class DocumentLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
+
+    void geometryAgreesWithQtsLayout_data()
+    {
+        QTest::addColumn<QString>("html");
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(6);
+        QTest::newRow("one short paragraph") << "Hello";
+        QTest::newRow("empty document") << "";
+        QTest::newRow("wrapped paragraphs with spacing between")
+            << "<p>" + words + "</p><p>" + words + "</p><p>short</p>";
+        QTest::newRow("empty paragraphs between text") << "a<br><p></p><p></p><p>b</p>";
+        QTest::newRow("centred, right and justified paragraphs")
+            << "<p align=center>" + words + "</p><p align=right>" + words + "</p><p align=justify>"
+                   + words + "</p>";
+        QTest::newRow("fonts and sizes changing within lines")
+            << "<p>small <span style='font-size:24pt'>large</span> <b>bold</b> <i>italic "
+               "</i><span style='font-family:DejaVu Serif; font-size:8pt'>"
+                   + words + "</span></p>";
+        QTest::newRow("margins, indents and first-line indents")
+            << "<p style='margin-left:30px; margin-right:20px; text-indent:25px'>" + words
+                   + "</p><p style='margin-top:40px; -qt-block-indent:2'>" + words + "</p>";
+        QTest::newRow("word longer than the line")
+            << "<p>" + QString("x").repeated(120) + " tail</p>";
+        QTest::newRow("line separators and tabs") << "<p>one<br>two\tthree<br><br>four</p>";
+        QTest::newRow("proportional line height")
+            << "<p style='line-height:150%'>" + words + "</p>";
+        QTest::newRow("inline pictures")
+            << "<p>before <img src='picture.png'> after <img src='picture.png' width=120 "
+               "height=80> "
+                   + words + "</p>";
+        QTest::newRow("bulleted and numbered lists")
+            << "<ul><li>first</li><li>" + words + "</li></ul><ol><li>one</li><li>two</li></ol>";
+        QTest::newRow("paragraph backgrounds")
+            << "<p style='background-color:yellow'>" + words + "</p>";
+    }
+
+    void geometryAgreesWithQtsLayout()
+    {
+        QFETCH(QString, html);
+        LayoutPair pair(html);
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
+        QVERIFY(qobject_cast<DocumentLayout *>(ours));
+        QCOMPARE(pair.ours.blockCount(), pair.qt.blockCount());
+
+        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            const QRectF expected = qt->blockBoundingRect(a);
+            const QRectF actual = ours->blockBoundingRect(b);
+            QVERIFY2(near(actual, expected),
+                     qPrintable(QString("block %1: %2, Qt %3")
+                                    .arg(a.blockNumber())
+                                    .arg(describe(actual), describe(expected))));
+            QCOMPARE(b.layout()->lineCount(), a.layout()->lineCount());
+            for (int i = 0; i < a.layout()->lineCount(); ++i) {
+                const QTextLine lineA = a.layout()->lineAt(i);
+                const QTextLine lineB = b.layout()->lineAt(i);
+                QCOMPARE(lineB.textStart(), lineA.textStart());
+                QVERIFY2(near(lineB.rect(), lineA.rect()),
+                         qPrintable(QString("block %1 line %2: %3, Qt %4")
+                                        .arg(a.blockNumber())
+                                        .arg(i)
+                                        .arg(describe(lineB.rect()), describe(lineA.rect()))));
+            }
+        }
+        const QSizeF expectedSize = qt->documentSize();
+        QCOMPARE(ours->documentSize(), expectedSize);
+
+        // Clicks all over the page, margins and gaps included, and a little beyond it.
+        for (qreal y = -10; y < expectedSize.height() + 10; y += 3) {
+            for (qreal x = -10; x < Width + 10; x += 7) {
+                for (const Qt::HitTestAccuracy accuracy : {Qt::FuzzyHit, Qt::ExactHit}) {
+                    const int expected = qt->hitTest(QPointF(x, y), accuracy);
+                    const int actual = ours->hitTest(QPointF(x, y), accuracy);
+                    QVERIFY2(actual == expected,
+                             qPrintable(QString("hit at (%1, %2), %3: %4, Qt %5")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(accuracy == Qt::ExactHit ? "exact" : "fuzzy")
+                                            .arg(actual)
+                                            .arg(expected)));
+                }
+            }
+        }
+    }
+
+    void paintingAgreesWithQtsLayout_data() { geometryAgreesWithQtsLayout_data(); }
+
+    // The same pixels, with a selection from the second character to the middle of the document
+    // and the caret there.
+    void paintingAgreesWithQtsLayout()
+    {
+        QFETCH(QString, html);
+        LayoutPair pair(html);
+        const QSize size = pair.qt.documentLayout()->documentSize().toSize() + QSize(20, 20);
+        QImage expected;
+        QImage actual;
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QAbstractTextDocumentLayout::PaintContext context;
+            QTextCursor selection(document);
+            selection.setPosition(qMin(1, document->characterCount() - 1));
+            selection.setPosition(document->characterCount() / 2, QTextCursor::KeepAnchor);
+            QTextCharFormat highlight;
+            highlight.setBackground(Qt::darkBlue);
+            highlight.setForeground(Qt::white);
+            context.selections.append({selection, highlight});
+            context.cursorPosition = selection.position();
+            context.clip = QRectF(QPointF(), size);
+            document->documentLayout()->draw(&painter, context);
+            painter.end();
+            (document == &pair.qt ? expected : actual) = image;
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    // An edit lays out the changed paragraph and moves the ones after it, as Qt's layout does.
+    void editsKeepTheGeometryOfQtsLayout()
+    {
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(3);
+        LayoutPair pair("<p>" + words + "</p><p>" + words + "</p><p>" + words + "</p>");
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QTextCursor cursor(document->findBlockByNumber(1));
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertText(words);
+            cursor.insertBlock();
+            cursor.insertText("new paragraph");
+            cursor.setPosition(5);
+            cursor.setPosition(12, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            QVERIFY(near(pair.ours.documentLayout()->blockBoundingRect(b),
+                         pair.qt.documentLayout()->blockBoundingRect(a)));
+        }
+        QCOMPARE(pair.ours.documentLayout()->documentSize(),
+                 pair.qt.documentLayout()->documentSize());
+    }
+
+    // A document too long to lay out at once starts with estimated heights and ends, after idle
+    // time, with the geometry of Qt's layout.
+    void idleTimeMeasuresLongDocuments()
+    {
+        const QString paragraph
+            = "<p>" + QString("Words in a paragraph of some length. ").repeated(4) + "</p>";
+        LayoutPair pair(paragraph.repeated(2000));
+        const auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QVERIFY(!ours->measuredAll());
+        QTRY_VERIFY_WITH_TIMEOUT(ours->measuredAll(), 20000);
+        QCOMPARE(ours->documentSize(), pair.qt.documentLayout()->documentSize());
+        for (const int number : {0, 1, 999, 1998, 1999}) {
+            QVERIFY(near(
+                ours->blockBoundingRect(pair.ours.findBlockByNumber(number)),
+                pair.qt.documentLayout()->blockBoundingRect(pair.qt.findBlockByNumber(number))));
+        }
+    }
+
+    // The caret walks through the text with the arrow keys and page keys as in a QTextEdit with
+    // Qt's own layout, and the view follows it the same way.
+    void caretMovesAsWithQtsLayout()
+    {
+        platform::RichTextBox box;
+        QTextEdit reference;
+        reference.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        reference.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const QString text = QString("The quick brown fox jumps over the lazy dog. ").repeated(9)
+                             + "\nshort\n\n"
+                             + QString("Another line of words to wrap around. ").repeated(30);
+        for (QTextEdit *edit : {static_cast<QTextEdit *>(&box), &reference}) {
+            edit->setFont(QFont("DejaVu Sans", 11));
+            edit->resize(400, 200);
+            edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+            edit->setLineWrapColumnOrWidth(300);
+            edit->setPlainText(text);
+            edit->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const std::vector<Qt::Key> keys = {Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_End,
+                                           Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_PageDown,
+                                           Qt::Key_Up,
+                                           Qt::Key_Home,
+                                           Qt::Key_PageDown,
+                                           Qt::Key_PageDown,
+                                           Qt::Key_PageUp,
+                                           Qt::Key_Up};
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(&box, key);
+            QTest::keyClick(&reference, key);
+            QCOMPARE(box.textCursor().position(), reference.textCursor().position());
+            QCOMPARE(box.cursorRect(), reference.cursorRect());
+        }
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&reference, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box.cursorRect(), reference.cursorRect());
+        QCOMPARE(box.cursorForPosition(QPoint(100, 50)).position(),
+                 reference.cursorForPosition(QPoint(100, 50)).position());
+    }
+};
+
+QTEST_MAIN(DocumentLayoutTest)
+#include "document_layout_test.moc"
