@@ -39,6 +39,7 @@ bool isSupported(int number)
     case 950:
     case 1361:
     case 10000:
+    case CodePage::symbol:
         return true;
     default:
         return number >= 1250 && number <= 1258;
@@ -76,8 +77,14 @@ Conversion convert(iconv_t converter, const char *bytes, size_t size, char32_t *
 CodePage::CodePage(int number)
     : m_number(number)
 {
-    m_converter = iconv_open("UCS-4LE", iconvName(number).constData());
     m_bytes.fill(char16_t(replacementCharacter));
+    if (number == symbol) {
+        // As Word gives the characters of a symbol font: in the private use area at U+F0xx.
+        for (int byte = 0; byte < 256; ++byte)
+            m_bytes[byte] = char16_t(byte < 0x20 ? byte : 0xF000 + byte);
+        return;
+    }
+    m_converter = iconv_open("UCS-4LE", iconvName(number).constData());
     if (m_converter == reinterpret_cast<iconv_t>(std::intptr_t(-1))) {
         m_converter = nullptr;
         return;
@@ -112,6 +119,8 @@ const CodePage &CodePage::get(int number)
 int CodePage::ofCharset(int charset)
 {
     switch (charset) {
+    case 0:
+        return 1252;
     case 77:
         return 10000;
     case 128:
@@ -146,7 +155,8 @@ int CodePage::ofCharset(int charset)
     case 255:
         return 437;
     default:
-        // ANSI (0), default (1) and symbol (2) fonts use the document's code page.
+        // Default (1) and symbol (2) fonts use the document's code page; a symbol font's own
+        // page is chosen by its name.
         return 0;
     }
 }

@@ -11,6 +11,9 @@ namespace rtf {
 class CodePage
 {
 public:
+    // Windows' number for the symbol code page.
+    static constexpr int symbol = 42;
+
     // The code page for a number; unknown numbers fall back to 1252. Pages live to the end.
     static const CodePage &get(int number);
     // The code page that a font's \fcharset names, or 0 when it names none of its own.

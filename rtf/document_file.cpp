@@ -1,5 +1,6 @@
 #include "rtf/document_file.h"
 
+#include "rtf/document_text.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
@@ -198,11 +199,6 @@ void insertFileContent(QTextCursor &cursor, const FileContent &content)
         insertRichText(cursor, *rich);
     else
         cursor.insertText(std::get<QString>(content));
-}
-
-QString documentText(const QTextDocument &document)
-{
-    return withLineFeeds(document.toRawText());
 }
 
 base::Result<void>

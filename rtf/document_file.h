@@ -28,9 +28,6 @@ base::Result<FileContent> readDocumentFile(const QString &path, FileFormat forma
 // Inserts what a file held at the cursor.
 void insertFileContent(QTextCursor &cursor, const FileContent &content);
 
-// The document's plain text with paragraph and line breaks as one "\n" each.
-QString documentText(const QTextDocument &document);
-
 // Writes the document; on failure an existing file is left as it was. An existing target that is
 // no regular file is refused. The new file normally replaces the old one in one rename; a file
 // with other hard links, of another owner or in a folder we may not create files in is

@@ -21,8 +21,6 @@ void appendJsonString(QByteArray &out, QStringView text)
             escaped.append(u"\\t");
             break;
         case u'\n':
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
             escaped.append(u"\\n");
             break;
         default:
@@ -36,8 +34,14 @@ void appendJsonString(QByteArray &out, QStringView text)
     out.append(escaped.toUtf8());
 }
 
+QByteArray colorName(QRgb color)
+{
+    return "\"#" + QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0') + '"';
+}
+
 void appendRun(QByteArray &out,
                QStringView text,
+               const RichText &rich,
                const CharacterFormat &format,
                ParagraphAlignment alignment)
 {
@@ -52,10 +56,26 @@ void appendRun(QByteArray &out,
     out.append(",\"font\":");
     appendJsonString(out, format.font);
     out.append(",\"size\":").append(QByteArray::number(format.pointSize));
-    const QRgb color = format.color.value_or(qRgb(0, 0, 0));
-    out.append(",\"color\":\"#")
-        .append(QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0'))
-        .append('"');
+    out.append(",\"color\":").append(colorName(format.color.value_or(qRgb(0, 0, 0))));
+    out.append(",\"strike\":").append(boolean(format.strike));
+    out.append(",\"vertical\":\"").append(verticalPositionName(format.vertical)).append('"');
+    out.append(",\"background\":")
+        .append(format.background ? colorName(*format.background) : QByteArray("null"));
+    out.append(",\"link\":");
+    if (format.link.isEmpty())
+        out.append("null");
+    else
+        appendJsonString(out, format.link);
+    if (format.image >= 0 && size_t(format.image) < rich.images.size()) {
+        const Image &image = rich.images[size_t(format.image)];
+        out.append(",\"image\":{\"type\":\"")
+            .append(image.kind == ImageKind::Png ? "png" : "jpeg")
+            .append("\",\"width\":")
+            .append(QByteArray::number(image.widthTwips))
+            .append(",\"height\":")
+            .append(QByteArray::number(image.heightTwips))
+            .append('}');
+    }
     out.append(",\"align\":\"").append(alignmentName(alignment)).append("\"}\n");
 }
 
@@ -65,9 +85,11 @@ QByteArray formattingRunsJson(const RichText &text)
 {
     QByteArray out;
     const QString &all = text.text;
+    const QString shown = plainText(text);
     size_t paragraph = 0;
     const auto alignmentOf = [&](size_t index) {
-        return index < text.paragraphs.size() ? text.paragraphs[index] : ParagraphAlignment::Left;
+        return index < text.paragraphs.size() ? text.paragraphs[index].alignment
+                                              : ParagraphAlignment::Left;
     };
 
     // The open run; breaks before the first character go into the first run.
@@ -78,27 +100,26 @@ QByteArray formattingRunsJson(const RichText &text)
     for (const TextRun &run : text.runs) {
         const qsizetype end = std::min(position + run.length, all.size());
         for (; position < end; ++position) {
-            const QChar c = all[position];
-            if (c == QChar::ParagraphSeparator) {
-                runText.append(c);
+            if (isParagraphEnd(all[position])) {
+                runText.append(shown[position]);
                 ++paragraph;
                 continue;
             }
             if (openFormat != run.format || openAlignment != alignmentOf(paragraph)) {
                 if (openFormat >= 0) {
-                    appendRun(out, runText, text.formats[size_t(openFormat)], openAlignment);
+                    appendRun(out, runText, text, text.formats[size_t(openFormat)], openAlignment);
                     runText.clear();
                 }
                 openFormat = run.format;
                 openAlignment = alignmentOf(paragraph);
             }
-            runText.append(c);
+            runText.append(shown[position]);
         }
     }
     if (openFormat < 0 && !text.runs.empty())
         openFormat = text.runs.front().format;
     if (openFormat >= 0)
-        appendRun(out, runText, text.formats[size_t(openFormat)], openAlignment);
+        appendRun(out, runText, text, text.formats[size_t(openFormat)], openAlignment);
     return out;
 }
 

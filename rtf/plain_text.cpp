@@ -49,13 +49,4 @@ QString withUnixLineEnds(QString text)
     return text;
 }
 
-QString withLineFeeds(QString text)
-{
-    for (QChar &ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
-            ch = u'\n';
-    }
-    return text;
-}
-
 } // namespace rtf

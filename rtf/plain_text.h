@@ -15,8 +15,4 @@ std::optional<QString> decodePlainText(QByteArrayView bytes);
 // CR LF and lone CR as LF.
 QString withUnixLineEnds(QString text);
 
-// A document's paragraph and line separators (U+2029, U+2028) as LF, one for one, so offsets stay
-// the same.
-QString withLineFeeds(QString text);
-
 } // namespace rtf

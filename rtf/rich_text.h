@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRgb>
 #include <QString>
 
@@ -14,15 +15,25 @@ enum class ParagraphAlignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
 // "left", "right", "center" or "justify".
 const char *alignmentName(ParagraphAlignment alignment);
 
-// The character formatting the reader and writer carry: what the editor can set and show.
+enum class VerticalPosition { Normal, Superscript, Subscript };
+
+// "normal", "super" or "sub".
+const char *verticalPositionName(VerticalPosition position);
+
+// The character formatting the reader and writer carry: what a QTextDocument can hold of it.
 struct CharacterFormat
 {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
+    VerticalPosition vertical = VerticalPosition::Normal;
     QString font; // empty: the document's default font
     double pointSize = 12;
-    std::optional<QRgb> color; // std::nullopt: the automatic text colour
+    std::optional<QRgb> color;      // std::nullopt: the automatic text colour
+    std::optional<QRgb> background; // highlight or shading; std::nullopt: none
+    QString link;                   // the target of a hyperlink; empty: not a link
+    int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
 
     bool operator==(const CharacterFormat &) const = default;
 };
@@ -35,18 +46,96 @@ struct TextRun
     int format = 0; // index into RichText::formats
 };
 
+enum class ListStyle {
+    Disc,
+    Circle,
+    Square,
+    Decimal,
+    LowerAlpha,
+    UpperAlpha,
+    LowerRoman,
+    UpperRoman
+};
+
+// One numbered or bulleted list at one nesting level, as a QTextList is: its items count on
+// from one list paragraph to the next, whatever stands between them.
+struct List
+{
+    ListStyle style = ListStyle::Disc;
+    int level = 0; // 0: not nested
+
+    bool operator==(const List &) const = default;
+};
+
+struct Paragraph
+{
+    ParagraphAlignment alignment = ParagraphAlignment::Left;
+    int list = -1; // index into RichText::lists; -1: not a list item
+
+    bool operator==(const Paragraph &) const = default;
+};
+
+// A table as QTextDocument lays it into the text: a cell-start mark (U+FDD0) before each cell,
+// the first of them at start, and a table-end mark (U+FDD1) after the last cell. A nested
+// table's marks stand inside a cell of the outer one.
+struct Table
+{
+    qsizetype start = 0;
+    // Cells of each row in text order; a row with fewer cells than the widest is filled up.
+    std::vector<int> cellsPerRow;
+    // Per column of the widest row, in twips; 0 where the file gives no width.
+    std::vector<int> columnWidths;
+
+    bool operator==(const Table &) const = default;
+};
+
+enum class ImageKind { Png, Jpeg };
+
+// A picture as its file holds it, so that it is written back as it was read.
+struct Image
+{
+    ImageKind kind = ImageKind::Png;
+    QByteArray data;
+    int widthTwips = 0; // the shown size
+    int heightTwips = 0;
+
+    bool operator==(const Image &) const = default;
+};
+
+// Marks in RichText::text, the same characters QTextDocument::toRawText gives.
+inline constexpr char16_t cellStartMark = 0xFDD0;
+inline constexpr char16_t tableEndMark = 0xFDD1;
+inline constexpr char16_t imageMark = 0xFFFC;
+
 // A document between its file form and a QTextDocument: parsing completes into this before the
 // control's content is touched, so a load either replaces the document or leaves it alone.
 struct RichText
 {
-    // Paragraphs separated by QChar::ParagraphSeparator, line breaks as QChar::LineSeparator.
+    // Paragraphs separated by QChar::ParagraphSeparator or the table marks, line breaks as
+    // QChar::LineSeparator, pictures as imageMark.
     QString text;
     std::vector<CharacterFormat> formats;
     // Consecutive runs that cover text, separators included, each with a format index.
     std::vector<TextRun> runs;
-    // One alignment per paragraph: one more than the separators in text.
-    std::vector<ParagraphAlignment> paragraphs{ParagraphAlignment::Left};
+    // One per paragraph: one more than the separators and table marks in text.
+    std::vector<Paragraph> paragraphs{Paragraph()};
+    std::vector<List> lists;
+    std::vector<Table> tables; // in the order of their starts
+    std::vector<Image> images;
     QString defaultFont;
 };
+
+// Whether c ends a paragraph: a paragraph separator or a table mark.
+inline bool isParagraphEnd(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == cellStartMark || c == tableEndMark;
+}
+
+// "i", "ii", "iv", ...: how notes and lists count in lower-case roman numerals.
+QString romanNumeral(int number);
+
+// The text as the control's Text shows it: paragraph and line breaks and table ends as "\n", a
+// cell start as "\t", or "\n" where the cell starts a row; one character for one.
+QString plainText(const RichText &text);
 
 } // namespace rtf

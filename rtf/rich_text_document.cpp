@@ -1,13 +1,74 @@
 #include "rtf/rich_text_document.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QHash>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace rtf {
 
 namespace {
+
+// Twips per pixel of the document's layout, at 96 pixels to the inch.
+constexpr double twipsPerPixel = 15;
+
+// The bytes of a picture as its file held them, kept beside the image resource (which Qt may
+// replace with a decoded pixmap), so a save writes the picture back as it came.
+constexpr int originalPictureResource = QTextDocument::UserResource;
+
+QTextListFormat::Style qtListStyle(ListStyle style)
+{
+    switch (style) {
+    case ListStyle::Disc:
+        return QTextListFormat::ListDisc;
+    case ListStyle::Circle:
+        return QTextListFormat::ListCircle;
+    case ListStyle::Square:
+        return QTextListFormat::ListSquare;
+    case ListStyle::Decimal:
+        return QTextListFormat::ListDecimal;
+    case ListStyle::LowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case ListStyle::UpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case ListStyle::LowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case ListStyle::UpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    }
+    return QTextListFormat::ListDisc;
+}
+
+ListStyle listStyle(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return ListStyle::Circle;
+    case QTextListFormat::ListSquare:
+        return ListStyle::Square;
+    case QTextListFormat::ListDecimal:
+        return ListStyle::Decimal;
+    case QTextListFormat::ListLowerAlpha:
+        return ListStyle::LowerAlpha;
+    case QTextListFormat::ListUpperAlpha:
+        return ListStyle::UpperAlpha;
+    case QTextListFormat::ListLowerRoman:
+        return ListStyle::LowerRoman;
+    case QTextListFormat::ListUpperRoman:
+        return ListStyle::UpperRoman;
+    default:
+        return ListStyle::Disc;
+    }
+}
 
 QTextCharFormat qtFormat(const CharacterFormat &format)
 {
@@ -15,20 +76,251 @@ QTextCharFormat qtFormat(const CharacterFormat &format)
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
     result.setFontUnderline(format.underline);
+    result.setFontStrikeOut(format.strike);
+    if (format.vertical != VerticalPosition::Normal)
+        result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
+                                        ? QTextCharFormat::AlignSuperScript
+                                        : QTextCharFormat::AlignSubScript);
     if (!format.font.isEmpty())
         result.setFontFamilies({format.font});
     result.setFontPointSize(format.pointSize);
     if (format.color)
         result.setForeground(QColor::fromRgb(*format.color));
+    if (format.background)
+        result.setBackground(QColor::fromRgb(*format.background));
+    if (!format.link.isEmpty()) {
+        result.setAnchor(true);
+        result.setAnchorHref(format.link);
+    }
     return result;
 }
 
-QTextBlockFormat blockFormat(const std::vector<ParagraphAlignment> &paragraphs, size_t paragraph)
+QTextBlockFormat blockFormat(const Paragraph &paragraph)
 {
     QTextBlockFormat format;
-    format.setAlignment(qtAlignment(paragraph < paragraphs.size() ? paragraphs[paragraph]
-                                                                  : ParagraphAlignment::Left));
+    format.setAlignment(qtAlignment(paragraph.alignment));
     return format;
+}
+
+// Equal pictures share one resource.
+QUrl imageName(const Image &image)
+{
+    const QByteArray hash = QCryptographicHash::hash(image.data, QCryptographicHash::Sha1).toHex();
+    return QUrl(QStringLiteral("ostrel-image:%1.%2")
+                    .arg(QString::fromLatin1(hash), image.kind == ImageKind::Png ? "png" : "jpg"));
+}
+
+std::optional<ImageKind> imageKind(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG"))
+        return ImageKind::Png;
+    if (data.startsWith("\xFF\xD8"))
+        return ImageKind::Jpeg;
+    return std::nullopt;
+}
+
+class DocumentBuilder
+{
+public:
+    DocumentBuilder(QTextCursor &cursor, const RichText &text);
+
+    void build();
+
+private:
+    struct OpenTable
+    {
+        QTextTable *table = nullptr;
+        const Table *model = nullptr;
+        size_t row = 0;
+        int column = 0;
+    };
+
+    const Paragraph &paragraph(size_t index) const;
+    void insertText(qsizetype from, qsizetype to, const QTextCharFormat &format);
+    void mark(QChar mark, qsizetype position, const TextRun &run);
+    void startTable();
+    void nextCell();
+    void endTable();
+    void applyParagraph();
+    void insertImage(const TextRun &run);
+
+    QTextCursor &m_cursor;
+    const RichText &m_text;
+    std::vector<QTextCharFormat> m_formats;
+    std::vector<QUrl> m_imageNames;
+    std::vector<QTextList *> m_lists;
+    std::vector<OpenTable> m_tables;
+    size_t m_nextTable = 0;
+    size_t m_paragraph = 0;
+};
+
+DocumentBuilder::DocumentBuilder(QTextCursor &cursor, const RichText &text)
+    : m_cursor(cursor)
+    , m_text(text)
+    , m_lists(text.lists.size(), nullptr)
+{
+    m_formats.reserve(text.formats.size());
+    for (const CharacterFormat &format : text.formats)
+        m_formats.push_back(qtFormat(format));
+    QTextDocument &document = *cursor.document();
+    for (const Image &image : text.images) {
+        m_imageNames.push_back(imageName(image));
+        document.addResource(QTextDocument::ImageResource, m_imageNames.back(), image.data);
+        document.addResource(originalPictureResource, m_imageNames.back(), image.data);
+    }
+}
+
+const Paragraph &DocumentBuilder::paragraph(size_t index) const
+{
+    static const Paragraph plain;
+    return index < m_text.paragraphs.size() ? m_text.paragraphs[index] : plain;
+}
+
+void DocumentBuilder::build()
+{
+    // One edit block: without it every insertion lays out and signals on its own, a hundred
+    // times slower.
+    m_cursor.beginEditBlock();
+    m_cursor.setBlockFormat(blockFormat(paragraph(0)));
+    if (!m_formats.empty() && !m_text.runs.empty())
+        m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
+    applyParagraph();
+    const QString &all = m_text.text;
+    // Each insertText call costs about a microsecond whatever its length, so a run goes in as
+    // one call, paragraph separators and all, as long as the paragraph format stays; the text is
+    // not copied on the way. Table marks and pictures go in on their own.
+    qsizetype position = 0;
+    for (const TextRun &run : m_text.runs) {
+        const QTextCharFormat &format = m_formats[size_t(run.format)];
+        const qsizetype end = std::min(position + run.length, all.size());
+        qsizetype start = position;
+        for (; position < end; ++position) {
+            const QChar c = all[position];
+            if (c == QChar::ParagraphSeparator
+                && paragraph(m_paragraph + 1) == paragraph(m_paragraph)) {
+                ++m_paragraph;
+                continue;
+            }
+            if (!isParagraphEnd(c) && c != QChar(imageMark))
+                continue;
+            insertText(start, position, format);
+            mark(c, position, run);
+            start = position + 1;
+        }
+        insertText(start, position, format);
+    }
+    m_cursor.endEditBlock();
+}
+
+void DocumentBuilder::insertText(qsizetype from, qsizetype to, const QTextCharFormat &format)
+{
+    if (to > from)
+        m_cursor.insertText(QString::fromRawData(m_text.text.constData() + from, to - from),
+                            format);
+}
+
+void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
+{
+    if (mark == QChar(imageMark)) {
+        insertImage(run);
+        return;
+    }
+    if (mark == QChar::ParagraphSeparator) {
+        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph)), m_formats[size_t(run.format)]);
+    } else if (mark == QChar(tableEndMark)) {
+        endTable();
+        ++m_paragraph;
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    } else {
+        if (m_nextTable < m_text.tables.size() && m_text.tables[m_nextTable].start == position)
+            startTable();
+        else
+            nextCell();
+        ++m_paragraph;
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    }
+    applyParagraph();
+}
+
+void DocumentBuilder::startTable()
+{
+    const Table &model = m_text.tables[m_nextTable++];
+    const int rows = std::max<int>(1, int(model.cellsPerRow.size()));
+    int columns = 1;
+    for (const int cells : model.cellsPerRow)
+        columns = std::max(columns, cells);
+    QTextTableFormat format;
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    if (std::any_of(model.columnWidths.begin(), model.columnWidths.end(), [](int width) {
+            return width > 0;
+        })) {
+        QList<QTextLength> widths;
+        for (int column = 0; column < columns; ++column) {
+            const int twips = size_t(column) < model.columnWidths.size()
+                                  ? model.columnWidths[size_t(column)]
+                                  : 0;
+            widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / twipsPerPixel)
+                                    : QTextLength());
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    m_tables.push_back({m_cursor.insertTable(rows, columns, format), &model});
+}
+
+void DocumentBuilder::nextCell()
+{
+    if (m_tables.empty())
+        return;
+    OpenTable &open = m_tables.back();
+    const std::vector<int> &rows = open.model->cellsPerRow;
+    if (open.row < rows.size() && ++open.column >= rows[open.row]) {
+        ++open.row;
+        open.column = 0;
+    }
+    if (open.row >= size_t(open.table->rows()))
+        return;
+    m_cursor.setPosition(open.table->cellAt(int(open.row), open.column).firstPosition());
+}
+
+void DocumentBuilder::endTable()
+{
+    if (m_tables.empty())
+        return;
+    m_cursor.setPosition(m_tables.back().table->lastPosition() + 1);
+    m_tables.pop_back();
+}
+
+// Puts the cursor's paragraph into its list, making the list at its first paragraph.
+void DocumentBuilder::applyParagraph()
+{
+    const int list = paragraph(m_paragraph).list;
+    if (list < 0 || size_t(list) >= m_lists.size())
+        return;
+    QTextList *&qtList = m_lists[size_t(list)];
+    if (qtList) {
+        qtList->add(m_cursor.block());
+        return;
+    }
+    QTextListFormat format;
+    format.setStyle(qtListStyle(m_text.lists[size_t(list)].style));
+    format.setIndent(m_text.lists[size_t(list)].level + 1);
+    qtList = m_cursor.createList(format);
+}
+
+void DocumentBuilder::insertImage(const TextRun &run)
+{
+    const int index = m_text.formats[size_t(run.format)].image;
+    if (index < 0 || size_t(index) >= m_text.images.size())
+        return;
+    const Image &image = m_text.images[size_t(index)];
+    QTextImageFormat format;
+    format.merge(m_formats[size_t(run.format)]);
+    format.setName(m_imageNames[size_t(index)].toString());
+    format.setWidth(image.widthTwips / twipsPerPixel);
+    format.setHeight(image.heightTwips / twipsPerPixel);
+    m_cursor.insertImage(format);
 }
 
 class DocumentReader
@@ -44,14 +336,23 @@ public:
     RichText read();
 
 private:
+    CharacterFormat characterFormat(const QTextCharFormat &format) const;
+    int formatIndex(const CharacterFormat &format);
     int formatIndex(int qtIndex, const QTextCharFormat &format);
     void append(QStringView text, int format);
+    void separator(const QTextBlock &block);
+    Paragraph paragraphOf(const QTextBlock &block);
+    void fragment(const QTextFragment &fragment);
+    int imageIndex(const QTextImageFormat &format);
 
     const QTextDocument &m_document;
     QFont m_defaultFont;
     RichText m_result;
     QHash<int, int> m_byQtIndex;
     QHash<CharacterFormat, int> m_indexes;
+    QHash<const QTextList *, int> m_lists;
+    QHash<const QTextTable *, size_t> m_tables;
+    QHash<QString, int> m_images;
 };
 
 RichText DocumentReader::read()
@@ -59,39 +360,178 @@ RichText DocumentReader::read()
     m_result.paragraphs.clear();
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         if (block != m_document.begin())
-            append(u"\u2029", formatIndex(block.charFormatIndex(), block.charFormat()));
-        m_result.paragraphs.push_back(paragraphAlignment(block.blockFormat().alignment()));
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            append(fragment.text(), formatIndex(fragment.charFormatIndex(), fragment.charFormat()));
-        }
+            separator(block);
+        m_result.paragraphs.push_back(paragraphOf(block));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            fragment(it.fragment());
     }
     if (m_result.paragraphs.empty())
-        m_result.paragraphs.push_back(ParagraphAlignment::Left);
+        m_result.paragraphs.emplace_back();
     return std::move(m_result);
 }
 
-int DocumentReader::formatIndex(int qtIndex, const QTextCharFormat &qt)
+// The character that ends the block before: a table mark where a table's cell starts or a table
+// ends, else a paragraph separator, also for the marks of frames that are no tables.
+void DocumentReader::separator(const QTextBlock &block)
 {
-    if (const auto known = m_byQtIndex.constFind(qtIndex); known != m_byQtIndex.cend())
+    const int position = block.position() - 1;
+    const int format = formatIndex(block.charFormatIndex(), block.charFormat());
+    const QChar mark = m_document.characterAt(position);
+    if (mark == QChar(cellStartMark)) {
+        const auto *table = qobject_cast<const QTextTable *>(m_document.frameAt(block.position()));
+        if (table && table->cellAt(block.position()).firstPosition() == block.position()) {
+            auto known = m_tables.constFind(table);
+            if (known == m_tables.cend()) {
+                Table model;
+                model.start = m_result.text.size();
+                const QList<QTextLength> widths = table->format().columnWidthConstraints();
+                for (int column = 0; column < table->columns(); ++column) {
+                    const bool fixed = column < widths.size()
+                                       && widths[column].type() == QTextLength::FixedLength;
+                    model.columnWidths.push_back(
+                        fixed ? int(std::lround(widths[column].rawValue() * twipsPerPixel)) : 0);
+                }
+                known = m_tables.insert(table, m_result.tables.size());
+                m_result.tables.push_back(std::move(model));
+            }
+            std::vector<int> &rows = m_result.tables[*known].cellsPerRow;
+            const size_t row = size_t(table->cellAt(block.position()).row());
+            if (rows.size() <= row)
+                rows.resize(row + 1, 0);
+            ++rows[row];
+            append(QStringView(&cellStartMark, 1), format);
+            return;
+        }
+    } else if (mark == QChar(tableEndMark)) {
+        const QTextFrame *frame = m_document.frameAt(position);
+        if (qobject_cast<const QTextTable *>(frame) && frame->lastPosition() == position) {
+            append(QStringView(&tableEndMark, 1), format);
+            return;
+        }
+    }
+    append(u"\u2029", format);
+}
+
+Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
+{
+    Paragraph paragraph;
+    paragraph.alignment = paragraphAlignment(block.blockFormat().alignment());
+    if (const QTextList *list = block.textList()) {
+        auto known = m_lists.constFind(list);
+        if (known == m_lists.cend()) {
+            const QTextListFormat format = list->format();
+            known = m_lists.insert(list, int(m_result.lists.size()));
+            m_result.lists.push_back({listStyle(format.style()), std::max(0, format.indent() - 1)});
+        }
+        paragraph.list = *known;
+    }
+    return paragraph;
+}
+
+void DocumentReader::fragment(const QTextFragment &fragment)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    if (!format.isImageFormat()) {
+        append(fragment.text(), formatIndex(fragment.charFormatIndex(), format));
+        return;
+    }
+    CharacterFormat picture = characterFormat(format);
+    picture.image = imageIndex(format.toImageFormat());
+    // A picture whose image cannot be had is left out.
+    if (picture.image < 0)
+        return;
+    const int index = formatIndex(picture);
+    for (qsizetype i = 0; i < fragment.length(); ++i)
+        append(QStringView(&imageMark, 1), index);
+}
+
+int DocumentReader::imageIndex(const QTextImageFormat &format)
+{
+    const QString name = format.name();
+    if (const auto known = m_images.constFind(name); known != m_images.cend())
         return *known;
+    const QUrl url(name);
+    QVariant resource = m_document.resource(originalPictureResource, url);
+    if (resource.isNull())
+        resource = m_document.resource(QTextDocument::ImageResource, url);
+    Image image;
+    QImage decoded;
+    if (resource.userType() == QMetaType::QByteArray) {
+        image.data = resource.toByteArray();
+        decoded = QImage::fromData(image.data);
+    } else {
+        decoded = resource.value<QImage>();
+    }
+    if (decoded.isNull()) {
+        m_images.insert(name, -1);
+        return -1;
+    }
+    if (const std::optional<ImageKind> kind = imageKind(image.data)) {
+        image.kind = *kind;
+    } else {
+        image.data.clear();
+        QBuffer buffer(&image.data);
+        buffer.open(QIODevice::WriteOnly);
+        decoded.save(&buffer, "PNG");
+        image.kind = ImageKind::Png;
+    }
+    const double width = format.width() > 0 ? format.width() : decoded.width();
+    const double height = format.height() > 0 ? format.height() : decoded.height();
+    image.widthTwips = int(std::lround(width * twipsPerPixel));
+    image.heightTwips = int(std::lround(height * twipsPerPixel));
+    const int index = int(m_result.images.size());
+    m_result.images.push_back(std::move(image));
+    m_images.insert(name, index);
+    return index;
+}
+
+CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
+{
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
     format.italic = qt.fontItalic();
     format.underline = qt.fontUnderline();
+    format.strike = qt.fontStrikeOut();
+    switch (qt.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        format.vertical = VerticalPosition::Superscript;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        format.vertical = VerticalPosition::Subscript;
+        break;
+    default:
+        break;
+    }
     const QStringList families = qt.fontFamilies().toStringList();
     format.font = families.isEmpty() ? m_result.defaultFont : families.first();
     const double defaultSize = m_defaultFont.pointSizeF() > 0 ? m_defaultFont.pointSizeF() : 12;
     format.pointSize = qt.fontPointSize() > 0 ? qt.fontPointSize() : defaultSize;
     if (qt.foreground().style() != Qt::NoBrush)
         format.color = qt.foreground().color().rgb();
+    if (qt.background().style() != Qt::NoBrush)
+        format.background = qt.background().color().rgb();
+    if (qt.isAnchor())
+        format.link = qt.anchorHref();
+    return format;
+}
+
+int DocumentReader::formatIndex(const CharacterFormat &format)
+{
     auto it = m_indexes.constFind(format);
     if (it == m_indexes.cend()) {
         it = m_indexes.insert(format, int(m_result.formats.size()));
         m_result.formats.push_back(format);
     }
-    m_byQtIndex.insert(qtIndex, *it);
     return *it;
+}
+
+int DocumentReader::formatIndex(int qtIndex, const QTextCharFormat &qt)
+{
+    if (const auto known = m_byQtIndex.constFind(qtIndex); known != m_byQtIndex.cend())
+        return *known;
+    const int index = formatIndex(characterFormat(qt));
+    m_byQtIndex.insert(qtIndex, index);
+    return index;
 }
 
 void DocumentReader::append(QStringView text, int format)
@@ -107,47 +547,7 @@ void DocumentReader::append(QStringView text, int format)
 
 void insertRichText(QTextCursor &cursor, const RichText &text)
 {
-    std::vector<QTextCharFormat> formats;
-    formats.reserve(text.formats.size());
-    for (const CharacterFormat &format : text.formats)
-        formats.push_back(qtFormat(format));
-
-    // One edit block: without it every insertion lays out and signals on its own, a hundred
-    // times slower.
-    cursor.beginEditBlock();
-    size_t paragraph = 0;
-    cursor.setBlockFormat(blockFormat(text.paragraphs, paragraph));
-    if (!formats.empty() && !text.runs.empty())
-        cursor.setBlockCharFormat(formats[size_t(text.runs.front().format)]);
-    const QString &all = text.text;
-    const auto alignment = [&](size_t index) {
-        return index < text.paragraphs.size() ? text.paragraphs[index] : ParagraphAlignment::Left;
-    };
-    // Each insertText call costs about a microsecond whatever its length, so a run goes in as
-    // one call, paragraph separators and all, as long as the alignment stays; the text is not
-    // copied on the way.
-    qsizetype position = 0;
-    for (const TextRun &run : text.runs) {
-        const QTextCharFormat &format = formats[size_t(run.format)];
-        const qsizetype end = std::min(position + run.length, all.size());
-        qsizetype start = position;
-        for (; position < end; ++position) {
-            if (all[position] != QChar::ParagraphSeparator
-                || alignment(paragraph + 1) == alignment(paragraph)) {
-                paragraph += all[position] == QChar::ParagraphSeparator ? 1 : 0;
-                continue;
-            }
-            if (position > start)
-                cursor.insertText(QString::fromRawData(all.constData() + start, position - start),
-                                  format);
-            cursor.insertBlock(blockFormat(text.paragraphs, ++paragraph), format);
-            start = position + 1;
-        }
-        if (position > start)
-            cursor.insertText(QString::fromRawData(all.constData() + start, position - start),
-                              format);
-    }
-    cursor.endEditBlock();
+    DocumentBuilder(cursor, text).build();
 }
 
 Qt::Alignment qtAlignment(ParagraphAlignment alignment)

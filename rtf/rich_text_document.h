@@ -9,10 +9,12 @@ class QTextDocument;
 
 namespace rtf {
 
-// Inserts the rich text at the cursor with its formats and alignments, as one edit block.
+// Inserts the rich text at the cursor with its formats, paragraphs, lists, tables and pictures,
+// as one edit block.
 void insertRichText(QTextCursor &cursor, const RichText &text);
 
-// The document's text, formats and alignments. Unset properties take the document's defaults.
+// The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
+// the document's defaults.
 RichText richTextOf(const QTextDocument &document);
 
 // A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.

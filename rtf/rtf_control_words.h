@@ -18,6 +18,16 @@ enum class ControlAction : quint8 {
     Font,
     FontSize,
     Color,
+    Strike,
+    Superscript,
+    Subscript,
+    NoSuperSub,
+    RaisedBy,  // \upN: superscript when N > 0
+    LoweredBy, // \dnN: subscript when N > 0
+    Highlight,
+    Shading,
+    RightToLeftText, // the associated properties below apply to the text that follows
+    LeftToRightText,
     // the same for double-byte (East Asian) text, which LibreOffice writes apart
     AssociatedBold,
     AssociatedItalic,
@@ -32,6 +42,41 @@ enum class ControlAction : quint8 {
     AlignRight,
     AlignCenter,
     AlignJustify,
+    RightToLeftParagraph,
+    LeftToRightParagraph,
+    InTable,
+    TableDepth,
+    ListOverrideNumber, // \ls: the paragraph's list, or the number an override gives a list
+    ListLevelNumber,
+    // tables
+    RowDefaults,
+    CellRight,
+    // inside the list tables
+    LevelNumberFormat,
+    ListId,
+    // inside the older paragraph numbering (\pn)
+    OldListBody,
+    OldListBullet,
+    OldListLevel,
+    OldListContinue,
+    OldListDecimal,
+    OldListUpperRoman,
+    OldListLowerRoman,
+    OldListUpperAlpha,
+    OldListLowerAlpha,
+    // inside a picture
+    PngPicture,
+    JpegPicture,
+    OtherPicture,
+    PictureWidth,
+    PictureHeight,
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
+    // notes
+    NoteMark,
+    Endnote,
     // text
     Character, // ControlWord::character
     Unicode,
@@ -62,6 +107,20 @@ enum class ControlAction : quint8 {
     SkippedDestination, // ... nowhere, unread
     FieldDestination,   // ... nowhere, but groups inside may show text (\fldrslt, \ud)
     TextDestination,    // ... the document
+    FieldInstruction,   // ... a field's instruction: a hyperlink's target
+    FieldResult,        // ... the document, as a hyperlink where the instruction makes one
+    Footnote,           // ... nowhere, whatever groups inside say
+    ListTable,
+    ListDefinition,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    ListText,         // ... the document, unless the list table gives the marker
+    OldListNumbering, // ... the paragraph's numbering
+    OldListText,      // ... nowhere: the numbering gives the marker
+    TableProperties,  // ... a nested table row's definition
+    Picture,
 };
 
 struct ControlWord

@@ -147,17 +147,21 @@ bool Tokenizer::takeTrailByte(uchar *byte)
             return true;
         m_position = start;
     }
-    const char c = m_data[m_position];
-    if (c == '\r' || c == '\n')
+    const uchar c = uchar(m_data[m_position]);
+    // No code page has a trail byte below 0x40.
+    if (c < 0x40 || endsText(char(c)))
         return false;
-    *byte = uchar(c);
+    *byte = c;
     ++m_position;
     return true;
 }
 
-void Tokenizer::skipBytes(qint64 count)
+QByteArrayView Tokenizer::takeBytes(qint64 count)
 {
-    m_position += std::clamp<qint64>(count, 0, m_data.size() - m_position);
+    const qsizetype length = qsizetype(std::clamp<qint64>(count, 0, m_data.size() - m_position));
+    const QByteArrayView bytes = m_data.sliced(m_position, length);
+    m_position += length;
+    return bytes;
 }
 
 } // namespace rtf

@@ -38,12 +38,12 @@ public:
 
     Token next();
 
-    // The second byte of a double-byte character: a following \'hh, or else the raw byte whatever
-    // it is, since writers leave a trail byte that is a backslash or a brace unescaped. Returns
-    // false at the end or before a line end.
+    // The second byte of a double-byte character: a following \'hh, or a raw byte that can be
+    // one. Returns false, taking nothing, before anything else: a brace or a backslash keeps its
+    // meaning.
     bool takeTrailByte(uchar *byte);
-    // Skips \binN data: at most the bytes that are left.
-    void skipBytes(qint64 count);
+    // Takes \binN data: at most the bytes that are left.
+    QByteArrayView takeBytes(qint64 count);
     qsizetype size() const { return m_data.size(); }
 
 private:

@@ -1,6 +1,10 @@
 #include "rtf/rtf_writer.h"
 
+#include "rtf/field_instruction.h"
+
+#include <QBuffer>
 #include <QHash>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -9,29 +13,142 @@ namespace rtf {
 
 namespace {
 
+// The width a column is given where the document sets none: the text width of a letter page with
+// one-inch margins, shared out.
+constexpr int textWidthTwips = 9360;
+constexpr int listIndentTwips = 360;
+constexpr int listLevels = 9;
+constexpr int hexLineLength = 128;
+
+// The colours \highlight stands for in Word; other backgrounds are written as shading.
+constexpr QRgb highlightColors[] = {
+    0x000000,
+    0x0000FF,
+    0x00FFFF,
+    0x00FF00,
+    0xFF00FF,
+    0xFF0000,
+    0xFFFF00,
+    0xFFFFFF,
+    0x000080,
+    0x008080,
+    0x008000,
+    0x800080,
+    0x800000,
+    0x808000,
+    0x808080,
+    0xC0C0C0,
+};
+
+bool isHighlightColor(QRgb color)
+{
+    return std::find(std::begin(highlightColors), std::end(highlightColors), color & 0xFFFFFF)
+           != std::end(highlightColors);
+}
+
 struct WrittenFormat
 {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
+    VerticalPosition vertical = VerticalPosition::Normal;
     int font = -1;
     int halfPoints = -1;
     int color = 0;
+    int background = 0;     // colour table index; 0: none
+    bool highlight = false; // the background is written as \highlight, not \chcbpat
 };
+
+// The number Word's \levelnfc gives the style.
+int levelNumberFormat(ListStyle style)
+{
+    switch (style) {
+    case ListStyle::Decimal:
+        return 0;
+    case ListStyle::UpperRoman:
+        return 1;
+    case ListStyle::LowerRoman:
+        return 2;
+    case ListStyle::UpperAlpha:
+        return 3;
+    case ListStyle::LowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
+
+char16_t bulletCharacter(ListStyle style)
+{
+    switch (style) {
+    case ListStyle::Circle:
+        return 0x25E6;
+    case ListStyle::Square:
+        return 0x25AA;
+    default:
+        return 0x2022;
+    }
+}
+
+// The marker of the item with the number, as a reader without lists shows it.
+QString listMarker(ListStyle style, int number)
+{
+    QString marker;
+    switch (style) {
+    case ListStyle::Decimal:
+        marker = QString::number(number);
+        break;
+    case ListStyle::LowerAlpha:
+    case ListStyle::UpperAlpha:
+        for (int n = number; n > 0; n = (n - 1) / 26)
+            marker.prepend(QChar(u'a' + (n - 1) % 26));
+        break;
+    case ListStyle::LowerRoman:
+    case ListStyle::UpperRoman:
+        marker = romanNumeral(number);
+        break;
+    default:
+        return QString(QChar(bulletCharacter(style)));
+    }
+    if (style == ListStyle::UpperAlpha || style == ListStyle::UpperRoman)
+        marker = marker.toUpper();
+    return marker + u'.';
+}
 
 class Writer
 {
 public:
     explicit Writer(const RichText &text)
         : m_text(text)
+        , m_listItems(text.lists.size(), 0)
     {}
 
     QByteArray write();
 
 private:
+    struct OpenTable
+    {
+        const Table *table = nullptr;
+        size_t row = 0;
+        int cell = 0;
+    };
+
     void header();
+    int colorIndex(QRgb color);
+    void listTable();
     void body();
-    void paragraphStart(ParagraphAlignment alignment);
+    const Paragraph &paragraph(size_t index) const;
+    void paragraphStart();
+    void mark(QChar mark, qsizetype position);
+    void tableStart();
+    void nextCell();
+    void tableEnd();
+    void cellEnd();
+    void rowEnd();
+    void rowDefinition();
+    void picture(const Image &image);
+    void linkChange(const QString &link);
     void formatChange(const WrittenFormat &wanted);
     void character(char16_t character);
     void word(const char *name);
@@ -43,9 +160,17 @@ private:
     QByteArray m_out;
     std::vector<QString> m_fonts;
     std::vector<QRgb> m_colors;
+    QHash<QRgb, int> m_colorIndexes;
     std::vector<WrittenFormat> m_formats; // per RichText::formats
+    std::vector<int> m_listItems;         // items written so far, per list
+    std::vector<OpenTable> m_tables;
+    size_t m_nextTable = 0;
+    size_t m_paragraph = 0;
+    qsizetype m_paragraphStart = 0;
     WrittenFormat m_written;
-    bool m_wordOpen = false; // a control word was written that text must not run into
+    QString m_link;              // the hyperlink whose field is open
+    WrittenFormat m_outsideLink; // the formatting the field's group restores
+    bool m_wordOpen = false;     // a control word was written that text must not run into
 };
 
 QByteArray Writer::write()
@@ -57,11 +182,20 @@ QByteArray Writer::write()
     return std::move(m_out);
 }
 
+int Writer::colorIndex(QRgb color)
+{
+    auto it = m_colorIndexes.constFind(color);
+    if (it == m_colorIndexes.cend()) {
+        m_colors.push_back(color);
+        it = m_colorIndexes.insert(color, int(m_colors.size()));
+    }
+    return *it;
+}
+
 // The font and colour tables hold what the formats use, the default font first as \f0.
 void Writer::header()
 {
     QHash<QString, int> fontIndexes;
-    QHash<QRgb, int> colorIndexes;
     const auto fontIndex = [&](const QString &name) {
         auto it = fontIndexes.constFind(name);
         if (it == fontIndexes.cend()) {
@@ -76,15 +210,15 @@ void Writer::header()
         written.bold = format.bold;
         written.italic = format.italic;
         written.underline = format.underline;
+        written.strike = format.strike;
+        written.vertical = format.vertical;
         written.font = fontIndex(format.font.isEmpty() ? m_text.defaultFont : format.font);
         written.halfPoints = std::clamp(int(std::lround(format.pointSize * 2)), 1, 3276);
-        if (format.color) {
-            auto it = colorIndexes.constFind(*format.color);
-            if (it == colorIndexes.cend()) {
-                m_colors.push_back(*format.color);
-                it = colorIndexes.insert(*format.color, int(m_colors.size()));
-            }
-            written.color = *it;
+        if (format.color)
+            written.color = colorIndex(*format.color);
+        if (format.background) {
+            written.background = colorIndex(*format.background);
+            written.highlight = isHighlightColor(*format.background);
         }
         m_formats.push_back(written);
     }
@@ -111,40 +245,106 @@ void Writer::header()
         m_wordOpen = false;
     }
     m_out.append("}\n");
+    listTable();
     word("uc", 1);
+}
+
+// One list definition and override for each list, its style at every level.
+void Writer::listTable()
+{
+    if (m_text.lists.empty())
+        return;
+    m_out.append("{\\*\\listtable");
+    for (size_t i = 0; i < m_text.lists.size(); ++i) {
+        const ListStyle style = m_text.lists[i].style;
+        const int format = levelNumberFormat(style);
+        m_out.append("\n{");
+        word("list");
+        word("listtemplateid", int(i) + 1);
+        for (int level = 0; level < listLevels; ++level) {
+            m_out.append("{");
+            word("listlevel");
+            word("levelnfc", format);
+            word("levelnfcn", format);
+            word("leveljc", 0);
+            word("levelfollow", 0);
+            word("levelstartat", 1);
+            m_out.append("{\\leveltext");
+            if (format == 23) {
+                m_out.append("\\'01");
+                character(bulletCharacter(style));
+                m_out.append(";}{\\levelnumbers;}");
+            } else {
+                m_out.append("\\'02\\'0").append(char('0' + level)).append(".;}");
+                m_out.append("{\\levelnumbers\\'01;}");
+            }
+            word("fi", -listIndentTwips);
+            word("li", listIndentTwips * (level + 1));
+            m_out.append("}");
+        }
+        word("listid", int(i) + 1);
+        m_out.append("}");
+    }
+    m_out.append("}\n{\\*\\listoverridetable");
+    for (size_t i = 0; i < m_text.lists.size(); ++i) {
+        m_out.append("{");
+        word("listoverride");
+        word("listid", int(i) + 1);
+        word("listoverridecount", 0);
+        word("ls", int(i) + 1);
+        m_out.append("}");
+    }
+    m_out.append("}\n");
+    m_wordOpen = false;
+}
+
+const Paragraph &Writer::paragraph(size_t index) const
+{
+    static const Paragraph plain;
+    return index < m_text.paragraphs.size() ? m_text.paragraphs[index] : plain;
 }
 
 void Writer::body()
 {
     const QString &text = m_text.text;
-    size_t paragraph = 0;
-    paragraphStart(m_text.paragraphs.empty() ? ParagraphAlignment::Left : m_text.paragraphs[0]);
+    paragraphStart();
     qsizetype position = 0;
     for (const TextRun &run : m_text.runs) {
-        const WrittenFormat &format = m_formats[size_t(run.format)];
+        const CharacterFormat &format = m_text.formats[size_t(run.format)];
+        const WrittenFormat &written = m_formats[size_t(run.format)];
         const qsizetype end = std::min(position + run.length, text.size());
         for (; position < end; ++position) {
-            const char16_t c = text[position].unicode();
-            if (c == QChar::ParagraphSeparator) {
-                word("par");
-                m_out.append('\n');
-                m_wordOpen = false;
-                ++paragraph;
-                paragraphStart(paragraph < m_text.paragraphs.size() ? m_text.paragraphs[paragraph]
-                                                                    : ParagraphAlignment::Left);
+            const QChar c = text[position];
+            if (isParagraphEnd(c)) {
+                linkChange(QString());
+                mark(c, position);
                 continue;
             }
-            formatChange(format);
-            character(c);
+            linkChange(format.link);
+            formatChange(written);
+            if (c == QChar(imageMark)) {
+                if (format.image >= 0 && size_t(format.image) < m_text.images.size())
+                    picture(m_text.images[size_t(format.image)]);
+                continue;
+            }
+            character(c.unicode());
         }
     }
+    linkChange(QString());
+    while (!m_tables.empty())
+        tableEnd();
     word("par");
 }
 
-void Writer::paragraphStart(ParagraphAlignment alignment)
+void Writer::paragraphStart()
 {
+    const Paragraph &current = paragraph(m_paragraph);
     word("pard");
-    switch (alignment) {
+    if (!m_tables.empty()) {
+        word("intbl");
+        word("itap", int(m_tables.size()));
+    }
+    switch (current.alignment) {
     case ParagraphAlignment::Left:
         break;
     case ParagraphAlignment::Right:
@@ -157,32 +357,212 @@ void Writer::paragraphStart(ParagraphAlignment alignment)
         word("qj");
         break;
     }
+    if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
+        return;
+    const List &list = m_text.lists[size_t(current.list)];
+    word("ls", current.list + 1);
+    word("ilvl", list.level);
+    word("fi", -listIndentTwips);
+    word("li", listIndentTwips * (list.level + 1));
+    m_out.append("{\\listtext\\pard\\plain ");
+    m_wordOpen = false;
+    escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
+    word("tab");
+    m_out.append('}');
+    m_wordOpen = false;
 }
 
-// Bold, italic, font and size go out twice: the associated forms (\ab \ai \af \afs) are what
-// Word and LibreOffice apply to right-to-left and East Asian text.
+// A paragraph ends: at a paragraph separator, where a table or one of its cells starts, or
+// where a table ends.
+void Writer::mark(QChar mark, qsizetype position)
+{
+    if (mark == QChar::ParagraphSeparator) {
+        word("par");
+        m_out.append('\n');
+        m_wordOpen = false;
+    } else if (mark == QChar(tableEndMark)) {
+        tableEnd();
+    } else if (m_nextTable < m_text.tables.size() && m_text.tables[m_nextTable].start == position) {
+        // The empty paragraph that starts the document or a cell before a table is the
+        // table's own start, not a paragraph of its own.
+        const bool startsContainer
+            = m_paragraphStart == 0 || m_text.text[m_paragraphStart - 1] == QChar(cellStartMark);
+        if (position > m_paragraphStart || !startsContainer)
+            word("par");
+        m_tables.push_back({&m_text.tables[m_nextTable++]});
+        if (m_tables.size() == 1)
+            rowDefinition();
+    } else {
+        nextCell();
+    }
+    m_paragraphStart = position + 1;
+    ++m_paragraph;
+    paragraphStart();
+}
+
+void Writer::nextCell()
+{
+    if (m_tables.empty())
+        return;
+    OpenTable &open = m_tables.back();
+    cellEnd();
+    const std::vector<int> &rows = open.table->cellsPerRow;
+    if (open.row < rows.size() && ++open.cell >= rows[open.row]) {
+        rowEnd();
+        ++open.row;
+        open.cell = 0;
+        if (m_tables.size() == 1)
+            rowDefinition();
+    }
+}
+
+void Writer::tableEnd()
+{
+    if (m_tables.empty())
+        return;
+    cellEnd();
+    rowEnd();
+    m_tables.pop_back();
+}
+
+void Writer::cellEnd()
+{
+    word(m_tables.size() > 1 ? "nestcell" : "cell");
+}
+
+// A nested row's definition follows its cells, with a paragraph for readers without nested
+// tables; the outer rows' precede them.
+void Writer::rowEnd()
+{
+    if (m_tables.size() == 1) {
+        word("row");
+        m_out.append('\n');
+        m_wordOpen = false;
+        return;
+    }
+    m_out.append("{\\*\\nesttableprops");
+    rowDefinition();
+    word("nestrow");
+    m_out.append("}{\\nonesttables\\par}\n");
+    m_wordOpen = false;
+}
+
+void Writer::rowDefinition()
+{
+    const OpenTable &open = m_tables.back();
+    const Table &table = *open.table;
+    const int cells = open.row < table.cellsPerRow.size() ? table.cellsPerRow[open.row] : 1;
+    int columns = 1;
+    for (const int count : table.cellsPerRow)
+        columns = std::max(columns, count);
+    word("trowd");
+    word("trgaph", 108);
+    int right = 0;
+    for (int cell = 0; cell < std::max(cells, 1); ++cell) {
+        const int width
+            = size_t(cell) < table.columnWidths.size() ? table.columnWidths[size_t(cell)] : 0;
+        right += width > 0 ? width : textWidthTwips / columns;
+        for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
+            word(side);
+            word("brdrs");
+            word("brdrw", 10);
+        }
+        word("cellx", right);
+    }
+}
+
+// A PNG or JPEG as it was read, at its size; its pixel size from the data.
+void Writer::picture(const Image &image)
+{
+    QBuffer buffer;
+    buffer.setData(image.data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize pixels = QImageReader(&buffer).size();
+    m_out.append("{");
+    word("pict");
+    word(image.kind == ImageKind::Png ? "pngblip" : "jpegblip");
+    word("picw", std::max(pixels.width(), 1));
+    word("pich", std::max(pixels.height(), 1));
+    word("picwgoal", image.widthTwips);
+    word("pichgoal", image.heightTwips);
+    const QByteArray hex = image.data.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += hexLineLength) {
+        m_out.append('\n');
+        m_out.append(
+            QByteArrayView(hex).sliced(i, std::min<qsizetype>(hexLineLength, hex.size() - i)));
+    }
+    m_out.append("}");
+    m_wordOpen = false;
+}
+
+// A hyperlink is a field whose result is its text; the field's group ends what formatting
+// changed inside it.
+void Writer::linkChange(const QString &link)
+{
+    if (link == m_link)
+        return;
+    if (!m_link.isEmpty()) {
+        m_out.append("}}");
+        m_written = m_outsideLink;
+        m_link.clear();
+        m_wordOpen = false;
+    }
+    if (link.isEmpty())
+        return;
+    m_out.append("{\\field{\\*\\fldinst ");
+    m_wordOpen = false;
+    escapedText(hyperlinkInstruction(link));
+    m_out.append("}{\\fldrslt ");
+    m_wordOpen = false;
+    m_outsideLink = m_written;
+    m_link = link;
+}
+
+// Bold, italic, font and size go out twice: the associated forms (\ab \ai \af \afs), after
+// \rtlch, are what Word and LibreOffice apply to right-to-left and East Asian text.
 void Writer::formatChange(const WrittenFormat &wanted)
 {
-    if (wanted.bold != m_written.bold) {
-        word(wanted.bold ? "b" : "b0");
-        word(wanted.bold ? "ab" : "ab0");
-    }
-    if (wanted.italic != m_written.italic) {
-        word(wanted.italic ? "i" : "i0");
-        word(wanted.italic ? "ai" : "ai0");
+    const bool bold = wanted.bold != m_written.bold;
+    const bool italic = wanted.italic != m_written.italic;
+    const bool font = wanted.font != m_written.font;
+    const bool size = wanted.halfPoints != m_written.halfPoints;
+    if (bold || italic || font || size) {
+        word("rtlch");
+        if (bold)
+            word(wanted.bold ? "ab" : "ab0");
+        if (italic)
+            word(wanted.italic ? "ai" : "ai0");
+        if (font)
+            word("af", wanted.font);
+        if (size)
+            word("afs", wanted.halfPoints);
+        word("ltrch");
+        if (bold)
+            word(wanted.bold ? "b" : "b0");
+        if (italic)
+            word(wanted.italic ? "i" : "i0");
+        if (font)
+            word("f", wanted.font);
+        if (size)
+            word("fs", wanted.halfPoints);
     }
     if (wanted.underline != m_written.underline)
         word(wanted.underline ? "ul" : "ulnone");
-    if (wanted.font != m_written.font) {
-        word("f", wanted.font);
-        word("af", wanted.font);
-    }
-    if (wanted.halfPoints != m_written.halfPoints) {
-        word("fs", wanted.halfPoints);
-        word("afs", wanted.halfPoints);
+    if (wanted.strike != m_written.strike)
+        word(wanted.strike ? "strike" : "strike0");
+    if (wanted.vertical != m_written.vertical) {
+        word(wanted.vertical == VerticalPosition::Superscript ? "super"
+             : wanted.vertical == VerticalPosition::Subscript ? "sub"
+                                                              : "nosupersub");
     }
     if (wanted.color != m_written.color)
         word("cf", wanted.color);
+    if (wanted.background != m_written.background || wanted.highlight != m_written.highlight) {
+        if (m_written.background != 0)
+            word(m_written.highlight ? "highlight" : "chcbpat", 0);
+        if (wanted.background != 0)
+            word(wanted.highlight ? "highlight" : "chcbpat", wanted.background);
+    }
     m_written = wanted;
 }
 

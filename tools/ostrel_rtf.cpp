@@ -1,6 +1,7 @@
 // ostrel-rtf: the editor's document file handling from the command line, for checking files by hand
 // and comparing our reading with other programs'.
 #include "rtf/document_file.h"
+#include "rtf/document_text.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
 

@@ -1,7 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
-#include "rtf/document_file.h"
-#include "rtf/plain_text.h"
+#include "rtf/document_text.h"
 #include "rtf/rich_text_document.h"
 #include "platform/control/desktop_font.h"
 #include "platform/control/document_layout.h"
@@ -138,7 +137,8 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
-    return rtf::withLineFeeds(textCursor().selectedText());
+    const QTextCursor cursor = textCursor();
+    return rtf::documentText(*document(), cursor.selectionStart(), cursor.selectionEnd());
 }
 
 void RichTextBox::setSelText(const QString &text)

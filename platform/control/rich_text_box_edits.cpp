@@ -1,11 +1,9 @@
 // The control's edits of many places at once, and the undo step that groups edits.
 #include "platform/control/rich_text_box.h"
 
-#include "rtf/plain_text.h"
+#include "rtf/document_text.h"
 
 #include <QTextDocument>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -22,14 +20,7 @@ RichTextBox::EditBlock::~EditBlock()
 
 QString RichTextBox::textAt(int start, int length) const
 {
-    // The last position is the end of the document, past its final paragraph's separator.
-    const int end = std::min(start + length, document()->characterCount() - 1);
-    if (start >= end)
-        return {};
-    QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return rtf::withLineFeeds(cursor.selectedText());
+    return rtf::documentText(*document(), start, start + length);
 }
 
 QFont RichTextBox::documentFont() const

@@ -17,18 +17,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
 
         // One line; text is given as it appears in the JSON.
+        // One line; text is given as it appears in the JSON, flags b, i, u and s (strike).
         const auto line = [](const char *text,
                              const char *flags,
                              const char *size,
                              const char *color,
-                             const char *align) {
+                             const char *align,
+                             const char *more = ",\"vertical\":\"normal\",\"background\":null,"
+                                                "\"link\":null") {
             const QByteArray f(flags);
             const auto flag = [&](char c) {
                 return f.contains(c) ? "true" : "false";
             };
-            return QByteArray("{\"text\":\"") + text + "\",\"bold\":" + flag('b') + ",\"italic\":"
-                   + flag('i') + ",\"underline\":" + flag('u') + ",\"font\":\"Arial\",\"size\":"
-                   + size + ",\"color\":\"" + color + "\",\"align\":\"" + align + "\"}\n";
+            return QByteArray("{\"text\":\"") + text + "\",\"bold\":" + flag('b')
+                   + ",\"italic\":" + flag('i') + ",\"underline\":" + flag('u')
+                   + ",\"font\":\"Arial\",\"size\":" + size + ",\"color\":\"" + color
+                   + "\",\"strike\":" + flag('s') + more + ",\"align\":\"" + align + "\"}\n";
         };
         const QByteArray header
             = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}";
@@ -41,9 +45,42 @@ private Q_SLOTS:
             << line("a\\nb\\n", "u", "12", "#000000", "left")
                    + line("c\\n", "u", "12", "#000000", "center")
                    + line("d", "u", "12", "#000000", "justify");
-        QTest::newRow("quotes, backslashes, tabs and control characters escaped")
+        QTest::newRow("quotes, backslashes and tabs escaped, control characters dropped")
             << header + "\"\\\\\\tab\\u1?\\u233?}"
-            << line("\\\"\\\\\\t\\u0001\xc3\xa9", "", "12", "#000000", "left");
+            << line("\\\"\\\\\\t\xc3\xa9", "", "12", "#000000", "left");
+        QTest::newRow("strike-out, raised and lowered text, highlight and shading, a link")
+            << header
+                   + "{\\strike s}{\\up6 u}{\\dn4 d}{\\highlight1 h}{\\chcbpat1 c}"
+                     "{\\field{\\*\\fldinst HYPERLINK \"http://x.test/\"}{\\fldrslt l}}}"
+            << line("s", "s", "12", "#000000", "left")
+                   + line("u",
+                          "",
+                          "12",
+                          "#000000",
+                          "left",
+                          ",\"vertical\":\"super\",\"background\":null,\"link\":null")
+                   + line("d",
+                          "",
+                          "12",
+                          "#000000",
+                          "left",
+                          ",\"vertical\":\"sub\",\"background\":null,\"link\":null")
+                   + line("hc",
+                          "",
+                          "12",
+                          "#000000",
+                          "left",
+                          ",\"vertical\":\"normal\",\"background\":\"#ff0000\",\"link\":null")
+                   + line("l",
+                          "",
+                          "12",
+                          "#000000",
+                          "left",
+                          ",\"vertical\":\"normal\",\"background\":null,"
+                          "\"link\":\"http://x.test/\"");
+        QTest::newRow("table cells split by tabs, rows and the table's end by line ends")
+            << header + "a\\par\\trowd\\cellx1\\cellx2\\pard\\intbl b\\cell c\\cell\\row\\pard d}"
+            << line("a\\nb\\tc\\nd", "", "12", "#000000", "left");
         QTest::newRow("empty document") << QByteArray("{\\rtf1}") << QByteArray();
     }
 

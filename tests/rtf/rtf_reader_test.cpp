@@ -1,3 +1,4 @@
+#include "rtf/document_text.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
 #include "support/hostile_rtf.h"
@@ -12,6 +13,7 @@
 
 using rtf::CharacterFormat;
 using rtf::ParagraphAlignment;
+using rtf::plainText;
 using rtf::RichText;
 
 namespace {
@@ -19,14 +21,6 @@ namespace {
 RichText read(const QByteArray &rtf)
 {
     return rtf::readRtf(rtf);
-}
-
-// The text as the control's Text gives it: paragraph and line breaks as LF.
-QString plainText(const RichText &rich)
-{
-    QString text = rich.text;
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    return text;
 }
 
 // "bold+italic Arial 12pt #ff0000 center": the formatting of the first occurrence of word as a
@@ -51,15 +45,16 @@ QString formattingOf(const RichText &rich, const QString &word)
                 flags << "italic";
             if (format.underline)
                 flags << "underline";
+            const QStringView before = QStringView(rich.text).first(std::max(start, runStart));
             const qsizetype paragraph
-                = rich.text.first(std::max(start, runStart)).count(QChar::ParagraphSeparator);
+                = std::count_if(before.begin(), before.end(), rtf::isParagraphEnd);
             descriptions << QString("%1 %2 %3pt %4 %5")
                                 .arg(flags.isEmpty() ? "regular" : flags.join('+'),
                                      format.font.isEmpty() ? "default" : format.font,
                                      QString::number(format.pointSize),
                                      format.color ? QColor(*format.color).name() : "auto",
                                      rtf::alignmentName(
-                                         rich.paragraphs[size_t(paragraph)]));
+                                         rich.paragraphs[size_t(paragraph)].alignment));
         }
         runStart = runEnd;
     }
@@ -78,10 +73,10 @@ QString fixturePath(const QString &name)
     return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;
 }
 
-// A list item as the .txt files show it, and as we read it: marker (which AbiWord leaves out of
-// numbered items), tab, text.
+// A list item as the .txt files show it: marker, space, text.
 const QRegularExpression theirListItem(R"(^\s*(•|\d+\.)\s+(.*)$)");
-const QRegularExpression ourListItem(R"(^\s*(•|\d+\.)?\s*\t(.*)$)");
+// A list marker that a file without lists writes as text, with a tab.
+const QRegularExpression ourTextMarker(R"(^(•|\d+\.)\t)");
 
 } // namespace
 
@@ -135,21 +130,38 @@ private Q_SLOTS:
             << "link 7";
         QTest::newRow("\\upr shows its Unicode part")
             << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
-        QTest::newRow("list markers kept as text")
+        QTest::newRow("list markers kept as text where no list gives them")
             << QByteArray("{\\rtf1 {\\listtext\\bullet\\tab}one\\par{\\pntext 2.\\tab}two}")
             << QString::fromUtf8("•\tone\n2.\ttwo");
-        QTest::newRow("table cells as tabs, rows as paragraphs")
+        QTest::newRow("list markers left to the list")
+            << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23}\\listid7}}"
+                          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                          "{\\listtext\\bullet\\tab}\\ls1 one\\par"
+                          "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec}two}")
+            << QString::fromUtf8("one\ntwo");
+        // A table's cells as Text shows them: "\t" before each but the first of a row, "\n"
+        // after the table, and an empty paragraph before a table that starts the document.
+        QTest::newRow("a row defined, cells without \\intbl")
             << QByteArray("{\\rtf1 \\trowd\\cellx100\\cellx200 A\\cell B\\cell\\row "
                           "\\trowd C\\cell D\\cell\\row after}")
-            << "A\tB\nC\tD\nafter";
-        QTest::newRow("paragraphs that end cells give way to the tab")
+            << "\nA\tB\nC\tD\nafter";
+        QTest::newRow("a paragraph that ends before \\cell stays, empty, in the cell")
             << QByteArray("{\\rtf1 {\\pard\\intbl A\\par}\\cell{\\pard\\intbl B\\par}\\cell"
                           "\\row{\\pard after\\par}}")
-            << "A\tB\nafter";
-        QTest::newRow("an empty cell keeps its tab")
-            << QByteArray("{\\rtf1 A\\cell\\cell C\\cell\\row}") << "A\t\tC";
-        QTest::newRow("nested cells")
-            << QByteArray("{\\rtf1 A\\nestcell B\\nestcell\\nestrow C}") << "A\tB\nC";
+            << "\nA\n\tB\n\nafter";
+        QTest::newRow("cells without any row definition, an empty one among them")
+            << QByteArray("{\\rtf1 A\\cell\\cell C\\cell\\row}") << "\nA\t\tC\n";
+        QTest::newRow("nested cells without an outer table")
+            << QByteArray("{\\rtf1 A\\nestcell B\\nestcell\\nestrow C}") << "\nA\tB\nC";
+        QTest::newRow("a table after a paragraph, text after it")
+            << QByteArray("{\\rtf1 before\\par\\trowd\\cellx100\\pard\\intbl A\\cell\\row"
+                          "\\pard after}")
+            << "before\nA\nafter";
+        QTest::newRow("a nested table") << QByteArray(
+            "{\\rtf1 \\pard\\intbl A\\cell \\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+            "{\\*\\nesttableprops\\trowd\\cellx50\\cellx100\\nestrow}"
+            "{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row\\pard after}")
+                                        << "\nA\t\nx\ty\n\nafter";
         QTest::newRow("\\bin data is not text") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << "ab";
     }
 
@@ -230,10 +242,10 @@ private Q_SLOTS:
             << QByteArray("{\\rtf1\\ansicpg874 \\'a1}") << QString::fromUtf8("ก");
         QTest::newRow("\\ansicpg932 double byte")
             << QByteArray("{\\rtf1\\ansicpg932 \\'82\\'a0}") << QString::fromUtf8("あ");
-        QTest::newRow("932 trail byte that is a backslash")
-            << QByteArray("{\\rtf1\\ansicpg932 \\'83\\x}") << QString::fromUtf8("ソx");
-        QTest::newRow("932 trail byte that is a brace")
-            << QByteArray("{\\rtf1\\ansicpg932 \\'83{x}") << QString::fromUtf8("ボx");
+        QTest::newRow("932 lead before a backslash pairs with nothing")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'83\\\\x}") << QString::fromUtf8("\uFFFD\\x");
+        QTest::newRow("932 lead before a brace pairs with nothing")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'83{x}") << QString::fromUtf8("\uFFFDx");
         QTest::newRow("932 raw double-byte text")
             << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0\x82\xa2}") << QString::fromUtf8("あい");
         QTest::newRow("\\ansicpg936")
@@ -255,8 +267,8 @@ private Q_SLOTS:
         QTest::newRow("the font's \\cpg wins over \\fcharset")
             << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204\\cpg1253 G;}}\\f0\\'e1}")
             << QString::fromUtf8("α");
-        QTest::newRow("an ANSI font uses \\ansicpg")
-            << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'cf}")
+        QTest::newRow("a default-charset font uses \\ansicpg")
+            << QByteArray("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 A;}}\\f0\\'cf}")
             << QString::fromUtf8("П");
         QTest::newRow("the default font's charset")
             << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset161 G;}}\\'e1}")
@@ -412,7 +424,9 @@ private Q_SLOTS:
         QVERIFY(rich.text.size() <= rtf.size());
         QVERIFY(rich.runs.size() <= size_t(rtf.size()));
         QVERIFY(rich.formats.size() <= rich.runs.size());
-        QCOMPARE(rich.paragraphs.size(), size_t(rich.text.count(QChar::ParagraphSeparator) + 1));
+        QCOMPARE(
+            rich.paragraphs.size(),
+            size_t(std::count_if(rich.text.begin(), rich.text.end(), rtf::isParagraphEnd) + 1));
         if (expected)
             QCOMPARE(plainText(rich), *expected);
 
@@ -434,11 +448,12 @@ private Q_SLOTS:
         QTest::newRow("pandoc structure") << "pandoc/structure";
     }
 
-    // The text must match the other word processor's, line by line and character by character,
-    // except for the layout of lists and tables: we keep list markers as the file writes them
-    // (marker, tab, text) and give each table row one line with its cells split by tabs, where
-    // the .txt indents markers and gives each cell a line. So list lines must end with the
-    // item's text, and the table's cells must come in order.
+    // The text, as the control shows it, must match the other word processor's, line by line and
+    // character by character, except for the layout of lists, tables and pictures: the .txt
+    // gives each list item's marker, indented, and each cell a line, where our list items are
+    // their text, a table row is a line with its cells split by tabs, and a picture is one
+    // character. So list lines must be the item's text (or the marker and text that a file
+    // without lists writes), and the table's cells must come in order.
     void fixtures()
     {
         QFETCH(QString, name);
@@ -450,7 +465,10 @@ private Q_SLOTS:
         expected.replace(QString::fromUtf8("\u2006 "), " ");
         // The .txt ends each paragraph with a line end; Text separates them.
         expected.chop(1);
-        const QString actual = plainText(read(rtf));
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        rtf::insertRichText(cursor, read(rtf));
+        const QString actual = rtf::documentText(document).remove(QChar(rtf::imageMark));
         if (!name.endsWith("structure")) {
             QCOMPARE(actual, expected);
             return;
@@ -459,10 +477,10 @@ private Q_SLOTS:
         QStringList expectedLines = expected.split(u'\n');
         QStringList actualLines;
         for (const QString &line : actual.split(u'\n')) {
-            if (line.contains(u'\t') && !ourListItem.match(line).hasMatch())
-                actualLines << line.split(u'\t');
-            else
+            if (ourTextMarker.match(line).hasMatch())
                 actualLines << line;
+            else
+                actualLines << line.split(u'\t');
         }
         expectedLines.removeAll(QString());
         actualLines.removeAll(QString());
@@ -470,7 +488,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < expectedLines.size(); ++i) {
             const QRegularExpressionMatch item = theirListItem.match(expectedLines[i]);
             if (item.hasMatch())
-                QCOMPARE(ourListItem.match(actualLines[i]).captured(2), item.captured(2));
+                QVERIFY2(actualLines[i] == item.captured(2) || actualLines[i] == expectedLines[i],
+                         qPrintable(actualLines[i]));
             else
                 QCOMPARE(actualLines[i], expectedLines[i]);
         }
@@ -546,9 +565,8 @@ private Q_SLOTS:
 
     void literalTextAsUtf8()
     {
-        const RichText rich
-            = rtf::readRtf(QString::fromUtf8("{\\rtf1 café \\'e9\\u8364?}").toUtf8(),
-                                     rtf::LiteralText::Utf8);
+        const RichText rich = rtf::readRtf(
+            QString::fromUtf8("{\\rtf1 café \\'e9\\u8364?}").toUtf8(), rtf::LiteralText::Utf8);
         QCOMPARE(plainText(rich), QString::fromUtf8("café é€"));
     }
 };

@@ -42,7 +42,7 @@ RichText richText(const std::vector<Part> &parts)
         rich.formats.push_back(part.format);
         rich.runs.push_back({part.text.size(), int(rich.formats.size() - 1)});
         rich.text.append(part.text);
-        rich.paragraphs.push_back(part.alignment);
+        rich.paragraphs.push_back({part.alignment});
     }
     return rich;
 }
@@ -110,15 +110,14 @@ void fillRandomDocument(QTextDocument &document, quint32 seed)
     cursor.endEditBlock();
 }
 
-std::vector<ParagraphAlignment> alignments(const QTextDocument &document)
+std::vector<rtf::Paragraph> alignments(const QTextDocument &document)
 {
     return rtf::richTextOf(document).paragraphs;
 }
 
 QStringList runs(const RichTextBox &box)
 {
-    return QString::fromUtf8(
-               rtf::formattingRunsJson(rtf::richTextOf(*box.document())))
+    return QString::fromUtf8(rtf::formattingRunsJson(rtf::richTextOf(*box.document())))
         .split(u'\n');
 }
 
@@ -164,12 +163,12 @@ private Q_SLOTS:
         QTest::newRow("backslash and braces escaped")
             << "a\\{b}" << plain << QByteArray(" a\\\\\\{b\\}\\par");
         QTest::newRow("a word before text ends with a space")
-            << "x" << bold() << QByteArray("\\b\\ab\\f0\\af0\\fs24\\afs24 x\\par");
-        QTest::newRow("size in half points") << "1" << size << QByteArray("\\fs21\\afs21 1\\par");
-        QTest::newRow("underline")
-            << "u" << underline << QByteArray("\\ul\\f0\\af0\\fs24\\afs24 u\\par");
+            << "x" << bold() << QByteArray("\\rtlch\\ab\\af0\\afs24\\ltrch\\b\\f0\\fs24 x\\par");
+        QTest::newRow("size in half points, associated after \\rtlch")
+            << "1" << size << QByteArray("\\rtlch\\af0\\afs21\\ltrch\\f0\\fs21 1\\par");
+        QTest::newRow("underline") << "u" << underline << QByteArray("\\fs24\\ul u\\par");
         QTest::newRow("italic") << "i" << italic
-                                << QByteArray("\\i\\ai\\f0\\af0\\fs24\\afs24 i\\par");
+                                << QByteArray("\\rtlch\\ai\\af0\\afs24\\ltrch\\i\\f0\\fs24 i\\par");
         QTest::newRow("tab and line break")
             << QString::fromUtf8("a\tb\u2028c") << plain << QByteArray(" a\\tab b\\line c\\par");
         QTest::newRow("below 32768 as it is")
@@ -202,8 +201,8 @@ private Q_SLOTS:
                                         {"j", plain, ParagraphAlignment::Justify},
                                         {"l", plain, ParagraphAlignment::Left}});
         QCOMPARE(::body(rtf::writeRtf(rich)),
-                 QByteArray("\\uc1\\pard\\qc\\b\\ab\\f0\\af0\\fs24\\afs24 B\\par\n"
-                            "\\pard\\qr\\b0\\ab0 p\\par\n"
+                 QByteArray("\\uc1\\pard\\qc\\rtlch\\ab\\af0\\afs24\\ltrch\\b\\f0\\fs24 B\\par\n"
+                            "\\pard\\qr\\rtlch\\ab0\\ltrch\\b0 p\\par\n"
                             "\\pard\\qj j\\par\n"
                             "\\pard l\\par}"));
     }
