@@ -2,6 +2,7 @@
 
 #include "rtf/document_text.h"
 #include "rtf/plain_text.h"
+#include "rtf/regular_file.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
@@ -13,7 +14,6 @@
 #include <QTextDocument>
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,80 +26,6 @@ namespace {
 // Beyond this the document's int positions and the layout would give out long before the file
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
-
-// Closes the descriptor on every way out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    // Closing can report a write the system could not finish.
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-base::Failure systemFailure()
-{
-    return base::Failure{qt_error_string(errno)};
-}
-
-base::Failure notRegularFile(const QString &path, mode_t mode)
-{
-    const char *kind = S_ISDIR(mode)    ? "a directory"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "a device";
-    return base::Failure{QString("\"%1\" is not a regular file: it is %2.")
-                             .arg(QFileInfo(path).fileName(), QLatin1String(kind))};
-}
-
-// A file that is being written meanwhile gives what it held when it was opened, never more.
-base::Result<QByteArray> readRegularFile(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status = {};
-    // A pipe without a writer or a terminal would block the open itself.
-    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
-        return notRegularFile(path, status.st_mode);
-    // Non-blocking in case one was put there since.
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
-        return systemFailure();
-    if (!S_ISREG(status.st_mode))
-        return notRegularFile(path, status.st_mode);
-    if (status.st_size > maxFileSize)
-        return base::Failure{QStringLiteral("The file is too large to open.")};
-    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemFailure();
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
-}
 
 // A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
 // outright gives the system's reason.
@@ -143,10 +69,10 @@ bool mustWriteInPlace(const QString &path, const struct stat &target)
 // comes first, so a file-size limit or a full disk stops the save before an old byte is touched.
 base::Result<void> writeInPlace(const QString &path, const QByteArray &bytes)
 {
-    const base::Result<QByteArray> old = readRegularFile(path);
+    const base::Result<QByteArray> old = readRegularFile(path, maxFileSize);
     if (!old)
         return base::Failure{old.error()};
-    Descriptor file(
+    FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
@@ -181,7 +107,7 @@ base::Result<void> writeInPlace(const QString &path, const QByteArray &bytes)
 
 base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format)
 {
-    const base::Result<QByteArray> bytes = readRegularFile(path);
+    const base::Result<QByteArray> bytes = readRegularFile(path, maxFileSize);
     if (!bytes)
         return base::Failure{bytes.error()};
 

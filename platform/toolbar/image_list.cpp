@@ -1,5 +1,10 @@
 #include "platform/toolbar/image_list.h"
 
+#include "platform/images/bounded_image.h"
+#include "rtf/regular_file.h"
+
+#include <QFile>
+
 #include <algorithm>
 
 namespace platform {
@@ -7,21 +12,36 @@ namespace platform {
 namespace {
 
 constexpr QRgb TransparentColor = qRgb(192, 192, 192);
+constexpr int MaxPictureSide = 64;
+// A 32-bit bitmap of the largest size decoded, and its header.
+constexpr qint64 MaxBitmapFileSize = qint64(MaxImageSide) * MaxImageSide * 4 + 4096;
 
 } // namespace
 
 QImage loadBitmap(const QString &path)
 {
-    QImage image;
-    if (!image.load(path, "BMP"))
-        return {};
-    return image;
+    // The pictures built into the program are trusted; any other is read only from a regular
+    // file, so a pipe named open.bmp cannot block the start.
+    if (path.startsWith(u':')) {
+        QFile resource(path);
+        return resource.open(QIODevice::ReadOnly) ? decodeBoundedImage(resource.readAll(), "BMP")
+                                                  : QImage();
+    }
+    const base::Result<QByteArray> bytes = rtf::readRegularFile(path, MaxBitmapFileSize);
+    return bytes ? decodeBoundedImage(*bytes, "BMP") : QImage();
 }
 
 void ImageList::add(const QString &key, const QImage &picture)
 {
-    if (m_entries.empty())
+    if (m_entries.empty()) {
         m_imageSize = picture.size();
+        // A large first picture would make every button as large and push the document off the
+        // screen: it is scaled down to fit, keeping its shape.
+        if (m_imageSize.width() > MaxPictureSide || m_imageSize.height() > MaxPictureSide) {
+            m_imageSize = m_imageSize.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio)
+                              .expandedTo(QSize(1, 1));
+        }
+    }
 
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     if (image.size() != m_imageSize) {

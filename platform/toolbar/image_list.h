@@ -10,12 +10,12 @@
 
 namespace platform {
 
-// The picture of a bitmap (.bmp) file; a null image when the file is missing, unreadable or holds
-// no bitmap.
+// The picture of a bitmap (.bmp) file; a null image when the file is missing, unreadable, no
+// regular file, holds no bitmap, or declares more than MaxImageSide pixels on a side.
 QImage loadBitmap(const QString &path);
 
 // Keyed pictures for a toolbar, never drawn itself. Silver (192, 192, 192) pixels are transparent,
-// and every picture has the size of the first one added.
+// and every picture has the size of the first one added, scaled down to fit 64 × 64 if larger.
 class ImageList
 {
 public:

@@ -3,6 +3,7 @@
 #include "platform/toolbar/flow_layout.h"
 #include "platform/toolbar/image_list.h"
 #include "platform/toolbar/toolbar_customize_dialog.h"
+#include "platform/toolbar/user_settings.h"
 #include "platform/control/twips.h"
 
 #include <QMouseEvent>
@@ -139,13 +140,16 @@ void Toolbar::Customize()
 
 void Toolbar::SaveToolbar(const QString &key, const QString &subkey, const QString &value) const
 {
-    QSettings settings;
-    settings.setValue(QStringList{key, subkey, value}.join(u'/'), arrangement());
+    if (const std::unique_ptr<QSettings> settings = openUserSettings())
+        settings->setValue(QStringList{key, subkey, value}.join(u'/'), arrangement());
 }
 
 void Toolbar::RestoreToolbar(const QString &key, const QString &subkey, const QString &value)
 {
-    const QVariant saved = QSettings().value(QStringList{key, subkey, value}.join(u'/'));
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    if (!settings)
+        return;
+    const QVariant saved = settings->value(QStringList{key, subkey, value}.join(u'/'));
     QStringList entries;
     // The settings file may give a list of one entry back as a bare string.
     if (saved.typeId() == QMetaType::QStringList)
@@ -154,12 +158,22 @@ void Toolbar::RestoreToolbar(const QString &key, const QString &subkey, const QS
         entries = QStringList{saved.toString()};
     else
         return;
-    if (std::none_of(entries.begin(), entries.end(), [this](const QString &entry) {
-            return !entry.isEmpty() && Buttons(entry);
-        })) {
+    // Four times the built-in arrangement is more than any arrangement of these buttons with
+    // separators between them can hold: what is longer is damaged, and building it would take
+    // minutes.
+    if (entries.size() > 4 * m_builtIn.size())
         return;
+    // Keys of another version are skipped; separators side by side show as one.
+    QStringList known;
+    for (const QString &entry : std::as_const(entries)) {
+        if (entry.isEmpty() ? !known.isEmpty() && known.last().isEmpty() : !Buttons(entry))
+            continue;
+        known.append(entry);
     }
-    setArrangement(entries);
+    if (std::all_of(
+            known.begin(), known.end(), [](const QString &entry) { return entry.isEmpty(); }))
+        return;
+    setArrangement(known);
 }
 
 void Toolbar::mouseDoubleClickEvent(QMouseEvent *event)

@@ -62,8 +62,10 @@ public:
     void Customize();
 
     // Keep and bring back the arrangement in the user's settings store, at key/subkey/value. A
-    // restore with nothing usable saved there (nothing at all, a value of another type, or no key
-    // of this toolbar's buttons) leaves the toolbar as it is.
+    // restore with nothing usable saved there (nothing at all, a value of another type, no key of
+    // this toolbar's buttons, or a damaged list longer than four times the built-in arrangement)
+    // leaves the toolbar as it is; separators side by side are restored as one. A settings file
+    // that is no regular file is neither read nor written.
     void SaveToolbar(const QString &key, const QString &subkey, const QString &value) const;
     void RestoreToolbar(const QString &key, const QString &subkey, const QString &value);
 

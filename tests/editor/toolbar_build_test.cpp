@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using editor::EditorWindow;
 using platform::ButtonStyle;
 
@@ -28,6 +30,31 @@ QImage builtInPicture(const QString &fileName)
         }
     }
     return picture;
+}
+
+// A run-length encoded 8-bit bitmap of the given size, all of colour 0, in a few hundred bytes.
+QByteArray rle8Bitmap(int width, int height)
+{
+    QByteArray header(54, '\0');
+    const auto put32 = [&header](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    const QByteArray palette(256 * 4, '\0');
+    const QByteArray endOfBitmap("\0\1", 2);
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, quint32(header.size() + palette.size() + endOfBitmap.size()));
+    put32(10, quint32(header.size() + palette.size()));
+    put32(14, 40);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    header[26] = 1; // planes
+    header[28] = 8; // bits per pixel
+    header[30] = 1; // BI_RLE8
+    put32(34, quint32(endOfBitmap.size()));
+    put32(46, 256); // colours used
+    return header + palette + endOfBitmap;
 }
 
 } // namespace
@@ -116,6 +143,12 @@ private Q_SLOTS:
         QTest::newRow("open.bmp no bitmap: the built-in one") << "open.bmp"
                                                               << "text"
                                                               << "open" << false;
+        QTest::newRow("open.bmp a named pipe: the built-in one") << "open.bmp"
+                                                                 << "pipe"
+                                                                 << "open" << false;
+        QTest::newRow("open.bmp declaring 5500 × 5500: the built-in one") << "open.bmp"
+                                                                          << "huge"
+                                                                          << "open" << false;
         QTest::newRow("Itl.bmp as written") << "Itl.bmp"
                                             << "bitmap"
                                             << "italic" << true;
@@ -146,6 +179,13 @@ private Q_SLOTS:
             QFile file(directory.filePath(fileName));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("BM not really a bitmap");
+        } else if (content == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(directory.filePath(fileName)).constData(), 0600),
+                     0);
+        } else if (content == "huge") {
+            QFile file(directory.filePath(fileName));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(rle8Bitmap(5500, 5500));
         }
 
         EditorWindow window;
@@ -160,6 +200,45 @@ private Q_SLOTS:
         // Every other picture is there all the same.
         for (const QString &each : window.imageList1().keys())
             QCOMPARE(window.imageList1().picture(each).size(), QSize(16, 16));
+    }
+
+    void aLargeFirstPictureIsScaledDownToFit_data()
+    {
+        QTest::addColumn<QSize>("openBmp");
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::newRow("400 × 400: 64 × 64") << QSize(400, 400) << QSize(64, 64);
+        QTest::newRow("400 × 100: 64 × 16") << QSize(400, 100) << QSize(64, 16);
+        QTest::newRow("64 × 64: as it is") << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("32 × 20: as it is") << QSize(32, 20) << QSize(32, 20);
+    }
+
+    void aLargeFirstPictureIsScaledDownToFit()
+    {
+        QFETCH(QSize, openBmp);
+        QFETCH(QSize, pictureSize);
+        testsupport::TemporaryWorkingDirectory directory;
+        QImage picture(openBmp, QImage::Format_RGB888);
+        picture.fill(Red);
+        QVERIFY(picture.save(directory.filePath("open.bmp"), "BMP"));
+
+        EditorWindow window;
+        for (const QString &each : window.imageList1().keys())
+            QCOMPARE(window.imageList1().picture(each).size(), pictureSize);
+        const QImage shown = window.imageList1().picture("open").toImage();
+        QCOMPARE(shown.pixel(pictureSize.width() / 2, pictureSize.height() / 2), Red);
+        // The buttons fit the toolbar, and the text area starts below it.
+        window.makeVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showNormal();
+        window.resize(900, 600);
+        QTRY_COMPARE(window.size(), QSize(900, 600));
+        const platform::Toolbar *toolbar1 = window.toolbar1();
+        // One row, as high as its buttons need: a picture and the button's frame.
+        const int rowHeight = platform::twipsToPixels(630, toolbar1->logicalDpiY());
+        QVERIFY(toolbar1->height() <= std::max(rowHeight, pictureSize.height() + 16));
+        for (const platform::ToolbarButton *button : toolbar1->placedButtons())
+            QVERIFY(toolbar1->rect().contains(button->geometry()));
+        QCOMPARE(window.text1()->y(), toolbar1->height());
     }
 
     void aPictureComesFromTheFirstFolderThatHoldsIt()

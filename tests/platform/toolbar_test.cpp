@@ -5,9 +5,11 @@
 #include "support/modal_dialog_script.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QRect>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 using platform::ButtonStyle;
 using platform::ButtonValue;
@@ -373,6 +377,17 @@ private Q_SLOTS:
         QTest::newRow("a rectangle") << QVariant(QRect(1, 2, 3, 4)) << unchanged;
         QTest::newRow("only unknown keys") << QVariant(QStringList{"x", "y"}) << unchanged;
         QTest::newRow("only separators") << QVariant(QStringList{"", ""}) << unchanged;
+        // The toolbar's built-in arrangement has 7 entries, so 28 is the longest list taken.
+        QTest::newRow("10^6 separators and a key: damaged")
+            << QVariant(QStringList(1'000'000, QString()) << "p1") << unchanged;
+        QTest::newRow("29 entries: damaged")
+            << QVariant(QStringList{"p1"} << QStringList(28, QString())) << unchanged;
+        QTest::newRow("28 entries: separators side by side as one")
+            << QVariant(QStringList{"p1"} << QStringList(27, QString())) << drawn("p1 |");
+        QTest::newRow("p1 | | | g1: p1 | g1")
+            << QVariant(QStringList{"p1", "", "", "", "g1"}) << drawn("p1 | g1");
+        QTest::newRow("p1 | zoom | g1, zoom unknown: p1 | g1")
+            << QVariant(QStringList{"p1", "", "zoom", "", "g1"}) << drawn("p1 | g1");
     }
 
     void restoreSkipsWhatItDoesNotKnow()
@@ -388,6 +403,32 @@ private Q_SLOTS:
         }
         bar.toolbar.RestoreToolbar("1", "MyToolbar", "True");
         QCOMPARE(bar.toolbar.arrangement(), restored);
+    }
+
+    void settingsFileThatIsNoRegularFileIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("a named pipe") << true;
+        QTest::newRow("a folder") << false;
+    }
+
+    void settingsFileThatIsNoRegularFileIsLeftAlone()
+    {
+        QFETCH(bool, pipe);
+        TestToolbar bar("p1 p2 | g1 g2 | t1");
+        bar.toolbar.setArrangement(drawn("t1 | p1"));
+        const QString path = QSettings().fileName();
+        QFile::remove(path);
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(pipe ? ::mkfifo(name.constData(), 0600) : ::mkdir(name.constData(), 0700), 0);
+        const auto cleanUp = qScopeGuard([&] { pipe ? QFile::remove(path) : QDir().rmdir(path); });
+
+        bar.toolbar.SaveToolbar("1", "MyToolbar", "True");
+        bar.toolbar.RestoreToolbar("1", "MyToolbar", "True");
+        QCOMPARE(bar.toolbar.arrangement(), drawn("t1 | p1"));
+        struct stat status = {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
     }
 
     void doubleClickCustomizesOnlyWhenAllowed_data()
