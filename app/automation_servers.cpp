@@ -7,9 +7,8 @@ namespace app {
 
 void registerAutomationServers()
 {
-    platform::automation::registerClass("Word.Basic", [] {
-        return std::make_unique<spelling::SpellingWordProcessor>();
-    });
+    platform::automation::registerClass(
+        "Word.Basic", [] { return std::make_unique<spelling::SpellingWordProcessor>(); });
 }
 
 } // namespace app

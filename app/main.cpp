@@ -1,6 +1,7 @@
 #include "app/app_version.h"
 #include "app/automation_servers.h"
 #include "app/splash_window.h"
+#include "base/program_name.h"
 #include "editor/editor_window.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     // program and the unsaved document with it.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(app::ApplicationTitle);
+    QApplication::setApplicationName(base::ProgramName);
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationVersion(QString("%1.%2.%3")
                                             .arg(app::VersionMajor)

@@ -1,6 +1,7 @@
 #include "app/splash_window.h"
 
 #include "app/app_version.h"
+#include "base/program_name.h"
 #include "platform/control/twips.h"
 
 #include <QFrame>
@@ -89,7 +90,7 @@ SplashWindow::SplashWindow(std::function<void()> showEditor, QWidget *parent)
     // The version grows to the left, so that it ends where the platform line ends.
     version->adjustSize();
     version->move(platformLabel->geometry().right() + 1 - version->width(), version->y());
-    productName->setText(ApplicationTitle);
+    productName->setText(base::ProgramName);
     productName->adjustSize();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "base/program_name.h"
 #include "editor/clip_slots.h"
 #include "editor/file_commands.h"
 #include "editor/format_commands.h"
@@ -56,7 +57,7 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     if (!m_commonDialog1)
         m_commonDialog1 = std::make_unique<platform::DesktopCommonDialog>(this);
     setObjectName("Form2");
-    setWindowTitle("Ostrel Edit");
+    setWindowTitle(base::ProgramName);
     setWindowIcon(applicationIcon());
 
     // text1 is placed by hand, not by a layout, so that its size is exactly what the resize

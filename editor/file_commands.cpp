@@ -1,5 +1,6 @@
 #include "editor/file_commands.h"
 
+#include "base/program_name.h"
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
@@ -34,7 +35,7 @@ void reportFileFailure(const QString &action,
 {
     platform::MsgBox(
         QString("%1 \"%2\".\n\n%3").arg(action, QDir::toNativeSeparators(path), reason),
-        "Ostrel Edit",
+        base::ProgramName,
         platform::MessageIcon::Warning,
         parent);
 }
@@ -82,7 +83,7 @@ void FileCommands::openFiles(const QStringList &paths)
                                  "is opened.")
                              .arg(paths.size())
                              .arg(QDir::toNativeSeparators(path)),
-                         "Ostrel Edit",
+                         base::ProgramName,
                          platform::MessageIcon::Information,
                          &m_parent);
     }
@@ -114,7 +115,7 @@ void FileCommands::choosePrinter()
         // Cancel ends Print quietly and leaves the default-printer option as it was.
     } catch (const platform::DialogError &error) {
         platform::MsgBox(QString::fromStdString(error.what()),
-                         "Ostrel Edit",
+                         base::ProgramName,
                          platform::MessageIcon::Warning,
                          &m_parent);
     }

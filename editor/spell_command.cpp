@@ -1,5 +1,6 @@
 #include "editor/spell_command.h"
 
+#include "base/program_name.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
 #include "rtf/rtf_reader.h"
@@ -20,7 +21,7 @@ void mnuspell(platform::RichTextBox &text1)
     if (reason.isEmpty())
         reason = "The word processor gave no document back.";
     platform::MsgBox("The spelling check could not run.\n\n" + reason,
-                     "Ostrel Edit",
+                     base::ProgramName,
                      platform::MessageIcon::Warning,
                      text1.window());
 }

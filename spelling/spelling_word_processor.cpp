@@ -1,5 +1,6 @@
 #include "spelling/spelling_word_processor.h"
 
+#include "base/program_name.h"
 #include "platform/automation/automation_error.h"
 #include "platform/dialogs/message_box.h"
 #include "rtf/rich_text_document.h"
@@ -174,7 +175,7 @@ void SpellingWordProcessor::ToolsSpelling()
             return;
     }
     platform::MsgBox("The spelling check is complete.",
-                     "Ostrel Edit",
+                     base::ProgramName,
                      platform::MessageIcon::Information,
                      m_window.get());
 }
