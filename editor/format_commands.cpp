@@ -30,7 +30,9 @@ void FormatCommands::setUpFontDialog()
 {
     const QFont font = m_text1.documentFont();
     m_dialog.setFontName(font.family());
-    m_dialog.setFontSize(float(QFontInfo(font).pointSizeF()));
+    // The size asked for, not the one the screen's pixels round it to (11.3 for 11).
+    m_dialog.setFontSize(
+        float(font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF()));
 }
 
 void FormatCommands::chooseFont()

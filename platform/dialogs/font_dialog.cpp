@@ -1,5 +1,6 @@
 #include "platform/dialogs/font_dialog.h"
 
+#include "platform/dialogs/font_families.h"
 #include "platform/dialogs/ok_cancel_buttons.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +9,7 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <tuple>
 
 namespace platform {
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr double MinimumPointSize = 1;
 constexpr double MaximumPointSize = 1638;
+constexpr int SampleHeight = 80;
 
 // A list reads no name from the label beside it, so it is given one for screen readers.
 QListWidget *newList(const char *objectName,
@@ -66,10 +69,9 @@ FontDialog::FontDialog(const QString &family, float pointSize, QWidget *parent)
     setWindowTitle("Font");
 
     m_families = newList("fontFamilies", "Font", "The installed fonts", this);
-    for (const QString &name : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(name))
-            m_families->addItem(name);
-    }
+    QStringList families = QFontDatabase::families();
+    families.removeIf([](const QString &name) { return QFontDatabase::isPrivateFamily(name); });
+    m_families->addItems(userFontFamilies(families));
     m_styles = newList("fontStyles", "Font style", "The styles of the chosen font", this);
     m_sizes = newList("fontSizes", "Size", "Common sizes in points", this);
     for (int size : QFontDatabase::standardSizes())
@@ -85,7 +87,10 @@ FontDialog::FontDialog(const QString &family, float pointSize, QWidget *parent)
     m_sample = new QLabel("AaBbYyZz", this);
     m_sample->setObjectName("fontSample");
     m_sample->setAlignment(Qt::AlignCenter);
-    m_sample->setMinimumSize(220, 70);
+    // A large size shows as much of the sample as fits: the lists above keep their room.
+    m_sample->setMinimumWidth(220);
+    m_sample->setFixedHeight(SampleHeight);
+    m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *sampleBox = new QGroupBox("Sample", this);
     (new QVBoxLayout(sampleBox))->addWidget(m_sample);
 
@@ -98,7 +103,13 @@ FontDialog::FontDialog(const QString &family, float pointSize, QWidget *parent)
     grid->addWidget(caption("Font st&yle:", m_styles), 0, 1);
     grid->addWidget(m_styles, 1, 1, 2, 1);
     grid->addWidget(caption("&Size:", m_size), 0, 2);
-    grid->addWidget(m_size, 1, 2);
+    // OK stays grey for a size outside the range; the range says why.
+    auto *range = new QLabel(QString("%1 to %2").arg(MinimumPointSize).arg(MaximumPointSize), this);
+    range->setObjectName("fontSizeRange");
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_size, 1);
+    sizeRow->addWidget(range);
+    grid->addLayout(sizeRow, 1, 2);
     grid->addWidget(m_sizes, 2, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
@@ -141,9 +152,13 @@ void FontDialog::showStylesOf(const QString &family)
     m_styles->clear();
     const QStringList styles = QFontDatabase::styles(family);
     m_styles->addItems(styles);
-    const auto distanceFromRegular = [&family](const QString &style) {
-        return std::pair(QFontDatabase::italic(family, style),
-                         std::abs(QFontDatabase::weight(family, style) - QFont::Normal));
+    // Oblique is as far from upright as italic; among the upright styles of normal weight (a
+    // condensed one among them) the one fontconfig gives for the family alone.
+    const QString plain = QFontInfo(QFont(family)).styleName();
+    const auto distanceFromRegular = [&family, &plain](const QString &style) {
+        return std::tuple(QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal,
+                          std::abs(QFontDatabase::weight(family, style) - QFont::Normal),
+                          style != plain);
     };
     const auto regular = std::min_element(styles.begin(), styles.end(), [&](auto &a, auto &b) {
         return distanceFromRegular(a) < distanceFromRegular(b);

@@ -291,7 +291,9 @@ private Q_SLOTS:
         const std::vector<ScriptedCommonDialog::Shown> &shown = editor.dialog->shown();
         QCOMPARE(shown.size(), size_t(4));
         QCOMPARE(shown[0].fontName, documentFont.family());
-        QCOMPARE(shown[0].fontSize, float(QFontInfo(documentFont).pointSizeF()));
+        // The size the document asks for, not the one the screen's pixels round it to.
+        QCOMPARE(shown[0].fontSize, float(documentFont.pointSizeF()));
+        QCOMPARE(shown[0].fontSize, 11.0f);
         QCOMPARE(shown[1].fontName, QString("Liberation Mono"));
         QCOMPARE(shown[1].fontSize, 14.0f);
         QCOMPARE(shown[2].color, quint32(0));

@@ -2,6 +2,7 @@
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/desktop_common_dialog.h"
 #include "platform/dialogs/font_dialog.h"
+#include "platform/dialogs/font_families.h"
 #include "support/dialog_driver.h"
 #include "support/fake_printer_system.h"
 #include "support/test_support.h"
@@ -10,9 +11,12 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,12 +92,86 @@ private Q_SLOTS:
             if (!QFontDatabase::isPrivateFamily(family))
                 expected << family;
         }
-        QCOMPARE(itemsOf(dialog.findChild<QListWidget *>("fontFamilies")), expected);
+        QCOMPARE(itemsOf(dialog.findChild<QListWidget *>("fontFamilies")),
+                 platform::userFontFamilies(expected));
         const auto *styles = dialog.findChild<QListWidget *>("fontStyles");
         QCOMPARE(itemsOf(styles), QFontDatabase::styles("Liberation Serif"));
         QCOMPARE(styles->currentItem()->text(), QString("Regular"));
         QVERIFY(dialog.findChildren<QCheckBox *>().isEmpty());
         QCOMPARE(dialog.findChildren<QPushButton *>().size(), 2);
+    }
+
+    void fontFamiliesAreListedOnceByTheirOwnName_data()
+    {
+        QTest::addColumn<QStringList>("qtFamilies");
+        QTest::addColumn<QStringList>("listed");
+
+        QTest::newRow("no maker named") << QStringList{"DejaVu Sans", "DejaVu Serif"}
+                                        << QStringList{"DejaVu Sans", "DejaVu Serif"};
+        QTest::newRow("one maker, two spellings and an unknown one")
+            << QStringList{"P052 [urw]", "P052 [UKWN]", "P052 [URW ]", "Z003 [urw]"}
+            << QStringList{"P052", "Z003"};
+        QTest::newRow("two known makers share the name")
+            << QStringList{"Helvetica [Adobe]", "Helvetica [Bitstream]", "Helvetica [UKWN]"}
+            << QStringList{"Helvetica [Adobe]", "Helvetica [Bitstream]"};
+        QTest::newRow("Qt's generic names: left out")
+            << QStringList{"DejaVu Sans", "Monospace", "Sans Serif", "Serif"}
+            << QStringList{"DejaVu Sans"};
+        QTest::newRow("brackets inside a name")
+            << QStringList{"Odd [Name] Sans"} << QStringList{"Odd [Name] Sans"};
+    }
+
+    void fontFamiliesAreListedOnceByTheirOwnName()
+    {
+        QFETCH(QStringList, qtFamilies);
+        QFETCH(QStringList, listed);
+        QCOMPARE(platform::userFontFamilies(qtFamilies), listed);
+    }
+
+    void fontDialogListsFamiliesThatFontconfigGivesBack()
+    {
+        FontDialog dialog("DejaVu Sans", 12);
+        const QStringList listed = itemsOf(dialog.findChild<QListWidget *>("fontFamilies"));
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        // Each name, as the document will carry it, gives back the family it stands for, which
+        // Qt names with one of its makers.
+        for (const QString &name : listed) {
+            const QString resolved = QFontInfo(QFont(name)).family();
+            QCOMPARE(name.contains(" [") ? resolved : resolved.left(resolved.indexOf(" [")), name);
+        }
+        QCOMPARE(dialog.findChild<QListWidget *>("fontStyles")->currentItem()->text(),
+                 QString("Book"));
+    }
+
+    void fontDialogKeepsItsLayoutAtAnySizeAndShowsTheRange()
+    {
+        FontDialog dialog("DejaVu Sans", 12);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto *families = dialog.findChild<QListWidget *>("fontFamilies");
+        const auto *sample = dialog.findChild<QWidget *>("fontSample");
+        const QSize dialogSize = dialog.size();
+        const int listHeight = families->height();
+        const int sampleHeight = sample->height();
+
+        auto *size = dialog.findChild<QLineEdit *>("fontSize");
+        typeSize(size, "999");
+        // Room is shared out again once the layout has run.
+        QTest::qWait(50);
+        QCOMPARE(dialog.size(), dialogSize);
+        QCOMPARE(families->height(), listHeight);
+        QCOMPARE(sample->height(), sampleHeight);
+
+        typeSize(size, "5000");
+        QVERIFY(!buttonOf(dialog, QDialogButtonBox::Ok)->isEnabled());
+        const auto *range = dialog.findChild<QLabel *>("fontSizeRange");
+        QVERIFY(range && range->isVisible());
+        QCOMPARE(range->text(), QString("1 to 1638"));
+        // Beside the size box, on its line.
+        const QRect box = size->geometry();
+        QVERIFY(range->geometry().left() >= box.right());
+        QVERIFY(range->geometry().center().y() >= box.top()
+                && range->geometry().center().y() <= box.bottom());
     }
 
     void fontDialogOpensOnItsLastChoiceAndCancelKeepsIt()
