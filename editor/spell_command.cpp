@@ -10,8 +10,11 @@ namespace editor {
 
 void mnuspell(platform::RichTextBox &text1)
 {
-    const base::Result<QString> corrected
-        = text_services::Module1::spellCheckRoundTrip(text1.TextRTF());
+    const QString sent = text1.TextRTF();
+    const base::Result<QString> corrected = text_services::Module1::spellCheckRoundTrip(sent);
+    // No word changed: the document stays as it is, with its caret and no step to undo.
+    if (corrected && *corrected == sent)
+        return;
     // An empty or broken text would be written over the document: never accept one.
     if (corrected && rtf::isRtf(corrected->toUtf8())) {
         text1.setTextRTF(*corrected);

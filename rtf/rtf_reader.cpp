@@ -638,7 +638,12 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         // fallback shows instead.
         if (token.parameter < -32768 || token.parameter > 65535)
             break;
-        unicodeCharacter(char16_t(token.parameter & 0xFFFF));
+        // The writer puts a NUL the document holds as \u0: it comes back, where other control
+        // characters from escapes are noise.
+        if (token.parameter == 0)
+            characters(QStringView(u"\0", 1));
+        else
+            unicodeCharacter(char16_t(token.parameter & 0xFFFF));
         m_fallbackLeft = m_state.unicodeSkip;
         break;
     case ControlAction::Paragraph:
@@ -1240,7 +1245,8 @@ void Reader::characters(QStringView text)
     }
 }
 
-// Surrogate halves written as two \u join; a half on its own becomes U+FFFD.
+// Surrogate halves written as two \u join; a half on its own stays as it is, as the document that
+// was written held it.
 void Reader::unicodeCharacter(char16_t character)
 {
     if (!isTextCharacter(character)) {
@@ -1255,7 +1261,7 @@ void Reader::unicodeCharacter(char16_t character)
     }
     if (QChar::isLowSurrogate(character)) {
         if (m_highSurrogate == 0) {
-            characters(QStringView(&replacementCharacter, 1));
+            characters(QStringView(&character, 1));
             return;
         }
         const char16_t pair[] = {m_highSurrogate, character};
@@ -1270,8 +1276,8 @@ void Reader::flushSurrogate()
 {
     if (m_highSurrogate == 0)
         return;
-    m_highSurrogate = 0;
-    characters(QStringView(&replacementCharacter, 1));
+    const char16_t half = std::exchange(m_highSurrogate, 0);
+    characters(QStringView(&half, 1));
 }
 
 // Font names end at a semicolon; a font in braces of its own may leave it out.

@@ -141,11 +141,13 @@ void SpellingWordProcessor::FileNew()
     m_window->showDocument(document.get(), "Document1");
     m_selection = std::make_unique<QTextCursor>(document.get());
     m_document = std::move(document);
+    m_asInserted.reset();
 }
 
 void SpellingWordProcessor::Insert(const QString &text)
 {
-    document("Insert");
+    QTextDocument &inserted = document("Insert");
+    const bool whole = inserted.isEmpty();
     m_selection->removeSelectedText();
     const QByteArray bytes = text.toUtf8();
     // Markup is read into the document, so the check meets only its words, never control words
@@ -154,6 +156,13 @@ void SpellingWordProcessor::Insert(const QString &text)
         rtf::insertRichText(*m_selection, rtf::readRtf(bytes, rtf::LiteralText::Utf8));
     else
         m_selection->insertText(text);
+    m_asInserted.reset();
+    if (!whole)
+        return;
+    // A document the check leaves alone goes back exactly as it came, not as written again.
+    m_asInserted = text;
+    QObject::connect(
+        &inserted, &QTextDocument::contentsChanged, &inserted, [this] { m_asInserted.reset(); });
 }
 
 void SpellingWordProcessor::ToolsSpelling()
@@ -192,6 +201,8 @@ QString SpellingWordProcessor::Selection() const
     // Only EditSelectAll selects, so a selection is always the whole document.
     if (!m_selection->hasSelection())
         return {};
+    if (m_asInserted)
+        return *m_asInserted + FinalParagraphMark;
     return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(selected))) + FinalParagraphMark;
 }
 

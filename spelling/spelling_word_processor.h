@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTextCursor;
 class QTextDocument;
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<QTextDocument> m_document;
     // The insertion point, or the selection after EditSelectAll.
     std::unique_ptr<QTextCursor> m_selection;
+    // The text the document was made of by one Insert, while nothing has changed it since.
+    std::optional<QString> m_asInserted;
 };
 
 } // namespace spelling

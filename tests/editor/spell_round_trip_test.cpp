@@ -6,7 +6,11 @@
 #include "editor/spell_command.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using spelling::SpellingDialog;
 
@@ -53,6 +57,28 @@ answerEachWith(const QString &button, QStringList &asked, int words)
     return steps;
 }
 
+// A 2 × 2 PNG, as RTF holds a picture.
+QString pictureRtf()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\pict\\pngblip\\picw2\\pich2 " + QString::fromLatin1(png.toHex()) + "}";
+}
+
+int pictureCount(const QTextDocument &document)
+{
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return count;
+}
+
 QString normalised(const QString &rtf)
 {
     platform::RichTextBox oracle;
@@ -75,6 +101,8 @@ private Q_SLOTS:
     void cancelKeepsTheCorrectionsMadeBeforeIt();
     void missingDictionaryLeavesTheDocumentAndSaysWhy();
     void spellCheckMenuRunsTheRoundTrip();
+    void everythingButTheChangedWordsStays_data();
+    void everythingButTheChangedWordsStays();
 
 private:
     std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
@@ -201,3 +229,67 @@ void SpellRoundTripTest::spellCheckMenuRunsTheRoundTrip()
 
 QTEST_MAIN(SpellRoundTripTest)
 #include "spell_round_trip_test.moc"
+
+void SpellRoundTripTest::everythingButTheChangedWordsStays_data()
+{
+    QTest::addColumn<QString>("inserted"); // at the start of "A catt sat.", after the picture
+    QTest::addColumn<QString>("answer");   // for "catt"
+    QTest::addColumn<QString>("text");     // the text after, or "" for untouched
+
+    const struct
+    {
+        const char *name;
+        QString characters;
+    } kinds[] = {
+        {"a NUL", QString(QChar(0))},
+        {"a lone high surrogate", QString(QChar(0xD800))},
+        {"a lone low surrogate", QString(QChar(0xDC00))},
+        {"a pair of surrogates", QString::fromUcs4(U"\U0001F600")},
+        {"nothing more", QString()},
+    };
+    for (const auto &kind : kinds) {
+        const QString kept = "\ufffc" + kind.characters;
+        QTest::addRow("picture, %s: cancel at the first word", kind.name)
+            << kind.characters << "cancel" << QString();
+        QTest::addRow("picture, %s: ignore the word", kind.name)
+            << kind.characters << "ignore" << QString();
+        QTest::addRow("picture, %s: change the word", kind.name)
+            << kind.characters << "change" << kept + "A cat sat.";
+    }
+}
+
+void SpellRoundTripTest::everythingButTheChangedWordsStays()
+{
+    QFETCH(QString, inserted);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+
+    platform::RichTextBox text1;
+    text1.setTextRTF(rtfWith(pictureRtf() + "A catt sat."));
+    text1.setSelStart(1);
+    text1.setSelText(inserted);
+    text1.setSelStart(4);
+    const QString before = text1.TextRTF();
+    const QString beforeText = text1.Text();
+    const int undoSteps = text1.document()->availableUndoSteps();
+    QCOMPARE(pictureCount(*text1.document()), 1);
+    const testsupport::MessageBoxRecorder messages;
+    const testsupport::ModalDialogScript script({[answer](QWidget *dialog) {
+        testsupport::clickButton(dialog, answer);
+    }});
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(script.stepsLeft(), 0);
+    QCOMPARE(pictureCount(*text1.document()), 1);
+    if (text.isEmpty()) {
+        QCOMPARE(text1.Text(), beforeText);
+        QCOMPARE(text1.TextRTF(), before);
+        QCOMPARE(text1.document()->availableUndoSteps(), undoSteps);
+        QCOMPARE(text1.SelStart(), 4);
+    } else {
+        QCOMPARE(text1.Text(), text);
+        text1.undo();
+        QCOMPARE(text1.Text(), beforeText);
+    }
+}

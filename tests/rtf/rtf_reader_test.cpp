@@ -200,12 +200,16 @@ private Q_SLOTS:
             << QByteArray("{\\rtf1 \\u55357?\\u56832?}") << QString::fromUtf8("😀");
         QTest::newRow("surrogates under \\uc0 join")
             << QByteArray("{\\rtf1 \\uc0 \\u55357\\uc1 \\u56832\\'3f}") << QString::fromUtf8("😀");
-        QTest::newRow("a lone high half becomes U+FFFD")
-            << QByteArray("{\\rtf1 \\u55357?x}") << QString::fromUtf8("\ufffdx");
-        QTest::newRow("a lone low half becomes U+FFFD")
-            << QByteArray("{\\rtf1 x\\u56832?}") << QString::fromUtf8("x\ufffd");
-        QTest::newRow("two high halves")
-            << QByteArray("{\\rtf1 \\u55357?\\u55357?\\u56832?}") << QString::fromUtf8("\ufffd😀");
+        // A document's lone halves are written so, and come back as they were.
+        QTest::newRow("a lone high half stays")
+            << QByteArray("{\\rtf1 \\u55357?x}") << QChar(0xD83D) + QString("x");
+        QTest::newRow("a lone low half stays")
+            << QByteArray("{\\rtf1 x\\u56832?}") << "x" + QString(QChar(0xDE00));
+        QTest::newRow("two high halves") << QByteArray("{\\rtf1 \\u55357?\\u55357?\\u56832?}")
+                                         << QChar(0xD83D) + QString::fromUtf8("😀");
+        QTest::newRow("\\u0 is the NUL a document held")
+            << QByteArray("{\\rtf1 a\\u0?b}") << QString("a") + QChar(0) + "b";
+        QTest::newRow("\\'00 is noise") << QByteArray("{\\rtf1 a\\'00b}") << QString("ab");
     }
 
     void unicode()
