@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench fuzz format clean install package
+.PHONY: deps configure build run test test-sanitize bench fuzz format clean install package bench-startup
 
 deps:
 	bash scripts/install-deps
@@ -41,6 +41,9 @@ package: build
 
 bench: build
 	$(BUILD_DIR)/bench/ostrel-bench
+
+bench-startup: build
+	bash bench/startup-and-memory $(BUILD_DIR)
 
 fuzz: deps
 	bash scripts/run-fuzzers
