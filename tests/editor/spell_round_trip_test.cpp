@@ -69,16 +69,6 @@ QString pictureRtf()
     return "{\\pict\\pngblip\\picw2\\pich2 " + QString::fromLatin1(png.toHex()) + "}";
 }
 
-int pictureCount(const QTextDocument &document)
-{
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
-    }
-    return count;
-}
-
 QString normalised(const QString &rtf)
 {
     platform::RichTextBox oracle;
@@ -272,7 +262,7 @@ void SpellRoundTripTest::everythingButTheChangedWordsStays()
     const QString before = text1.TextRTF();
     const QString beforeText = text1.Text();
     const int undoSteps = text1.document()->availableUndoSteps();
-    QCOMPARE(pictureCount(*text1.document()), 1);
+    QCOMPARE(testsupport::pictureCount(*text1.document()), 1);
     const testsupport::MessageBoxRecorder messages;
     const testsupport::ModalDialogScript script({[answer](QWidget *dialog) {
         testsupport::clickButton(dialog, answer);
@@ -281,7 +271,7 @@ void SpellRoundTripTest::everythingButTheChangedWordsStays()
     editor::mnuspell(text1);
 
     QCOMPARE(script.stepsLeft(), 0);
-    QCOMPARE(pictureCount(*text1.document()), 1);
+    QCOMPARE(testsupport::pictureCount(*text1.document()), 1);
     if (text.isEmpty()) {
         QCOMPARE(text1.Text(), beforeText);
         QCOMPARE(text1.TextRTF(), before);

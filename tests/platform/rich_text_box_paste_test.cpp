@@ -53,16 +53,6 @@ QString dataUrl(const QByteArray &bytes)
     return "data:image/png;base64," + QString::fromLatin1(bytes.toBase64());
 }
 
-int pictureCount(const QTextDocument &document)
-{
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
-    }
-    return count;
-}
-
 bool drawsRed(QWidget &widget)
 {
     const QImage drawn = widget.grab().toImage();
@@ -164,7 +154,7 @@ private Q_SLOTS:
 
             const QString how = carrier == Carrier::Paste ? "pasted" : "dropped";
             QVERIFY2(box.Text() == "<" + text + ">", qPrintable(how + ": " + box.Text()));
-            QCOMPARE(pictureCount(*box.document()), drawsThePicture ? 1 : 0);
+            QCOMPARE(testsupport::pictureCount(*box.document()), drawsThePicture ? 1 : 0);
             QVERIFY2(drawsRed(box) == drawsThePicture, qPrintable(how));
         }
         QFile::remove(local);
@@ -192,7 +182,7 @@ private Q_SLOTS:
         data->setData("image/png", bytes);
         deliver(box, data, Carrier::Paste);
 
-        QCOMPARE(pictureCount(*box.document()), inserted ? 1 : 0);
+        QCOMPARE(testsupport::pictureCount(*box.document()), inserted ? 1 : 0);
         QCOMPARE(drawsRed(box), inserted);
         if (inserted)
             QCOMPARE(box.Text(), QString("<\ufffc>"));

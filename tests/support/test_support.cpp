@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace testsupport {
 
@@ -27,6 +29,16 @@ TemporaryWorkingDirectory::TemporaryWorkingDirectory()
 TemporaryWorkingDirectory::~TemporaryWorkingDirectory()
 {
     QDir::setCurrent(m_previous);
+}
+
+int pictureCount(const QTextDocument &document)
+{
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return count;
 }
 
 void isolateTestEnvironment()

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class QTextDocument;
+
 namespace testsupport {
 
 // Records every message box shown while it lives, and answers each at once with OK.
@@ -41,6 +43,9 @@ private:
     QString m_previous;
     QTemporaryDir m_dir;
 };
+
+// How many pictures the document holds.
+int pictureCount(const QTextDocument &document);
 
 // Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder, in
 // the file that a default-constructed QSettings uses.
