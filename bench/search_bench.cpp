@@ -4,7 +4,6 @@
 #include "text_services/open_find_replace.h"
 #include "text_services/search_operations.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
 
@@ -59,9 +58,9 @@ private:
     platform::RichTextBox m_box;
 };
 
-// untilLaidOut: also wait for the control to lay the changed text out again, which it otherwise
-// does lazily from the event loop after Replace All has returned.
-void replaceAll(benchmark::State &state, const QString &text, bool untilLaidOut = false)
+// untilResponsive: also let the event loop run once, as it does before the editor takes the next
+// input: the repaint at the caret, and whatever layout that needs.
+void replaceAll(benchmark::State &state, const QString &text, bool untilResponsive = false)
 {
     ShownEditor editor;
     for (auto _ : state) {
@@ -69,8 +68,8 @@ void replaceAll(benchmark::State &state, const QString &text, bool untilLaidOut 
         editor.load(text);
         state.ResumeTiming();
         text_services::Module1::ReplaceAll("fox", "cat", false, false);
-        if (untilLaidOut)
-            editor.box().document()->documentLayout()->documentSize();
+        if (untilResponsive)
+            QApplication::processEvents();
     }
     state.counters["matches"] = double(text.count("fox"));
 }
@@ -87,11 +86,11 @@ BENCHMARK(BM_ReplaceAllLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void BM_ReplaceAllLinesUntilLaidOut(benchmark::State &state)
+void BM_ReplaceAllLinesUntilResponsive(benchmark::State &state)
 {
     replaceAll(state, repeated(Line, state.range(0) * MiB), true);
 }
-BENCHMARK(BM_ReplaceAllLinesUntilLaidOut)
+BENCHMARK(BM_ReplaceAllLinesUntilResponsive)
     ->ArgName("MiB")
     ->Arg(1)
     ->Arg(10)

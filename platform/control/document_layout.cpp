@@ -79,6 +79,9 @@ qreal DocumentLayout::gapAbove(const QTextBlock &block, const QTextBlockFormat &
 
 qreal DocumentLayout::lineWidthLimit() const
 {
+    // While suspended, what is laid out keeps the width of before.
+    if (document()->pageSize().isNull() && m_laidOutWidth >= 0)
+        return m_laidOutWidth;
     const qreal pageWidth = document()->pageSize().width();
     return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
 }
@@ -432,36 +435,60 @@ void DocumentLayout::measureLater(int position) const
         m_measureTimer.start(0, const_cast<DocumentLayout *>(this));
 }
 
-void DocumentLayout::documentChanged(int from, int, int charsAdded)
+void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
     const QTextBlock first = doc->findBlock(from);
     const QTextBlock last = doc->findBlock(qMax(0, from + charsAdded - 1));
     if (!first.isValid())
         return;
-    // A null page size suspends the layout during a batch of edits, as on Qt's layout.
-    const bool suspended = doc->pageSize().isNull();
-    const bool layOutAll
-        = !suspended && last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce;
-    const int layOutTo = layOutAll   ? std::numeric_limits<int>::max()
-                         : suspended ? -1
-                                     : first.position() + CharactersLaidOutAtOnce;
-    if (from == 0 && charsAdded == doc->characterCount())
+    const bool whole = from == 0 && charsAdded == doc->characterCount();
+    if (doc->pageSize().isNull()) {
+        // A null page size suspends the layout during a batch of edits, as on Qt's layout. An
+        // edited paragraph keeps its height as its estimate until the layout resumes.
+        if (whole) {
+            m_suspended = true;
+            return;
+        }
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            block.clearLayout();
+            if (const int state = block.userState(); state >= 0)
+                block.setUserState(-state - 1);
+            if (block == last)
+                break;
+        }
+        return;
+    }
+    // When a suspension ends at the same width, what was measured stays, and only the
+    // paragraphs edited meanwhile are done again.
+    const qreal width = lineWidthLimit();
+    const bool resuming = m_suspended && whole && charsRemoved == 0 && width == m_laidOutWidth;
+    m_suspended = false;
+    if (whole && !resuming)
         m_widest = 0;
+    m_laidOutWidth = width;
     const QFontMetricsF metrics(doc->defaultFont());
     m_estimatedLineHeight = std::ceil(metrics.lineSpacing());
-    m_estimatedLineLength = qMax(1.0, lineWidthLimit() / qMax(1.0, metrics.averageCharWidth()));
+    m_estimatedLineLength = qMax(1.0, width / qMax(1.0, metrics.averageCharWidth()));
+    const int layOutTo = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
+                             ? std::numeric_limits<int>::max()
+                             : first.position() + CharactersLaidOutAtOnce;
     bool estimated = false;
     QTextBlock block = first;
     for (; block.isValid(); block = block.next()) {
-        block.clearLayout();
-        if (block.position() < layOutTo) {
-            measure(block);
-        } else {
-            estimate(block);
-            estimated = true;
+        const int state = block.userState();
+        if (!resuming || state < 0) {
+            block.clearLayout();
+            if (block.position() < layOutTo) {
+                measure(block);
+            } else {
+                // A paragraph edited during the suspension keeps its old height meanwhile.
+                if (!resuming || state == -1)
+                    estimate(block);
+                estimated = true;
+            }
+            refreshExtent(block);
         }
-        refreshExtent(block);
         if (block == last)
             break;
     }
@@ -470,14 +497,18 @@ void DocumentLayout::documentChanged(int from, int, int charsAdded)
         refreshExtent(block.next());
     if (estimated)
         measureLater(first.position());
-
     const qreal changedTop = top(first) - gapAbove(first, first.blockFormat());
     Q_EMIT update(QRectF(0, changedTop, Unbounded, Unbounded));
+    reportSize();
+}
+
+void DocumentLayout::reportSize() const
+{
     const QSizeF size = documentSize();
-    if (size != m_reportedSize) {
-        m_reportedSize = size;
-        Q_EMIT documentSizeChanged(size);
-    }
+    if (size == m_reportedSize)
+        return;
+    m_reportedSize = size;
+    Q_EMIT const_cast<DocumentLayout *>(this)->documentSizeChanged(size);
 }
 
 void DocumentLayout::timerEvent(QTimerEvent *event)
@@ -509,11 +540,7 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
         m_sizeTimer.stop();
         const qreal from = m_changedFrom;
         m_changedFrom = -1;
-        const QSizeF size = documentSize();
-        if (size != m_reportedSize) {
-            m_reportedSize = size;
-            Q_EMIT documentSizeChanged(size);
-        }
+        reportSize();
         Q_EMIT update(QRectF(0, from, Unbounded, Unbounded));
         return;
     }

@@ -63,6 +63,7 @@ private:
                       const QTextCharFormat *selected) const;
     void heightsChanged(qreal fromY) const;
     void measureLater(int position) const;
+    void reportSize() const;
 
     int m_cursorWidth = 1;
     // Position from which the idle-time pass goes on measuring, -1 when all are measured.
@@ -71,6 +72,11 @@ private:
     mutable QBasicTimer m_sizeTimer;
     mutable qreal m_changedFrom = -1;
     mutable qreal m_widest = 0;
+    // The line width that the measured heights hold for; none at first, since the document may
+    // hold heights of an earlier layout.
+    qreal m_laidOutWidth = -1;
+    // The page size was nulled to suspend the layout during a batch of edits.
+    bool m_suspended = false;
     mutable QSizeF m_reportedSize;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;

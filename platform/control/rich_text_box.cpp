@@ -84,8 +84,32 @@ RichTextBox::RichTextBox(QWidget *parent)
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
     document()->setDocumentLayout(new DocumentLayout(document()));
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (holdsFrames() == hasOwnLayout())
+            QMetaObject::invokeMethod(this, &RichTextBox::chooseLayout, Qt::QueuedConnection);
+    });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
+}
+
+bool RichTextBox::holdsFrames() const
+{
+    return !document()->rootFrame()->childFrames().isEmpty();
+}
+
+bool RichTextBox::hasOwnLayout() const
+{
+    return qobject_cast<DocumentLayout *>(document()->documentLayout()) != nullptr;
+}
+
+// The control's own layout keeps the cost of a keystroke apart from the document's length but
+// places no frames, so a document that holds a table is laid out by Qt's, which a document
+// without a layout makes for itself.
+void RichTextBox::chooseLayout()
+{
+    if (holdsFrames() != hasOwnLayout())
+        return;
+    document()->setDocumentLayout(holdsFrames() ? nullptr : new DocumentLayout(document()));
 }
 
 QString RichTextBox::Text() const

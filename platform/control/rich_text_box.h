@@ -123,6 +123,9 @@ protected:
 
 private:
     void mergeSelectionFormat(const QTextCharFormat &format);
+    bool holdsFrames() const;
+    bool hasOwnLayout() const;
+    void chooseLayout();
     // Runs edit with the layout told nothing, then has the document laid out again lazily.
     void editWithLazyLayout(const std::function<void()> &edit);
     enum class History { OneUndoStep, Fresh };

@@ -31,15 +31,17 @@ QFont RichTextBox::documentFont() const
 // Laying the text out again is what costs most of a large edit, and the control would do it at once
 // for the whole changed range and again to show the caret. Both ways round it are here.
 //
-// With its page size unset the document lays nothing out during the edit, and setting the size
-// back has it laid out again lazily, from the visible part on. Whatever moves the view must do so
+// With a null page size the layout lays nothing out during the edit (the control's own only
+// estimates the changed paragraphs), and setting the size back has it laid out again lazily,
+// from the visible part on. Whatever moves the view must do so
 // before the edit, while the layout is still valid. (Loading a file this way measured five times
 // slower than the way of replaceContent below.)
 void RichTextBox::editWithLazyLayout(const std::function<void()> &edit)
 {
     QTextDocument &edited = *document();
     const QSizeF pageSize = edited.pageSize();
-    edited.setPageSize(QSizeF());
+    // QSizeF() is (-1, -1), which does not suspend it.
+    edited.setPageSize(QSizeF(0, 0));
     edit();
     edited.setPageSize(pageSize);
 }
@@ -79,6 +81,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
         insert(cursor);
         cursor.endEditBlock();
         setTextCursor(QTextCursor(&replaced));
+        chooseLayout();
         return;
     }
     // Cleared inside the edit block, as QTextDocument::setPlainText does, the change reads as a
@@ -96,6 +99,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
     setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
     replaced.setUndoRedoEnabled(undo);
+    chooseLayout();
 }
 
 void RichTextBox::appendPlainText(const QString &text)

@@ -210,6 +210,32 @@ private Q_SLOTS:
                  pair.qt.documentLayout()->documentSize());
     }
 
+    // Edits made with the layout suspended (a null page size, as Replace All does) are laid out
+    // when it resumes, and the paragraphs they did not touch keep their heights.
+    void suspendedEditsAreLaidOutOnResuming()
+    {
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(3);
+        LayoutPair pair(("<p>" + words + "</p>").repeated(40));
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            const QSizeF pageSize = document->pageSize();
+            document->setPageSize(QSizeF(0, 0));
+            QTextCursor cursor(document);
+            for (const int number : {3, 17, 30}) {
+                cursor.setPosition(document->findBlockByNumber(number).position());
+                cursor.insertText(words);
+            }
+            document->setPageSize(pageSize);
+        }
+        const auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QTRY_VERIFY(ours->measuredAll());
+        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            QVERIFY(
+                near(ours->blockBoundingRect(b), pair.qt.documentLayout()->blockBoundingRect(a)));
+        }
+        QCOMPARE(ours->documentSize(), pair.qt.documentLayout()->documentSize());
+    }
+
     // A document too long to lay out at once starts with estimated heights and ends, after idle
     // time, with the geometry of Qt's layout.
     void idleTimeMeasuresLongDocuments()
@@ -226,6 +252,24 @@ private Q_SLOTS:
                 ours->blockBoundingRect(pair.ours.findBlockByNumber(number)),
                 pair.qt.documentLayout()->blockBoundingRect(pair.qt.findBlockByNumber(number))));
         }
+    }
+
+    // Qt's layout places the frames of tables; the control's takes over again once they are gone.
+    void tablesAreLaidOutByQtsLayout()
+    {
+        platform::RichTextBox box;
+        box.setText("before");
+        const auto ownLayout = [&] {
+            return qobject_cast<DocumentLayout *>(box.document()->documentLayout()) != nullptr;
+        };
+        QVERIFY(ownLayout());
+        box.textCursor().insertTable(2, 3);
+        QTRY_VERIFY(!ownLayout());
+        const QTextBlock cell = box.document()->findBlock(box.textCursor().position());
+        QVERIFY(box.document()->documentLayout()->blockBoundingRect(cell).width() > 0);
+        box.setText("after");
+        QTRY_VERIFY(ownLayout());
+        QCOMPARE(box.Text(), QString("after"));
     }
 
     // The caret walks through the text with the arrow keys and page keys as in a QTextEdit with
