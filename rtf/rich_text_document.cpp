@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -266,7 +267,15 @@ void DocumentBuilder::startTable()
         }
         format.setColumnWidthConstraints(widths);
     }
-    m_tables.push_back({m_cursor.insertTable(rows, columns, format), &model});
+    QTextTable *table = m_cursor.insertTable(rows, columns, format);
+    // A row with fewer cells than the widest has its last cell span the rest, as other word
+    // processors show it.
+    for (int row = 0; row < rows && size_t(row) < model.cellsPerRow.size(); ++row) {
+        const int cells = std::max(model.cellsPerRow[size_t(row)], 1);
+        if (cells < columns)
+            table->mergeCells(row, cells - 1, 1, columns - cells + 1);
+    }
+    m_tables.push_back({table, &model});
 }
 
 void DocumentBuilder::nextCell()
@@ -454,29 +463,33 @@ int DocumentReader::imageIndex(const QTextImageFormat &format)
     QVariant resource = m_document.resource(originalPictureResource, url);
     if (resource.isNull())
         resource = m_document.resource(QTextDocument::ImageResource, url);
+    // A PNG or JPEG kept as bytes goes back as it came, even where it cannot be decoded.
     Image image;
-    QImage decoded;
+    QSize pixels;
     if (resource.userType() == QMetaType::QByteArray) {
         image.data = resource.toByteArray();
-        decoded = QImage::fromData(image.data);
-    } else {
-        decoded = resource.value<QImage>();
-    }
-    if (decoded.isNull()) {
-        m_images.insert(name, -1);
-        return -1;
+        QBuffer buffer(&image.data);
+        buffer.open(QIODevice::ReadOnly);
+        pixels = QImageReader(&buffer).size();
     }
     if (const std::optional<ImageKind> kind = imageKind(image.data)) {
         image.kind = *kind;
     } else {
+        const QImage decoded
+            = image.data.isEmpty() ? resource.value<QImage>() : QImage::fromData(image.data);
+        if (decoded.isNull()) {
+            m_images.insert(name, -1);
+            return -1;
+        }
+        pixels = decoded.size();
         image.data.clear();
         QBuffer buffer(&image.data);
         buffer.open(QIODevice::WriteOnly);
         decoded.save(&buffer, "PNG");
         image.kind = ImageKind::Png;
     }
-    const double width = format.width() > 0 ? format.width() : decoded.width();
-    const double height = format.height() > 0 ? format.height() : decoded.height();
+    const double width = format.width() > 0 ? format.width() : std::max(pixels.width(), 1);
+    const double height = format.height() > 0 ? format.height() : std::max(pixels.height(), 1);
     image.widthTwips = int(std::lround(width * twipsPerPixel));
     image.heightTwips = int(std::lround(height * twipsPerPixel));
     const int index = int(m_result.images.size());

@@ -1151,10 +1151,10 @@ void Reader::textBytes(QByteArrayView bytes)
         m_picture.hexText(bytes);
         return;
     }
-    const auto ascii = [](char c) {
+    const auto isAscii = [](char c) {
         return uchar(c) < 0x80;
     };
-    if (m_literalText == LiteralText::Utf8 && !std::all_of(bytes.begin(), bytes.end(), ascii)) {
+    if (m_literalText == LiteralText::Utf8 && !std::all_of(bytes.begin(), bytes.end(), isAscii)) {
         const QString decoded = QString::fromUtf8(bytes);
         for (const QChar c : decoded)
             unicodeCharacter(c.unicode());
@@ -1182,9 +1182,11 @@ void Reader::textBytes(QByteArrayView bytes)
     out.resize(start + bytes.size());
     char16_t *write = reinterpret_cast<char16_t *>(out.data()) + start;
     const qsizetype size = bytes.size();
+    // A symbol font moves even ASCII to its private use area.
+    const uchar ascii = page.number() == CodePage::symbol ? 0x20 : 0x80;
     for (qsizetype i = 0; i < size; ++i) {
         const uchar byte = uchar(bytes[i]);
-        if (byte < 0x80) {
+        if (byte < ascii) {
             if (visible(char(byte)))
                 *write++ = byte;
         } else if (page.isLeadByte(byte)) {

@@ -457,11 +457,19 @@ void Writer::rowDefinition()
         columns = std::max(columns, count);
     word("trowd");
     word("trgaph", 108);
+    const auto columnWidth = [&](int column) {
+        const int width
+            = size_t(column) < table.columnWidths.size() ? table.columnWidths[size_t(column)] : 0;
+        return width > 0 ? width : textWidthTwips / columns;
+    };
     int right = 0;
     for (int cell = 0; cell < std::max(cells, 1); ++cell) {
-        const int width
-            = size_t(cell) < table.columnWidths.size() ? table.columnWidths[size_t(cell)] : 0;
-        right += width > 0 ? width : textWidthTwips / columns;
+        right += columnWidth(cell);
+        // The last cell of a short row spans the columns it lacks.
+        if (cell == cells - 1) {
+            for (int column = cells; column < columns; ++column)
+                right += columnWidth(column);
+        }
         for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
             word(side);
             word("brdrs");

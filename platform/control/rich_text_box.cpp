@@ -88,6 +88,10 @@ RichTextBox::RichTextBox(QWidget *parent)
         if (holdsFrames() == hasOwnLayout())
             QMetaObject::invokeMethod(this, &RichTextBox::chooseLayout, Qt::QueuedConnection);
     });
+    // An edit makes the selection set before it stale, whatever the cursor.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        m_setSelection = {-1, -1, -1, -1};
+    });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
 }
@@ -131,38 +135,53 @@ void RichTextBox::setText(const QString &text)
     setTextCursor(cursor);
 }
 
+std::pair<int, int> RichTextBox::selectionRange() const
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.anchor() == m_setSelection.cursorAnchor
+        && cursor.position() == m_setSelection.cursorPosition)
+        return {m_setSelection.start, m_setSelection.end};
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void RichTextBox::select(int start, int end)
+{
+    const int last = document()->characterCount() - 1;
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    m_setSelection = {start, end, textCursor().anchor(), textCursor().position()};
+}
+
 int RichTextBox::SelStart() const
 {
-    return textCursor().selectionStart();
+    return selectionRange().first;
 }
 
 void RichTextBox::setSelStart(int start)
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
-    setTextCursor(cursor);
+    select(start, start);
 }
 
 int RichTextBox::SelLength() const
 {
-    const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    const auto [start, end] = selectionRange();
+    return end - start;
 }
 
 void RichTextBox::setSelLength(int length)
 {
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    const int end = std::clamp(start + std::max(length, 0), 0, document()->characterCount() - 1);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    const int start = SelStart();
+    select(start, start + std::max(length, 0));
 }
 
 QString RichTextBox::SelText() const
 {
-    const QTextCursor cursor = textCursor();
-    return rtf::documentText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    const auto [start, end] = selectionRange();
+    return rtf::documentText(*document(), start, end);
 }
 
 void RichTextBox::setSelText(const QString &text)

@@ -133,8 +133,22 @@ private:
     // start. A fresh history is laid out lazily as well.
     void replaceContent(History history, const std::function<void(QTextCursor &)> &insert);
 
+    // The selection as SelStart and SelLength set it, and the cursor Qt made of it: across a
+    // table's edge Qt widens a selection to whole cells or the whole table. While the cursor stays
+    // as Qt made it, the offsets are those that were set.
+    struct SetSelection
+    {
+        int start = 0;
+        int end = 0;
+        int cursorAnchor = 0;
+        int cursorPosition = 0;
+    };
+    std::pair<int, int> selectionRange() const;
+    void select(int start, int end);
+
     // Names the pictures pasted as data apart.
     int m_pastedImages = 0;
+    SetSelection m_setSelection;
 };
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "editor/clip_slots.h"
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
+#include "support/document_structure.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -160,6 +162,20 @@ private Q_SLOTS:
         text1->undo();
         QCOMPARE(text1->Text(), QString("one two\nthreeone"));
         QVERIFY(formatAt(text1, 0).fontWeight() >= QFont::Bold);
+    }
+
+    void pasteKeepsTablesListsPicturesAndLinks()
+    {
+        EditorWindow window;
+        platform::RichTextBox *text1 = window.text1();
+        text1->setTextRTF(testsupport::richDocumentRtf());
+        const QStringList structure = testsupport::documentStructure(*text1->document());
+        const QString before = text1->Text();
+        select(text1, int(before.indexOf("north west")), 10);
+        window.clipSlots()->copy(2);
+        window.clipSlots()->paste(2);
+        QCOMPARE(text1->Text(), before + "north west");
+        QCOMPARE(testsupport::documentStructure(*text1->document()), structure);
     }
 
     void multiLineSlotKeepsItsLineBreaks()

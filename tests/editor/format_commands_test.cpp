@@ -4,6 +4,8 @@
 #include "support/dialog_driver.h"
 #include "support/fake_printer_system.h"
 #include "support/scripted_common_dialog.h"
+#include "support/document_structure.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -187,6 +189,45 @@ private Q_SLOTS:
         QCOMPARE(text1.SelAlignment(), std::optional(start));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("clipboard before"));
         QCOMPARE(text1.Text(), QString("first\nsecond\nthird"));
+    }
+
+    // Bold, alignment and font reach text in a table's cell and in a list item as anywhere,
+    // and leave the table, its cells and the lists as they were.
+    void formattingCommandsWorkInTablesAndLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a table cell") << "north east";
+        QTest::newRow("a bulleted list item") << "second bullet";
+        QTest::newRow("a numbered list item") << "numbered";
+    }
+
+    void formattingCommandsWorkInTablesAndLists()
+    {
+        QFETCH(QString, text);
+        ScriptedEditor editor;
+        platform::RichTextBox &text1 = editor.text1();
+        text1.setTextRTF(testsupport::richDocumentRtf());
+        const QStringList structure = testsupport::documentStructure(*text1.document());
+        const int start = int(text1.Text().indexOf(text));
+        QVERIFY(start > 0);
+
+        editor.select(start, int(text.size()));
+        editor.choose("mnubold");
+        editor.choose("mnuRight");
+        editor.dialog->confirmFont("Liberation Mono", 15);
+        editor.choose("mnustyle");
+
+        for (int position = start; position < start + text.size(); ++position) {
+            const QTextCharFormat format = formatAt(text1, position);
+            QVERIFY(isBold(format));
+            QCOMPARE(format.fontFamilies().toStringList().value(0), QString("Liberation Mono"));
+            QCOMPARE(format.fontPointSize(), 15.0);
+        }
+        QVERIFY(!isBold(formatAt(text1, start - 2)));
+        QCOMPARE(text1.SelAlignment(), std::optional(platform::Alignment::Right));
+        editor.select(start - 2, 0);
+        QCOMPARE(text1.SelAlignment(), std::optional(platform::Alignment::Left));
+        QCOMPARE(testsupport::documentStructure(*text1.document()), structure);
     }
 
     void fontNameAndSizeReachExactlyTheSelection()

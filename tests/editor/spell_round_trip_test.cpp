@@ -1,6 +1,8 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
 #include "spelling/spelling_dialog.h"
+#include "support/document_structure.h"
+#include "support/rich_document.h"
 #include "support/spelling_test_support.h"
 #include "support/test_support.h"
 #include "editor/spell_command.h"
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void spellCheckMenuRunsTheRoundTrip();
     void everythingButTheChangedWordsStays_data();
     void everythingButTheChangedWordsStays();
+    void tablesListsPicturesAndLinksComeBack();
 
 private:
     std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
@@ -199,6 +202,43 @@ void SpellRoundTripTest::missingDictionaryLeavesTheDocumentAndSaysWhy()
     QCOMPARE(messages.calls().front().title, "Ostrel Edit");
     QVERIFY2(messages.calls().front().text.contains(missing),
              qPrintable(messages.calls().front().text));
+}
+
+// The document goes to the word processor as RTF and comes back as RTF: every table, list,
+// picture and link with it, and the correction in its place.
+void SpellRoundTripTest::tablesListsPicturesAndLinksComeBack()
+{
+    m_wordBasic.emplace(QStringList{"See",
+                                    "the",
+                                    "site",
+                                    "old",
+                                    "and",
+                                    "marked",
+                                    "words",
+                                    "first",
+                                    "bullet",
+                                    "second",
+                                    "numbered",
+                                    "north",
+                                    "west",
+                                    "east",
+                                    "south",
+                                    "A",
+                                    "picture",
+                                    "here"});
+    platform::RichTextBox text1;
+    text1.setTextRTF(testsupport::richDocumentRtf());
+    const QStringList structure = testsupport::documentStructure(*text1.document());
+    const QString before = text1.Text();
+    const testsupport::MessageBoxRecorder messages;
+    QStringList asked;
+    const testsupport::ModalDialogScript script(answerEachWith("change", asked, 1));
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(asked, QStringList({"wordz"}));
+    QCOMPARE(text1.Text(), QString(before).replace("wordz", "words"));
+    QCOMPARE(testsupport::documentStructure(*text1.document()), structure);
 }
 
 void SpellRoundTripTest::spellCheckMenuRunsTheRoundTrip()

@@ -1,4 +1,5 @@
 #include "platform/control/rich_text_box.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
 #include <QProcess>
@@ -43,6 +44,34 @@ private Q_SLOTS:
         QCOMPARE(box.SelText(), QString::fromUcs4(U"\U0001F600") + "e");
         QCOMPARE(box.SelStart(), 5);
         QCOMPARE(box.SelLength(), 3);
+    }
+
+    // Text shows each table mark, list item and picture as one character, so a selection set at
+    // any offset holds the character Text has there.
+    void textAndSelectionAgreeOverTablesListsAndPictures()
+    {
+        RichTextBox box;
+        box.setTextRTF(
+            QString::fromLatin1(
+                "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                "\\ls1 item\\par\\pard\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\par c"
+                "\\cell\\row\\pard\\intbl\\itap1 d\\cell\\pard\\intbl\\itap2 x\\nestcell "
+                "y\\nestcell"
+                "{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}"
+                "\\pard\\intbl\\itap1\\cell\\row\\pard {\\pict\\pngblip ")
+            + QString::fromLatin1(testsupport::smallPng().toHex()) + " } end}");
+        const QString text = box.Text();
+        QCOMPARE(text, QString("item\na\tb\nc\nd\t\nx\ty\n\n\uFFFC end"));
+        for (int i = 0; i < text.size(); ++i) {
+            box.setSelStart(i);
+            box.setSelLength(1);
+            QCOMPARE(box.SelStart(), i);
+            QCOMPARE(box.SelText(), text.mid(i, 1));
+        }
+        box.setSelStart(2);
+        box.setSelLength(int(text.size()) - 4);
+        QCOMPARE(box.SelText(), text.mid(2, text.size() - 4));
     }
 
     void settingTextDropsFormattingInOneUndoStep()

@@ -1,6 +1,7 @@
 #include "rtf/document_text.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
+#include "support/document_structure.h"
 #include "support/hostile_rtf.h"
 #include "support/test_support.h"
 
@@ -9,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 using rtf::CharacterFormat;
 using rtf::ParagraphAlignment;
@@ -74,7 +77,7 @@ QString fixturePath(const QString &name)
 }
 
 // A list item as the .txt files show it: marker, space, text.
-const QRegularExpression theirListItem(R"(^\s*(•|\d+\.)\s+(.*)$)");
+const QRegularExpression theirListItem(R"(^\s*(•|◦|▪|\d+\.|[ivxlc]+\.|[A-Z]\.)\s+(.*)$)");
 // A list marker that a file without lists writes as text, with a tab.
 const QRegularExpression ourTextMarker(R"(^(•|\d+\.)\t)");
 
@@ -450,6 +453,8 @@ private Q_SLOTS:
         QTest::newRow("LibreOffice structure") << "libreoffice/structure";
         QTest::newRow("AbiWord structure") << "abiword/structure";
         QTest::newRow("pandoc structure") << "pandoc/structure";
+        QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
+        QTest::newRow("Word-style structure") << "word/structure";
     }
 
     // The text, as the control shows it, must match the other word processor's, line by line and
@@ -497,6 +502,169 @@ private Q_SLOTS:
             else
                 QCOMPARE(actualLines[i], expectedLines[i]);
         }
+    }
+
+    // Lists, tables, pictures and character properties become what QTextDocument has for them.
+    void fixtureStructure_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("LibreOffice rich structure")
+            << "libreoffice/rich-structure"
+            << QStringList{"strike: struck out words",
+                           "super: 2",
+                           "sub: 2",
+                           "background #ffff00: highlighted phrase",
+                           "background #c0e0ff: shaded phrase",
+                           "link https://example.org/docs?a=1&b=2: the documentation",
+                           "list disc 0: Apple",
+                           "list disc 1: Nested kiwi",
+                           "list disc 0: Pear",
+                           "list decimal 0: First step",
+                           "list decimal 0: Second step",
+                           "table 2x2",
+                           "cell 0,0: North west",
+                           "cell 0,1: North east",
+                           "cell 1,0: South west",
+                           "cell 1,1: South east",
+                           "image 480x360"};
+        QTest::newRow("Word-style structure")
+            << "word/structure"
+            << QStringList{"strike: struck",
+                           "strike: doubled",
+                           "super: 3",
+                           "sub: 2",
+                           "super: 1",
+                           "super: i",
+                           "background #ffff00: yellow",
+                           "background #cce8cf: green",
+                           "link http://www.example.com/word: Word link",
+                           "link #_Toc1: inside",
+                           "list disc 0: Bullet one",
+                           "list lower-roman 1: Roman under it",
+                           "list decimal 0: Numbered one",
+                           "list decimal 0: Numbered two",
+                           "list disc 0: Old-style bullet",
+                           "list upper-alpha 0: Old-style letter",
+                           "table 2x2",
+                           "cell 0,0: Top left",
+                           "cell 1,1: Nest:",
+                           "table 1x2",
+                           "cell 0,0: in a",
+                           "cell 0,1: in b",
+                           "image 135x90",
+                           "image 240x180"};
+    }
+
+    void fixtureStructure()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        rtf::insertRichText(cursor, read(fileContents(fixturePath(name + ".rtf"))));
+        const QStringList structure = testsupport::documentStructure(document);
+        for (const QString &line : expected)
+            QVERIFY2(structure.contains(line),
+                     qPrintable(line + "\nnot in\n" + structure.join('\n')));
+        // Each list's items count on in one QTextList: both numbered items are in the same one.
+        QSet<const QTextList *> lists;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (block.text().startsWith(QLatin1String("Numbered"))
+                || block.text().endsWith(" step"))
+                lists.insert(block.textList());
+        }
+        QCOMPARE(lists.size(), 1);
+    }
+
+    // Each fault shown by a minimal input, with what another reader takes from it: the text and
+    // the formatting of one word ("" where only the text matters).
+    void readerFaults_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("formatting");
+
+        const QByteArray deep(5000, '{');
+        const QByteArray deepEnd(5000, '}');
+        QTest::newRow("1: a double-byte lead before } leaves the brace its meaning")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 G;}}\\f0 {\\b "
+                          "\\'93}rest}")
+            << QString::fromUtf8("\uFFFDrest") << "rest"
+            << "regular G 12pt auto left";
+        QTest::newRow("1: a double-byte lead before a control word leaves the word")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 A\\'93\\par B}")
+            << QString::fromUtf8("A\uFFFD\nB") << ""
+            << "";
+        QTest::newRow("2: \\fcharset0 is Windows-1252 whatever \\ansicpg says")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}"
+                          "{\\f1\\fcharset0 Arial;}}\\f1 caf\\'e9 \\'80}")
+            << QString::fromUtf8("café €") << ""
+            << "";
+        QTest::newRow("2: \\fcharset2 gives U+F0xx only in a symbol font")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset2 Symbol;}"
+                          "{\\f1\\fcharset2 Arial;}}\\f0 a\\'b7\\f1 a\\'cf}")
+            << QString::fromUtf8("\uF061\uF0B7aП") << ""
+            << "";
+        QTest::newRow("3: after \\rtlch the associated properties make Arabic bold 16 pt")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Tahoma;}}"
+                          "{\\rtlch\\af1\\ab\\afs32 \\ltrch\\f0\\fs24 \\u1605?\\u1585?\\u1581?} x}")
+            << QString::fromUtf8("مرح x") << QString::fromUtf8("مرح")
+            << "bold Tahoma 16pt auto left";
+        QTest::newRow("3: Latin text keeps its own properties beside them")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Tahoma;}}"
+                          "{\\rtlch\\af1\\ab\\afs32 \\ltrch\\f0\\fs24 latin}}")
+            << "latin"
+            << "latin"
+            << "regular Arial 12pt auto left";
+        QTest::newRow("4: \\ql in a right-to-left paragraph is its start, the right")
+            << QByteArray("{\\rtf1\\rtlpar\\ql start\\par\\pard\\rtlpar\\qr end\\par\\pard plain}")
+            << "start\nend\nplain"
+            << "start"
+            << "regular default 12pt auto right";
+        QTest::newRow("4: \\qr in a right-to-left paragraph is its end, the left")
+            << QByteArray("{\\rtf1\\rtlpar\\ql start\\par\\pard\\rtlpar\\qr end\\par\\pard plain}")
+            << "start\nend\nplain"
+            << "end"
+            << "regular default 12pt auto left";
+        QTest::newRow("5: a paragraph property in a group that closes before \\par holds")
+            << QByteArray("{\\rtf1 {\\qc centred}\\par after}") << "centred\nafter"
+            << "centred"
+            << "regular default 12pt auto center";
+        QTest::newRow("5: and ends with its paragraph")
+            << QByteArray("{\\rtf1 {\\qc centred}\\par after}") << "centred\nafter"
+            << "after"
+            << "regular default 12pt auto left";
+        QTest::newRow("6: \\u beyond 16 bits is no character: the fallback shows")
+            << QByteArray("{\\rtf1 a\\u128512?b\\u-40000?c}") << "a?b?c"
+            << ""
+            << "";
+        QTest::newRow("7: control characters from escapes are dropped, a tab kept")
+            << QByteArray("{\\rtf1 a\\'04b\\'1fc\\'0bd\\u12?e\\'09f}") << "abcde\tf"
+            << ""
+            << "";
+        QTest::newRow("8: font names are trimmed when \\colortbl starts in the font table")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0  Arial ;}\\colortbl;}\\f0 text}") << "text"
+            << "text"
+            << "regular Arial 12pt auto left";
+        QTest::newRow("8: destinations come back past 4096 nested groups")
+            << QByteArray("{\\rtf1 " + deep + "{\\fonttbl{\\f0 A;}}after" + deepEnd + "}")
+            << "after"
+            << ""
+            << "";
+    }
+
+    void readerFaults()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        QFETCH(QString, formatting);
+        const RichText rich = read(rtf);
+        QCOMPARE(plainText(rich), text);
+        if (!word.isEmpty())
+            QCOMPARE(formattingOf(rich, word), formatting);
     }
 
     void fixtureFormatting_data()

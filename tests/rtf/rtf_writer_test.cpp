@@ -1,9 +1,13 @@
 #include "platform/control/rich_text_box.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
+#include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
+#include "support/document_structure.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -108,6 +112,39 @@ void fillRandomDocument(QTextDocument &document, quint32 seed)
         }
     }
     cursor.endEditBlock();
+}
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name + ".rtf";
+}
+
+// LibreOffice as the oracle: it reads ours.rtf in the folder and writes it again as RTF of its
+// own, whose path this gives.
+QString throughLibreOffice(const QTemporaryDir &directory)
+{
+    QProcess libreOffice;
+    libreOffice.start(
+        QStandardPaths::findExecutable("soffice"),
+        {"-env:UserInstallation="
+             + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
+         "--headless",
+         "--convert-to",
+         "rtf",
+         "--outdir",
+         directory.filePath("out"),
+         directory.filePath("ours.rtf")});
+    if (!libreOffice.waitForFinished(60000)) {
+        libreOffice.kill();
+        qWarning("LibreOffice did not finish");
+    }
+    return directory.filePath("out/ours.rtf");
+}
+
+// LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
+QString spaces(QString text)
+{
+    return text.replace(QString::fromUtf8("\u2006 "), " ");
 }
 
 std::vector<rtf::Paragraph> alignments(const QTextDocument &document)
@@ -249,40 +286,82 @@ private Q_SLOTS:
     void libreOfficeReadsWhatWeWrite()
     {
         QFETCH(quint32, seed);
-        const QString soffice = QStandardPaths::findExecutable("soffice");
-        if (soffice.isEmpty())
+        if (QStandardPaths::findExecutable("soffice").isEmpty())
             QSKIP("LibreOffice is not installed");
         QTemporaryDir directory;
         RichTextBox original;
         fillRandomDocument(*original.document(), seed);
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
-        QProcess libreOffice;
-        libreOffice.start(
-            soffice,
-            {"-env:UserInstallation="
-                 + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
-             "--headless",
-             "--convert-to",
-             "rtf",
-             "--outdir",
-             directory.filePath("out"),
-             directory.filePath("ours.rtf")});
-        if (!libreOffice.waitForFinished(60000)) {
-            libreOffice.kill();
-            QFAIL("LibreOffice did not finish");
-        }
         RichTextBox copy;
-        QVERIFY(copy.LoadFile(directory.filePath("out/ours.rtf"), platform::FileFormat::RichText));
-        // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
-        const auto spaces = [](QString text) {
-            return text.replace(QString::fromUtf8("\u2006 "), " ");
-        };
+        QVERIFY(copy.LoadFile(throughLibreOffice(directory), platform::FileFormat::RichText));
         QCOMPARE(spaces(copy.Text()), original.Text());
         QStringList copyRuns = runs(copy);
         for (QString &run : copyRuns)
             run = spaces(run);
         QCOMPARE(copyRuns, runs(original));
+    }
+
+    // What other word processors wrote, through us, is what LibreOffice then reads: every
+    // strike-out, raised and lowered text, highlight, link, list, table, cell and picture.
+    void libreOfficeKeepsWhatWeKeep_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
+        QTest::newRow("Word-style structure") << "word/structure";
+    }
+
+    void libreOfficeKeepsWhatWeKeep()
+    {
+        QFETCH(QString, fixture);
+        if (QStandardPaths::findExecutable("soffice").isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir directory;
+        RichTextBox original;
+        QVERIFY(original.LoadFile(fixturePath(fixture), platform::FileFormat::RichText));
+        QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
+
+        RichTextBox copy;
+        QVERIFY(copy.LoadFile(throughLibreOffice(directory), platform::FileFormat::RichText));
+        QCOMPARE(spaces(copy.Text()), original.Text());
+        QCOMPARE(testsupport::documentStructure(*copy.document()),
+                 testsupport::documentStructure(*original.document()));
+        // Arabic keeps its bold, size and font through the associated properties.
+        if (fixture == "word/structure") {
+            const QStringList arabic = runs(copy).filter(QString::fromUtf8("مرحبا"));
+            QCOMPARE(arabic.size(), 1);
+            QVERIFY2(arabic[0].contains("\"bold\":true") && arabic[0].contains("\"size\":16")
+                         && arabic[0].contains("\"font\":\"Arial\""),
+                     qPrintable(arabic[0]));
+        }
+    }
+
+    // Read, written, read and written again, then a third time: the second and third files are
+    // the same bytes, for every fixture.
+    void writingIsStable_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        const QDir fixtures(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"));
+        for (const QString &folder : fixtures.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString &file : QDir(fixtures.filePath(folder)).entryList({"*.rtf"}))
+                QTest::newRow(qPrintable(folder + '/' + file)) << folder + '/' + file.chopped(4);
+        }
+    }
+
+    void writingIsStable()
+    {
+        QFETCH(QString, fixture);
+        QFile file(fixturePath(fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto throughDocument = [](const QByteArray &rtf) {
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            rtf::insertRichText(cursor, rtf::readRtf(rtf));
+            return rtf::writeRtf(rtf::richTextOf(document));
+        };
+        const QByteArray first = throughDocument(file.readAll());
+        const QByteArray second = throughDocument(first);
+        QCOMPARE(throughDocument(second), second);
     }
 
     void emptyDocumentRoundTrips()

@@ -1,4 +1,5 @@
 #include "platform/control/rich_text_box.h"
+#include "support/document_structure.h"
 #include "support/drawn_document.h"
 #include "support/reference_search.h"
 #include "support/shown_messages.h"
@@ -386,6 +387,42 @@ private Q_SLOTS:
         box.setSelStart(8);
         box.setSelLength(11);
         QCOMPARE(box.SelBold(), std::optional<bool>(false));
+    }
+
+    // In a table Find and Replace see the text as Text shows it, cells split by tabs and rows
+    // by line ends, and select what they find at the offsets Text gives it.
+    void findAndReplaceAcrossTableCells()
+    {
+        RichTextBox box;
+        box.setTextRTF(
+            "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000"
+            "\\pard\\intbl cat one\\cell cat two\\cell\\row"
+            "\\trowd\\cellx1000\\cellx2000\\pard\\intbl cat three\\cell cat four\\cell\\row"
+            "\\pard after cat}");
+        const QString text = box.Text();
+        QCOMPARE(text, QString("before\ncat one\tcat two\ncat three\tcat four\nafter cat"));
+        box.setSelStart(0);
+        const SearchTarget searched(box, true);
+        testsupport::MessageBoxRecorder recorder;
+        for (qsizetype at = text.indexOf("cat"); at >= 0; at = text.indexOf("cat", at + 1)) {
+            text_services::Module1::FindNext("cat", false, false, true);
+            QCOMPARE(box.SelStart(), int(at));
+            QCOMPARE(box.SelText(), QString("cat"));
+        }
+        box.setSelStart(0);
+        text_services::Module1::FindNext("one\tcat two\ncat", false, false, true);
+        QCOMPARE(box.SelStart(), int(text.indexOf("one")));
+        QCOMPARE(box.SelText(), QString("one\tcat two\ncat"));
+
+        box.setSelStart(0);
+        text_services::Module1::ReplaceAll("cat", "dog", false, false);
+        QCOMPARE(box.Text(), QString(text).replace("cat", "dog"));
+        QCOMPARE(testsupport::documentStructure(*box.document()),
+                 QStringList({"table 2x2",
+                              "cell 0,0: dog one",
+                              "cell 0,1: dog two",
+                              "cell 1,0: dog three",
+                              "cell 1,1: dog four"}));
     }
 
     void operationsGiveTheControlTheFocus_data()

@@ -1,0 +1,38 @@
+#include "support/rich_document.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace testsupport {
+
+QByteArray smallPng()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QString richDocumentRtf()
+{
+    return QString::fromLatin1(
+               "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}"
+               "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 "
+               "?;}}\\listid1}"
+               "{\\list{\\listlevel\\levelnfc0}\\listid2}}"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
+               "}"
+               "See {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt the "
+               "site}}, "
+               "{\\strike old} and {\\highlight1 marked} wordz.\\par"
+               "\\ls1 first bullet\\par second bullet\\par\\pard\\ls2 numbered\\par\\pard"
+               "\\trowd\\cellx1000\\cellx2000\\pard\\intbl north west\\cell north east\\cell\\row"
+               "\\trowd\\cellx1000\\cellx2000\\pard\\intbl south west\\cell south east\\cell\\row"
+               "\\pard A picture {\\pict\\pngblip\\picwgoal600\\pichgoal450 ")
+           + QString::fromLatin1(smallPng().toHex()) + " } here.}";
+}
+
+} // namespace testsupport
