@@ -20,6 +20,10 @@ void mnuspell(platform::RichTextBox &text1)
         text1.setTextRTF(*corrected);
         return;
     }
+    // A word processor may give an empty document back as its final paragraph mark alone: with
+    // nothing to check there was nothing to lose, and it has said so already.
+    if (corrected && corrected->isEmpty() && text1.Text().isEmpty())
+        return;
     QString reason = corrected.error();
     if (reason.isEmpty())
         reason = "The word processor gave no document back.";

@@ -124,7 +124,7 @@ SpellingDialog::SpellingDialog(SpellingSession &session, QWidget *parent)
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(560, 360);
+    resize(InitialSize);
     showCurrent();
 }
 

@@ -19,6 +19,8 @@ class SpellingDialog : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr QSize InitialSize{560, 360};
+
     // The session must stand at a misspelling.
     explicit SpellingDialog(SpellingSession &session, QWidget *parent = nullptr);
 

@@ -24,7 +24,7 @@ SpellingWindow::SpellingWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    resize(720, 480);
+    resize(InitialSize);
 }
 
 void SpellingWindow::showDocument(QTextDocument *document, const QString &name)

@@ -14,6 +14,8 @@ class SpellingWindow : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr QSize InitialSize{720, 480};
+
     explicit SpellingWindow(QWidget *parent = nullptr);
 
     // The window does not own the document; showNothing() must come before it is destroyed.

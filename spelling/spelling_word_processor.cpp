@@ -8,9 +8,12 @@
 #include "rtf/rtf_writer.h"
 #include "spelling/enchant_spelling_engine.h"
 #include "spelling/spelling_dialog.h"
+#include "spelling/spelling_placement.h"
 #include "spelling/spelling_session.h"
 #include "spelling/spelling_window.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -127,8 +130,28 @@ QTextDocument &SpellingWordProcessor::document(const QString &member) const
     return *m_document;
 }
 
+SpellingPlacement SpellingWordProcessor::placement() const
+{
+    const QScreen *screen = QGuiApplication::screenAt(m_over.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : m_over;
+    return placeSpellingWindows(m_over.isValid() ? m_over : available,
+                                available,
+                                SpellingWindow::InitialSize,
+                                SpellingDialog::InitialSize);
+}
+
 void SpellingWordProcessor::AppShow()
 {
+    // The word processor opens over the window the user asked from, and wears its icon.
+    if (const QWidget *caller = QApplication::activeWindow(); caller && caller != m_window.get()) {
+        m_over = caller->frameGeometry();
+        m_window->setWindowIcon(caller->windowIcon());
+    }
+    const QRect window = placement().window;
+    m_window->resize(window.size());
+    m_window->move(window.topLeft());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -140,6 +163,7 @@ void SpellingWordProcessor::FileNew()
     auto document = std::make_unique<QTextDocument>();
     m_window->showDocument(document.get(), "Document1");
     m_selection = std::make_unique<QTextCursor>(document.get());
+    m_wholeDocumentSelected = false;
     m_document = std::move(document);
     m_asInserted.reset();
 }
@@ -149,6 +173,7 @@ void SpellingWordProcessor::Insert(const QString &text)
     QTextDocument &inserted = document("Insert");
     const bool whole = inserted.isEmpty();
     m_selection->removeSelectedText();
+    m_wholeDocumentSelected = false;
     const QByteArray bytes = text.toUtf8();
     // Markup is read into the document, so the check meets only its words, never control words
     // or escapes, and a change lands inside its formatting run.
@@ -176,6 +201,7 @@ void SpellingWordProcessor::ToolsSpelling()
     SpellingSession session(checked, *engine);
     if (session.findNext()) {
         SpellingDialog dialog(session, m_window.get());
+        dialog.move(placement().dialog);
         QObject::connect(
             &dialog, &SpellingDialog::wordShown, m_window.get(), &SpellingWindow::showWord);
         m_window->showWord(session.current().position, int(session.current().word.size()));
@@ -193,13 +219,15 @@ void SpellingWordProcessor::EditSelectAll()
 {
     document("EditSelectAll");
     m_selection->select(QTextCursor::Document);
+    // An empty document selected has no selected text, and is still the whole document.
+    m_wholeDocumentSelected = true;
 }
 
 QString SpellingWordProcessor::Selection() const
 {
     const QTextDocument &selected = document("Selection");
     // Only EditSelectAll selects, so a selection is always the whole document.
-    if (!m_selection->hasSelection())
+    if (!m_wholeDocumentSelected)
         return {};
     if (m_asInserted)
         return *m_asInserted + FinalParagraphMark;

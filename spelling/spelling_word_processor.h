@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "platform/automation/dispatch.h"
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,7 @@ namespace spelling {
 
 class SpellingEngine;
 class SpellingWindow;
+struct SpellingPlacement;
 
 // Opens the dictionary for one check; fails when there is none.
 using SpellingEngineFactory = std::function<base::Result<std::unique_ptr<SpellingEngine>>()>;
@@ -48,6 +50,7 @@ private:
     void FileClose(int option);
 
     QTextDocument &document(const QString &member) const;
+    SpellingPlacement placement() const;
 
     SpellingEngineFactory m_engineFactory;
     std::unique_ptr<SpellingWindow> m_window;
@@ -56,6 +59,9 @@ private:
     std::unique_ptr<QTextCursor> m_selection;
     // The text the document was made of by one Insert, while nothing has changed it since.
     std::optional<QString> m_asInserted;
+    bool m_wholeDocumentSelected = false;
+    // The frame of the window the check was asked from; invalid: the screen.
+    QRect m_over;
 };
 
 } // namespace spelling

@@ -6,6 +6,7 @@
 #include "support/spelling_test_support.h"
 #include "support/test_support.h"
 #include "editor/spell_command.h"
+#include "platform/automation/dispatch.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -71,6 +72,17 @@ QString pictureRtf()
     return "{\\pict\\pngblip\\picw2\\pich2 " + QString::fromLatin1(png.toHex()) + "}";
 }
 
+// A word processor that checks nothing and gives any document back as its final paragraph mark
+// alone, as one may for an empty document.
+class FinalMarkOnlyWordProcessor : public platform::automation::Dispatch
+{
+public:
+    QVariant invoke(const QString &member, std::span<platform::automation::Argument>) override
+    {
+        return member == "Selection" ? QVariant(QString("\r")) : QVariant();
+    }
+};
+
 QString normalised(const QString &rtf)
 {
     platform::RichTextBox oracle;
@@ -96,6 +108,9 @@ private Q_SLOTS:
     void everythingButTheChangedWordsStays_data();
     void everythingButTheChangedWordsStays();
     void tablesListsPicturesAndLinksComeBack();
+    void nothingToCheckGivesOneMessageOnly_data();
+    void nothingToCheckGivesOneMessageOnly();
+    void emptyDocumentBackAsItsFinalMarkIsNoFailure();
 
 private:
     std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
@@ -257,8 +272,49 @@ void SpellRoundTripTest::spellCheckMenuRunsTheRoundTrip()
     QCOMPARE(form2.text1()->Text(), "A cat sat.");
 }
 
-QTEST_MAIN(SpellRoundTripTest)
-#include "spell_round_trip_test.moc"
+void SpellRoundTripTest::nothingToCheckGivesOneMessageOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty document") << QString();
+    QTest::newRow("spaces, numbers and marks only") << "  42 , 7.5 -- ";
+    QTest::newRow("every word known") << "The lazy dog";
+}
+
+void SpellRoundTripTest::nothingToCheckGivesOneMessageOnly()
+{
+    QFETCH(QString, text);
+    platform::RichTextBox text1;
+    text1.setText(text);
+    const testsupport::MessageBoxRecorder messages;
+    const testsupport::ModalDialogScript script({});
+
+    editor::mnuspell(text1);
+
+    QCOMPARE(script.unexpectedDialogs(), 0);
+    QCOMPARE(text1.Text(), text);
+    QCOMPARE(messages.calls().size(), size_t(1));
+    QCOMPARE(messages.calls().front().text, "The spelling check is complete.");
+}
+
+void SpellRoundTripTest::emptyDocumentBackAsItsFinalMarkIsNoFailure()
+{
+    const testsupport::ScopedClassRegistration wordBasic(
+        "Word.Basic", [] { return std::make_unique<FinalMarkOnlyWordProcessor>(); });
+    platform::RichTextBox text1;
+    const testsupport::MessageBoxRecorder messages;
+
+    editor::mnuspell(text1);
+
+    QVERIFY(messages.calls().empty());
+    QCOMPARE(text1.Text(), QString());
+
+    // A document with text that comes back empty has lost it: that is a failure.
+    text1.setText("A cat");
+    editor::mnuspell(text1);
+    QCOMPARE(text1.Text(), "A cat");
+    QCOMPARE(messages.calls().size(), size_t(1));
+    QVERIFY(messages.calls().front().text.startsWith("The spelling check could not run."));
+}
 
 void SpellRoundTripTest::everythingButTheChangedWordsStays_data()
 {
@@ -323,3 +379,6 @@ void SpellRoundTripTest::everythingButTheChangedWordsStays()
         QCOMPARE(text1.Text(), beforeText);
     }
 }
+
+QTEST_MAIN(SpellRoundTripTest)
+#include "spell_round_trip_test.moc"

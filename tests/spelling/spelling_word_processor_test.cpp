@@ -2,12 +2,16 @@
 #include "platform/automation/create_object.h"
 #include "platform/control/rich_text_box.h"
 #include "spelling/spelling_dialog.h"
+#include "spelling/spelling_placement.h"
 #include "support/spelling_test_support.h"
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
+#include <QScreen>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using platform::automation::Argument;
@@ -66,6 +70,10 @@ private Q_SLOTS:
     void selectionIsEmptyUntilEverythingIsSelected();
     void missingDictionaryFailsTheCheck();
     void fileCloseClosesWithoutSavingOnly();
+    void emptyDocumentSelectedIsAnEmptyDocument();
+    void windowsOpenOverTheCallerWithItsIconAndKeepTheWordInSight();
+    void windowAndDialogStandSideBySide_data();
+    void windowAndDialogStandSideBySide();
 
 private:
     std::optional<testsupport::WordBasicOverWordList> m_wordBasic;
@@ -177,6 +185,88 @@ void SpellingWordProcessorTest::fileCloseClosesWithoutSavingOnly()
     QCOMPARE(selectedText(word), "the cat");
     word.call("FileClose", {Argument::byValue(2)});
     QVERIFY_THROWS_EXCEPTION(AutomationError, word.call("Selection"));
+}
+
+void SpellingWordProcessorTest::emptyDocumentSelectedIsAnEmptyDocument()
+{
+    const AutomationObject word = wordProcessorWith(QString());
+    QCOMPARE(selectedText(word), QString());
+}
+
+void SpellingWordProcessorTest::windowsOpenOverTheCallerWithItsIconAndKeepTheWordInSight()
+{
+    QWidget caller;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::darkCyan);
+    caller.setWindowIcon(QIcon(picture));
+    caller.setGeometry(120, 90, 500, 400);
+    caller.show();
+    caller.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&caller));
+    const qint64 icon = caller.windowIcon().cacheKey();
+
+    const testsupport::MessageBoxRecorder messages;
+    AutomationObject word = wordProcessorWith("the catt sat");
+    QWidget *window = spellingWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowIcon().cacheKey(), icon);
+    const QRect available = caller.screen()->availableGeometry();
+    const spelling::SpellingPlacement expected = spelling::placeSpellingWindows(
+        caller.frameGeometry(), available, window->size(), SpellingDialog::InitialSize);
+    QCOMPARE(window->pos(), expected.window.topLeft());
+
+    QRect dialogFrame;
+    QRect wordOnScreen;
+    qint64 dialogIcon = 0;
+    const testsupport::ModalDialogScript script({[&](QWidget *dialog) {
+        dialogFrame = dialog->frameGeometry();
+        dialogIcon = dialog->windowIcon().cacheKey();
+        auto *view = window->findChild<QTextEdit *>("documentView");
+        QTextCursor start = view->textCursor();
+        QTextCursor end = start;
+        start.setPosition(start.selectionStart());
+        end.setPosition(end.selectionEnd());
+        const QRect asked = view->cursorRect(start).united(view->cursorRect(end));
+        wordOnScreen = QRect(view->viewport()->mapToGlobal(asked.topLeft()), asked.size());
+        testsupport::clickButton(dialog, "ignore");
+    }});
+    word.call("ToolsSpelling");
+    QCOMPARE(dialogIcon, icon);
+    QCOMPARE(dialogFrame.topLeft(), expected.dialog);
+    QVERIFY(!dialogFrame.intersects(wordOnScreen));
+    word.call("FileClose", {Argument::byValue(2)});
+}
+
+void SpellingWordProcessorTest::windowAndDialogStandSideBySide_data()
+{
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("dialog");
+
+    const QRect large(0, 0, 1280, 1024);
+    QTest::newRow("over a maximised editor: the text narrowed to leave room")
+        << large << large << QRect(0, 271, 712, 480) << QPoint(720, 271);
+    QTest::newRow("over a small editor in the middle: centred, whole")
+        << QRect(760, 390, 400, 300) << QRect(0, 0, 1920, 1080) << QRect(315, 299, 720, 480)
+        << QPoint(1043, 299);
+    QTest::newRow("over an editor at the corner: kept on the screen")
+        << QRect(1100, 900, 300, 200) << large << QRect(0, 544, 712, 480) << QPoint(720, 544);
+    QTest::newRow("a screen narrower than both: they overlap, on the screen")
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(0, 59, 320, 480)
+        << QPoint(240, 59);
+}
+
+void SpellingWordProcessorTest::windowAndDialogStandSideBySide()
+{
+    QFETCH(QRect, over);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, window);
+    QFETCH(QPoint, dialog);
+    const spelling::SpellingPlacement placed
+        = spelling::placeSpellingWindows(over, screen, {720, 480}, {560, 360});
+    QCOMPARE(placed.window, window);
+    QCOMPARE(placed.dialog, dialog);
 }
 
 QTEST_MAIN(SpellingWordProcessorTest)
