@@ -1377,24 +1377,35 @@ void Reader::documentText(QStringView text)
     documentTextAppended(text.size());
 }
 
-// Right-to-left characters among the text just appended take the associated properties.
+// Right-to-left characters among the text just appended take the associated properties. Their
+// format is made only when there are any.
 void Reader::documentTextAppended(qsizetype length)
 {
     const int format = currentFormat();
-    if (!associatedForAll() && rightToLeftFormat() != format) {
+    const qsizetype end = m_result.text.size();
+    const QChar *text = m_result.text.constData();
+    qsizetype position = end - length;
+    const bool associated = m_state.associatedBold || m_state.associatedItalic
+                            || m_state.associatedFont || m_state.associatedHalfPoints;
+    if (associated && !associatedForAll()) {
+        while (position < end && !isRightToLeft(text[position].unicode()))
+            ++position;
+    } else {
+        position = end;
+    }
+    if (position == end || rightToLeftFormat() == format) {
+        extendRuns(length, format);
+    } else {
         const int rightToLeft = rightToLeftFormat();
-        const qsizetype end = m_result.text.size();
-        qsizetype position = end - length;
+        extendRuns(position - (end - length), format);
         while (position < end) {
-            const bool reversed = isRightToLeft(m_result.text[position].unicode());
+            const bool reversed = isRightToLeft(text[position].unicode());
             qsizetype next = position + 1;
-            while (next < end && isRightToLeft(m_result.text[next].unicode()) == reversed)
+            while (next < end && isRightToLeft(text[next].unicode()) == reversed)
                 ++next;
             extendRuns(next - position, reversed ? rightToLeft : format);
             position = next;
         }
-    } else {
-        extendRuns(length, format);
     }
     m_paragraphHasContent = true;
     recordParagraph();
@@ -1424,6 +1435,8 @@ void Reader::appendMark(char16_t mark)
 // The last characters of the text take the format.
 void Reader::extendRuns(qsizetype length, int format)
 {
+    if (length == 0)
+        return;
     if (!m_result.runs.empty() && m_result.runs.back().format == format)
         m_result.runs.back().length += length;
     else

@@ -3,9 +3,12 @@
 #include "rtf/rtf_reader.h"
 #include "support/document_structure.h"
 #include "support/hostile_rtf.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -63,6 +66,18 @@ QString formattingOf(const RichText &rich, const QString &word)
     }
     descriptions.removeDuplicates();
     return descriptions.join(" | ");
+}
+
+// A JPEG of 4 × 3 pixels, in hex.
+QByteArray jpegHex()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return jpeg.toHex();
 }
 
 QByteArray fileContents(const QString &path)
@@ -575,6 +590,61 @@ private Q_SLOTS:
                 lists.insert(block.textList());
         }
         QCOMPARE(lists.size(), 1);
+    }
+
+    // PNG and JPEG pictures, in hex or \bin, at their goal size scaled; other kinds, and
+    // pictures larger than 64 MB decoded, skipped.
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("images"); // kind and size in twips of each, "" for none
+
+        const QByteArray png = testsupport::smallPng();
+        const QByteArray hex = png.toHex();
+        // 4200 × 4000 pixels: 67 MB decoded, though the PNG is small.
+        QImage hugeImage(4200, 4000, QImage::Format_RGB32);
+        hugeImage.fill(Qt::white);
+        QByteArray huge;
+        QBuffer hugeBuffer(&huge);
+        hugeBuffer.open(QIODevice::WriteOnly);
+        hugeImage.save(&hugeBuffer, "PNG");
+        QTest::newRow("PNG in hex, goal size scaled")
+            << "{\\rtf1 a{\\pict\\pngblip\\picwgoal600\\pichgoal450\\picscalex50\\picscaley200 "
+                   + hex + "}b}"
+            << "png 300x900";
+        QTest::newRow("PNG as \\bin, its pixels as the size")
+            << "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}b}"
+            << "png 60x45";
+        QTest::newRow("JPEG inside \\shppict, its metafile fallback skipped")
+            << "{\\rtf1 a{\\*\\shppict{\\pict\\jpegblip\\picwgoal100\\pichgoal50 " + jpegHex()
+                   + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}b}"
+            << "jpeg 100x50";
+        QTest::newRow("a metafile is skipped")
+            << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\picwgoal100\\pichgoal50 0100090000}b}")
+            << "";
+        QTest::newRow("an EMF is skipped") << "{\\rtf1 a{\\pict\\emfblip " + hex + "}b}"
+                                           << "";
+        QTest::newRow("larger than 64 MB decoded")
+            << "{\\rtf1 a{\\pict\\pngblip " + huge.toHex() + "}b}"
+            << "";
+        QTest::newRow("data that is no PNG")
+            << QByteArray("{\\rtf1 a{\\pict\\pngblip 0102030405}b}") << "";
+    }
+
+    void pictures()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, images);
+        const RichText rich = read(rtf);
+        QStringList shown;
+        for (const rtf::Image &image : rich.images) {
+            shown << QString("%1 %2x%3")
+                         .arg(image.kind == rtf::ImageKind::Png ? "png" : "jpeg")
+                         .arg(image.widthTwips)
+                         .arg(image.heightTwips);
+        }
+        QCOMPARE(shown.join(", "), images);
+        QCOMPARE(plainText(rich), images.isEmpty() ? QString("ab") : QString("a\uFFFCb"));
     }
 
     // Each fault shown by a minimal input, with what another reader takes from it: the text and
