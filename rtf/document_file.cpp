@@ -103,6 +103,12 @@ base::Result<void> writeInPlace(const QString &path, const QByteArray &bytes)
     return {};
 }
 
+// A plain-text file has no pictures: their characters go, the text around them stays.
+QString plainTextOf(const QTextDocument &document)
+{
+    return documentText(document).remove(QChar(imageMark));
+}
+
 } // namespace
 
 base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format)
@@ -131,7 +137,7 @@ base::Result<void>
 writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format)
 {
     const QByteArray bytes = format == FileFormat::RichText ? writeRtf(richTextOf(document))
-                                                            : documentText(document).toUtf8();
+                                                            : plainTextOf(document).toUtf8();
     struct stat target = {};
     if (::stat(QFile::encodeName(path).constData(), &target) == 0) {
         // A pipe, a socket or a device would be replaced by a regular file of the same name.

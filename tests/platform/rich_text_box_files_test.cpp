@@ -1,5 +1,6 @@
 #include "rtf/plain_text.h"
 #include "platform/control/rich_text_box.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -178,6 +179,20 @@ private Q_SLOTS:
         QCOMPARE(loaded.SelAlignment(), std::optional(platform::Alignment::Center));
         loaded.setSelStart(7);
         QCOMPARE(loaded.SelBold(), std::optional(false));
+    }
+
+    // Plain text shows a table's cells split by tabs and its rows by line ends, without the
+    // pictures, which it cannot hold.
+    void plainTextOfTablesListsAndPictures()
+    {
+        testsupport::TemporaryWorkingDirectory directory;
+        RichTextBox box;
+        box.setTextRTF(testsupport::richDocumentRtf());
+        QVERIFY(box.SaveFile(directory.filePath("doc.txt"), FileFormat::PlainText));
+        QCOMPARE(QString::fromUtf8(fileContents(directory.filePath("doc.txt"))),
+                 QString("See the site, old and marked wordz.\nfirst bullet\nsecond bullet\n"
+                         "numbered\nnorth west\tnorth east\nsouth west\tsouth east\n"
+                         "A picture  here."));
     }
 
     void saveFailureLeavesTheOldFile_data()
