@@ -20,7 +20,7 @@ namespace {
 // destinations are counted, to be restored as they close.
 constexpr qsizetype maxKeptGroups = 4096;
 // Deeper tables are read into the deepest one.
-constexpr int maxTableDepth = 32;
+constexpr int maxTableDepth = 8;
 constexpr int maxListLevel = 8;
 constexpr int maxTableColumns = 64;
 constexpr int maxColumnTwips = 1 << 22;

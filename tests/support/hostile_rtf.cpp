@@ -16,6 +16,14 @@ std::vector<HostileRtf> hostileRtfCases()
     for (int i = 0; i < 50000; ++i)
         formats += i % 2 ? "{\\b a}" : "{\\i\\fs" + QByteArray::number(i % 3000) + " a}";
     formats += "}";
+    QByteArray wideRow = "{\\rtf1 \\trowd\\intbl ";
+    QByteArray longTable = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i) {
+        wideRow += "\\cellx" + QByteArray::number(i) + " a\\cell";
+        longTable += "\\intbl a\\cell\\row";
+    }
+    wideRow += "\\row}";
+    longTable += "}";
 
     return {
         {"a million nested groups", nested(million, "deep"), QString("deep")},
@@ -75,6 +83,18 @@ std::vector<HostileRtf> hostileRtfCases()
         {"starred marker without a word", "{\\rtf1 a{\\* b}c}", QString("ac")},
         {"100000 empty paragraphs", paragraphs, QString(100000, u'\n') + "end"},
         {"50000 alternating formats", formats, QString(50000, u'a')},
+        {"tables nested as deep as \\itap goes",
+         "{\\rtf1 \\intbl\\itap2147483647 a\\nestcell\\nestrow\\itap1\\cell\\row b}",
+         std::nullopt},
+        {"a row of 20000 cells", wideRow, std::nullopt},
+        {"a table of 20000 rows", longTable, std::nullopt},
+        {"a picture cut in its data",
+         "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a" + QByteArray(100000, 'f'),
+         QString("a")},
+        {"a picture's size at the limits",
+         "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex2147483647 "
+         "89504e470d0a1a0a}b}",
+         QString("ab")},
         {"binary garbage after the signature",
          "{\\rtf1 " + QByteArray("\xff\xfe\x00\x80{\\\\}\\'\\u\\bin", 16) + "}",
          std::nullopt},
