@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <map>
+#include <memory>
+
+#include <unistd.h>
+
 namespace bench {
 
 QByteArray formattedRtf(qsizetype characters)
@@ -96,6 +101,24 @@ DocumentFiles::DocumentFiles(qsizetype characters)
         || !box.SaveFile(textPath, platform::FileFormat::PlainText))
         qFatal("cannot prepare %s", qPrintable(textPath));
     textBytes = QFileInfo(textPath).size();
+}
+
+const DocumentFiles &documentFiles(qsizetype characters)
+{
+    static std::map<qsizetype, std::unique_ptr<DocumentFiles>> files;
+    auto &slot = files[characters];
+    if (!slot)
+        slot = std::make_unique<DocumentFiles>(characters);
+    return *slot;
+}
+
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 } // namespace bench

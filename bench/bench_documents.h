@@ -23,4 +23,10 @@ struct DocumentFiles
     qint64 textBytes = 0;
 };
 
+// The files for that many characters, made once for the run.
+const DocumentFiles &documentFiles(qsizetype characters);
+
+// The resident memory of the process, in bytes.
+qint64 residentBytes();
+
 } // namespace bench

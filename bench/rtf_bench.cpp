@@ -5,7 +5,9 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,13 +19,14 @@ struct EditorBox : platform::RichTextBox
     EditorBox() { setRightMargin(12000); }
 };
 
+constexpr qsizetype MB = 1000 * 1000;
+
 // About 10 MB of document characters, as formatted RTF and as plain text.
 using Corpus = bench::DocumentFiles;
 
 const Corpus &corpus()
 {
-    static const Corpus instance(10 * 1000 * 1000);
-    return instance;
+    return bench::documentFiles(10 * MB);
 }
 
 void reportRate(benchmark::State &state, qint64 bytes)
@@ -53,19 +56,76 @@ void load(benchmark::State &state, const QString &path, qint64 bytes)
     reportRate(state, bytes);
 }
 
-// The control's LoadFile end to end: file, parse and document.
+// 1 to 20 million characters, to show that the cost grows linearly.
+void documentSizes(benchmark::internal::Benchmark *sizes)
+{
+    sizes->ArgName("MB")->Unit(benchmark::kMillisecond);
+    for (const int millions : {1, 2, 5, 10, 20})
+        sizes->Arg(millions);
+}
+
+// The control's LoadFile end to end: file, parse and document, for as many million characters.
 void BM_RtfLoad(benchmark::State &state)
 {
-    load(state, corpus().rtfPath, corpus().rtf.size());
+    const Corpus &files = bench::documentFiles(state.range(0) * MB);
+    load(state, files.rtfPath, files.rtf.size());
 }
-BENCHMARK(BM_RtfLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfLoad)->Apply(documentSizes);
 
 // The same characters loaded from a plain-text file: what the RTF load is measured against.
 void BM_PlainTextLoad(benchmark::State &state)
 {
-    load(state, corpus().textPath, corpus().textBytes);
+    const Corpus &files = bench::documentFiles(state.range(0) * MB);
+    load(state, files.textPath, files.textBytes);
 }
-BENCHMARK(BM_PlainTextLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextLoad)->Apply(documentSizes);
+
+// A font table of that many fonts, each used by one word: the formats must not collide.
+void BM_RtfLoadDistinctFonts(benchmark::State &state)
+{
+    const int fonts = int(state.range(0));
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int font = 0; font < fonts; ++font)
+        rtf += "{\\f" + QByteArray::number(font) + " Font " + QByteArray::number(font) + ";}";
+    rtf += "}\n";
+    for (int font = 0; font < fonts; ++font)
+        rtf += "{\\f" + QByteArray::number(font) + " word} ";
+    rtf += "}";
+    QTemporaryDir directory;
+    const QString path = directory.filePath("fonts.rtf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        state.SkipWithError("cannot write");
+    file.close();
+    load(state, path, rtf.size());
+}
+BENCHMARK(BM_RtfLoadDistinctFonts)
+    ->ArgName("fonts")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// 100 MB of plain text in 6.5 million short lines, each a paragraph of the document.
+void BM_PlainTextLoadShortLines(benchmark::State &state)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath("lines.txt");
+    QFile file(path);
+    const QByteArray line = "a short line 1\n";
+    if (!file.open(QIODevice::WriteOnly))
+        state.SkipWithError("cannot write");
+    const QByteArray block = line.repeated(65536);
+    qint64 written = 0;
+    while (written < state.range(0) * MB)
+        written += file.write(block);
+    file.close();
+    load(state, path, written);
+}
+BENCHMARK(BM_PlainTextLoadShortLines)
+    ->ArgName("MB")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The control's SaveFile of the loaded document: model from the document, markup, file.
 void BM_RtfWrite(benchmark::State &state)

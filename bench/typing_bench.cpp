@@ -12,21 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-
 namespace {
 
 constexpr qsizetype MB = 1000 * 1000;
-
-const bench::DocumentFiles &documentOf(qsizetype characters)
-{
-    static std::map<qsizetype, std::unique_ptr<bench::DocumentFiles>> files;
-    auto &slot = files[characters];
-    if (!slot)
-        slot = std::make_unique<bench::DocumentFiles>(characters);
-    return *slot;
-}
 
 void press(QWidget &target, Qt::Key key, const QString &text)
 {
@@ -41,7 +29,7 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 // is painted before the next one, as when a user types.
 void typeInMiddle(benchmark::State &state, qsizetype characters)
 {
-    const bench::DocumentFiles &files = documentOf(characters);
+    const bench::DocumentFiles &files = bench::documentFiles(characters);
     editor::EditorWindow window;
     window.makeVisible();
     platform::RichTextBox &box = *window.text1();

@@ -82,8 +82,13 @@ QTextCharFormat qtFormat(const CharacterFormat &format)
         result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
                                         ? QTextCharFormat::AlignSuperScript
                                         : QTextCharFormat::AlignSubScript);
-    if (!format.font.isEmpty())
+    if (!format.font.isEmpty()) {
         result.setFontFamilies({format.font});
+        // Qt hashes a list property by its type alone, so formats that differ only in their font
+        // would all share one hash and each look-up would compare it with every other: the name
+        // as a string property too tells them apart in constant time.
+        result.setProperty(QTextFormat::FontFamily, format.font);
+    }
     result.setFontPointSize(format.pointSize);
     if (format.color)
         result.setForeground(QColor::fromRgb(*format.color));
