@@ -1,5 +1,5 @@
-# Sourced by tests/e2e/run-e2e and bench/startup-and-memory: a home of its own, an X server on a
-# display it picks itself, and a window manager. The caller sets session_name (the prefix of
+# Sourced by tests/e2e/run-e2e, scripts/run-window-manager-tests and bench/startup-and-memory: a
+# home of its own, an X server on a display it picks itself, and a window manager. The caller sets session_name (the prefix of
 # messages) and work (an empty temporary folder), and calls stop_background when it ends.
 
 background=()
