@@ -112,6 +112,13 @@ const DocumentFiles &documentFiles(qsizetype characters)
     return *slot;
 }
 
+void documentSizes(benchmark::internal::Benchmark *sizes)
+{
+    sizes->ArgName("MB")->Unit(benchmark::kMillisecond);
+    for (const int millions : {1, 2, 5, 10, 20})
+        sizes->Arg(millions);
+}
+
 qint64 residentBytes()
 {
     QFile statm("/proc/self/statm");

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
 
 // RTF as word processors write it, holding about `characters` document characters: paragraphs of
@@ -25,6 +27,9 @@ struct DocumentFiles
 
 // The files for that many characters, made once for the run.
 const DocumentFiles &documentFiles(qsizetype characters);
+
+// Arguments of 1 to 20 million characters, to show how a cost grows with the document.
+void documentSizes(benchmark::internal::Benchmark *sizes);
 
 // The resident memory of the process, in bytes.
 qint64 residentBytes();

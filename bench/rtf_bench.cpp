@@ -56,21 +56,13 @@ void load(benchmark::State &state, const QString &path, qint64 bytes)
     reportRate(state, bytes);
 }
 
-// 1 to 20 million characters, to show that the cost grows linearly.
-void documentSizes(benchmark::internal::Benchmark *sizes)
-{
-    sizes->ArgName("MB")->Unit(benchmark::kMillisecond);
-    for (const int millions : {1, 2, 5, 10, 20})
-        sizes->Arg(millions);
-}
-
 // The control's LoadFile end to end: file, parse and document, for as many million characters.
 void BM_RtfLoad(benchmark::State &state)
 {
     const Corpus &files = bench::documentFiles(state.range(0) * MB);
     load(state, files.rtfPath, files.rtf.size());
 }
-BENCHMARK(BM_RtfLoad)->Apply(documentSizes);
+BENCHMARK(BM_RtfLoad)->Apply(bench::documentSizes);
 
 // The same characters loaded from a plain-text file: what the RTF load is measured against.
 void BM_PlainTextLoad(benchmark::State &state)
@@ -78,7 +70,7 @@ void BM_PlainTextLoad(benchmark::State &state)
     const Corpus &files = bench::documentFiles(state.range(0) * MB);
     load(state, files.textPath, files.textBytes);
 }
-BENCHMARK(BM_PlainTextLoad)->Apply(documentSizes);
+BENCHMARK(BM_PlainTextLoad)->Apply(bench::documentSizes);
 
 // A font table of that many fonts, each used by one word: the formats must not collide.
 void BM_RtfLoadDistinctFonts(benchmark::State &state)

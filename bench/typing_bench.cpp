@@ -61,6 +61,6 @@ void BM_TypeInMiddle(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB);
 }
-BENCHMARK(BM_TypeInMiddle)->ArgName("MB")->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
 
 } // namespace
