@@ -3,6 +3,8 @@
 
 #include "rtf/document_text.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace platform {
@@ -70,6 +72,23 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
     });
 }
 
+namespace {
+
+// The document's direction is left to right, so that no layout scans paragraph text to guess
+// one; a paragraph whose text starts right to left says so in its format instead, once, here.
+void markRightToLeftParagraphs(QTextDocument &document)
+{
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.layoutDirection() != Qt::LayoutDirectionAuto || !block.text().isRightToLeft())
+            continue;
+        format.setLayoutDirection(Qt::RightToLeft);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+} // namespace
+
 void RichTextBox::replaceContent(History history, const std::function<void(QTextCursor &)> &insert)
 {
     QTextDocument &replaced = *document();
@@ -79,6 +98,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
         insert(cursor);
+        markRightToLeftParagraphs(replaced);
         cursor.endEditBlock();
         setTextCursor(QTextCursor(&replaced));
         chooseLayout();
@@ -96,6 +116,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
     cursor.beginEditBlock();
     replaced.clear();
     insert(cursor);
+    markRightToLeftParagraphs(replaced);
     setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
     replaced.setUndoRedoEnabled(undo);

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -252,6 +253,29 @@ private Q_SLOTS:
                 ours->blockBoundingRect(pair.ours.findBlockByNumber(number)),
                 pair.qt.documentLayout()->blockBoundingRect(pair.qt.findBlockByNumber(number))));
         }
+    }
+
+    // Paragraphs that start right to left say so in their format, so that they keep their
+    // direction while the document's is left to right; the others keep the document's.
+    void rightToLeftParagraphsAreMarked()
+    {
+        platform::RichTextBox box;
+        testsupport::TemporaryWorkingDirectory directory;
+        QFile file(directory.filePath("mixed.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString("Latin first\n\u05e9\u05dc\u05d5\u05dd and Latin\n1234 "
+                           "\u0645\u0631\u062d\u0628\u0627\n")
+                       .toUtf8());
+        file.close();
+        QVERIFY(box.LoadFile(file.fileName(), platform::FileFormat::RichText));
+        QTextDocument &document = *box.document();
+        QCOMPARE(document.defaultTextOption().textDirection(), Qt::LeftToRight);
+        QCOMPARE(document.findBlockByNumber(0).blockFormat().layoutDirection(),
+                 Qt::LayoutDirectionAuto);
+        QCOMPARE(document.findBlockByNumber(1).blockFormat().layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(document.findBlockByNumber(2).blockFormat().layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(document.findBlockByNumber(2).layout()->textOption().textDirection(),
+                 Qt::RightToLeft);
     }
 
     // Qt's layout places the frames of tables; the control's takes over again once they are gone.
