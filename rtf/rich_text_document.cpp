@@ -142,6 +142,7 @@ private:
     };
 
     const Paragraph &paragraph(size_t index) const;
+    void buildInBulk();
     void insertText(qsizetype from, qsizetype to, const QTextCharFormat &format);
     void mark(QChar mark, qsizetype position, const TextRun &run);
     void startTable();
@@ -184,6 +185,10 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
 
 void DocumentBuilder::build()
 {
+    if (m_text.tables.empty() && m_text.images.empty() && !m_text.runs.empty()) {
+        buildInBulk();
+        return;
+    }
     // One edit block: without it every insertion lays out and signals on its own, a hundred
     // times slower.
     m_cursor.beginEditBlock();
@@ -215,6 +220,50 @@ void DocumentBuilder::build()
         }
         insertText(start, position, format);
     }
+    m_cursor.endEditBlock();
+}
+
+// Text without tables or pictures goes in as one insertion in the format most runs have; then only
+// the runs in another format are formatted, and only the paragraphs unlike the first: a third of
+// the piece-table edits of inserting run by run.
+void DocumentBuilder::buildInBulk()
+{
+    std::vector<int> runsPerFormat(m_formats.size(), 0);
+    for (const TextRun &run : m_text.runs)
+        ++runsPerFormat[size_t(run.format)];
+    const auto common = size_t(std::max_element(runsPerFormat.begin(), runsPerFormat.end())
+                               - runsPerFormat.begin());
+
+    m_cursor.beginEditBlock();
+    const int start = m_cursor.position();
+    m_cursor.setBlockFormat(blockFormat(paragraph(0)));
+    m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
+    m_cursor.insertText(m_text.text, m_formats[common]);
+    const int end = m_cursor.position();
+
+    QTextCursor range(m_cursor.document());
+    qsizetype position = 0;
+    for (const TextRun &run : m_text.runs) {
+        const qsizetype length = std::min(run.length, m_text.text.size() - position);
+        if (size_t(run.format) != common && length > 0) {
+            range.setPosition(start + int(position));
+            range.setPosition(start + int(position + length), QTextCursor::KeepAnchor);
+            range.setCharFormat(m_formats[size_t(run.format)]);
+        }
+        position += length;
+    }
+
+    QTextBlock block = m_cursor.document()->findBlock(start);
+    for (m_paragraph = 0; block.isValid() && block.position() <= end;
+         ++m_paragraph, block = block.next()) {
+        if (m_paragraph > 0 && !(paragraph(m_paragraph) == paragraph(0)))
+            QTextCursor(block).setBlockFormat(blockFormat(paragraph(m_paragraph)));
+        if (paragraph(m_paragraph).list >= 0) {
+            m_cursor.setPosition(block.position());
+            applyParagraph();
+        }
+    }
+    m_cursor.setPosition(end);
     m_cursor.endEditBlock();
 }
 
