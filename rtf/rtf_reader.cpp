@@ -235,7 +235,7 @@ private:
     void documentText(QStringView characters);
     void documentTextAppended(qsizetype length);
     void documentContent();
-    void appendMark(char16_t mark);
+    void appendMark(char16_t mark, bool plainParagraph = false);
     void extendRuns(qsizetype length, int format);
     void recordParagraph();
     void flushSurrogate();
@@ -244,8 +244,8 @@ private:
     void cellBreak(int depth);
     void rowBreak(int depth);
     void enterTableDepth(int depth);
-    void openTable();
-    void startCell();
+    void openTable(bool holdsTable);
+    void startCell(bool holdsTable);
     void closeTable();
     void noteMark();
     void endnote();
@@ -1419,13 +1419,13 @@ void Reader::documentContent()
     m_lastMarkStart = -1;
 }
 
-void Reader::appendMark(char16_t mark)
+void Reader::appendMark(char16_t mark, bool plainParagraph)
 {
     if (m_result.paragraphs.back().list < 0)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
-    m_result.paragraphs.push_back(currentParagraph());
+    m_result.paragraphs.push_back(plainParagraph ? Paragraph() : currentParagraph());
     m_paragraphHasContent = false;
     m_paragraphFromGroup = false;
     m_paragraphStart = m_result.text.size();
@@ -1496,31 +1496,33 @@ void Reader::enterTableDepth(int depth)
 {
     while (int(m_openTables.size()) > depth)
         closeTable();
+    // The paragraphs that start a cell only to hold a deeper table have no properties of their
+    // own: the file gives none for them.
     if (m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row)
-        startCell();
+        startCell(int(m_openTables.size()) < depth);
     while (int(m_openTables.size()) < depth)
-        openTable();
+        openTable(int(m_openTables.size()) + 1 < depth);
     if (m_pendingBreak == PendingBreak::Paragraph)
         appendMark(QChar::ParagraphSeparator);
     m_pendingBreak = PendingBreak::None;
 }
 
 // The paragraph before ends where the table starts, with its first cell.
-void Reader::openTable()
+void Reader::openTable(bool holdsTable)
 {
     Table table;
     table.start = m_result.text.size();
     m_openTables.push_back({m_result.tables.size(), 1});
     m_result.tables.push_back(std::move(table));
     m_pendingBreak = PendingBreak::None;
-    appendMark(cellStartMark);
+    appendMark(cellStartMark, holdsTable);
 }
 
-void Reader::startCell()
+void Reader::startCell(bool holdsTable)
 {
     ++m_openTables.back().cellsInRow;
     m_pendingBreak = PendingBreak::None;
-    appendMark(cellStartMark);
+    appendMark(cellStartMark, holdsTable);
 }
 
 void Reader::closeTable()
