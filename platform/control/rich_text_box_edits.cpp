@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
+
+#include <optional>
 
 namespace platform {
 
@@ -48,6 +51,31 @@ void RichTextBox::editWithLazyLayout(const std::function<void()> &edit)
     edited.setPageSize(pageSize);
 }
 
+namespace {
+
+// The character format of [from, to) when all of it lies in one paragraph and one character
+// format; std::nullopt otherwise.
+std::optional<int> uniformFormat(const QTextDocument &document, int from, int to)
+{
+    const QTextBlock block = document.findBlock(from);
+    if (block.position() + block.length() - 1 < to)
+        return std::nullopt;
+    std::optional<int> format;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() >= to)
+            break;
+        if (fragment.position() + fragment.length() <= from)
+            continue;
+        if (format && *format != fragment.charFormatIndex())
+            return std::nullopt;
+        format = fragment.charFormatIndex();
+    }
+    return format;
+}
+
+} // namespace
+
 void RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
 {
     if (starts.empty())
@@ -57,16 +85,45 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
     setSelStart(starts.back());
     setSelLength(length);
     editWithLazyLayout([&] {
+        QTextDocument &edited = *document();
+        // Ranges in a stretch of one paragraph in one character format are replaced as one: the
+        // stretch's text rebuilt makes the same document with one edit instead of one per range,
+        // so a long paragraph no longer costs two piece-table edits per match. (Across paragraphs
+        // the removed separators cost as much as the edits saved.)
         const int growth = int(text.size()) - length;
-        QTextCursor cursor(document());
+        QTextCursor cursor(&edited);
         cursor.beginEditBlock();
         int shift = 0;
-        for (const int start : starts) {
+        for (size_t first = 0; first < starts.size();) {
+            size_t last = first;
+            std::optional<int> format;
+            while (last + 1 < starts.size()) {
+                const std::optional<int> gap = uniformFormat(
+                    edited, starts[last] + shift + length, starts[last + 1] + shift + length);
+                if (gap && last == first)
+                    format = uniformFormat(
+                        edited, starts[first] + shift, starts[first] + shift + length);
+                if (!gap || gap != format)
+                    break;
+                ++last;
+            }
+            const int from = starts[first] + shift;
+            cursor.setPosition(from);
+            cursor.setPosition(starts[last] + shift + length, QTextCursor::KeepAnchor);
+            QString rebuilt = text;
+            if (last > first) {
+                const QString original = cursor.selectedText();
+                for (size_t range = first + 1; range <= last; ++range) {
+                    const int gapStart = starts[range - 1] + length - starts[first];
+                    rebuilt += QStringView(original).mid(gapStart,
+                                                         starts[range] - starts[first] - gapStart);
+                    rebuilt += text;
+                }
+            }
             // Each replacement takes the format of its range, as assigning SelText does.
-            cursor.setPosition(start + shift);
-            cursor.setPosition(start + shift + length, QTextCursor::KeepAnchor);
-            cursor.insertText(text);
-            shift += growth;
+            cursor.insertText(rebuilt);
+            shift += int(last - first + 1) * growth;
+            first = last + 1;
         }
         cursor.endEditBlock();
     });

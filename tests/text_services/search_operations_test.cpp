@@ -389,6 +389,36 @@ private Q_SLOTS:
         QCOMPARE(box.SelBold(), std::optional<bool>(false));
     }
 
+    // Matches of one paragraph in one format are replaced together; a format change between or
+    // inside matches still keeps every character's format, and one undo takes it all back.
+    void replaceAllKeepsFormatsWithinOneParagraph()
+    {
+        RichTextBox box;
+        const QString text = "fox a fox b fox c fox d fox";
+        box.setText(text);
+        box.setSelStart(10); // "b fox c": bold in the middle of the paragraph
+        box.setSelLength(7);
+        box.setSelBold(true);
+        box.setSelStart(26); // the "x" of the last match only
+        box.setSelLength(1);
+        box.setSelBold(true);
+        box.setSelStart(0);
+        const SearchTarget searched(box, true);
+        testsupport::MessageBoxRecorder recorder;
+        text_services::Module1::ReplaceAll("fox", "cat", false, false);
+        QCOMPARE(box.Text(), QString("cat a cat b cat c cat d cat"));
+        // The last replacement takes the format of the end of its match, as SelText does.
+        const QString bold = "          xxxxxxx       xxx";
+        for (int position = 0; position < int(box.Text().size()); ++position) {
+            box.setSelStart(position);
+            box.setSelLength(1);
+            QVERIFY2(box.SelBold() == std::optional<bool>(bold[position] == u'x'),
+                     qPrintable(QString("position %1").arg(position)));
+        }
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.Text(), text);
+    }
+
     // In a table Find and Replace see the text as Text shows it, cells split by tabs and rows
     // by line ends, and select what they find at the offsets Text gives it.
     void findAndReplaceAcrossTableCells()
