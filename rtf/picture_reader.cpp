@@ -15,7 +15,6 @@ constexpr int twipsPerPixel = 15;
 // Keeps a size in twips within an int, whatever the scale.
 constexpr double maxTwips = 1 << 24;
 
-
 } // namespace
 
 void PictureReader::setDimension(Dimension dimension, int value)
@@ -90,7 +89,8 @@ std::optional<Image> PictureReader::image() const
         return std::nullopt;
 
     const auto shown = [](int goal, int declared, int decoded, int scale) {
-        const double twips = goal > 0 ? goal : (declared > 0 ? declared : decoded) * twipsPerPixel;
+        const double twips
+            = goal > 0 ? goal : double(declared > 0 ? declared : decoded) * twipsPerPixel;
         return int(std::lround(std::clamp(twips * scale / 100.0, 1.0, maxTwips)));
     };
     Image image;

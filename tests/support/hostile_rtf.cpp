@@ -91,6 +91,12 @@ std::vector<HostileRtf> hostileRtfCases()
         {"a picture cut in its data",
          "{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a" + QByteArray(100000, 'f'),
          QString("a")},
+        {"a picture's declared pixels at the limits",
+         "{\\rtf1 a{\\pict\\pngblip\\picw2147483647\\pich2147483647\\picscalex2147483647 "
+         "89504e470d0a1a0a0000000d49484452000000100000000c0802000000e4"
+         "85aad60000001549444154789c6338212747126218d530aa013b020080ecc301ab11bfcd0000000049454e44a"
+         "e426082}b}",
+         std::nullopt},
         {"a picture's size at the limits",
          "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex2147483647 "
          "89504e470d0a1a0a}b}",
