@@ -9,7 +9,6 @@
 #include "platform/automation/dispatch.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -63,12 +62,8 @@ answerEachWith(const QString &button, QStringList &asked, int words)
 // A 2 × 2 PNG, as RTF holds a picture.
 QString pictureRtf()
 {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png
+        = testsupport::encodedImage(testsupport::filledImage(2, 2, Qt::red), "PNG");
     return "{\\pict\\pngblip\\picw2\\pich2 " + QString::fromLatin1(png.toHex()) + "}";
 }
 

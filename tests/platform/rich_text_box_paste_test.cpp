@@ -2,9 +2,9 @@
 // come with their data are kept, within bounds. Each case pastes between "<" and ">" and checks the
 // document's text, its pictures and what is drawn.
 #include "platform/control/rich_text_box.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -24,20 +24,9 @@ namespace {
 
 enum class Carrier { Paste, Drop };
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QImage red(int side)
 {
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    return image;
+    return testsupport::filledImage(side, side, Qt::red);
 }
 
 // A picture whose header declares 5000 × 5000 pixels, in a few kilobytes.
@@ -45,7 +34,7 @@ QByteArray hugePng()
 {
     QImage image(5000, 5000, QImage::Format_Mono);
     image.fill(0);
-    return png(image);
+    return testsupport::encodedImage(image, "PNG");
 }
 
 QString dataUrl(const QByteArray &bytes)
@@ -127,7 +116,7 @@ private Q_SLOTS:
             << "<p>x<span style=\"background-image: url(" + local + ")\">ab</span>y</p>"
             << "xaby" << false;
         QTest::newRow("x<img src=data: picture>y: kept")
-            << "<p>x<img src=\"" + dataUrl(png(red(24))) + "\">y</p>"
+            << "<p>x<img src=\"" + dataUrl(testsupport::encodedImage(red(24), "PNG")) + "\">y</p>"
             << "x\ufffcy" << true;
         QTest::newRow("x<img src=data: picture of 5000 × 5000>y")
             << "<p>x<img src=\"" + dataUrl(hugePng()) + "\">y</p>"
@@ -165,7 +154,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("inserted");
-        QTest::newRow("a 24 × 24 PNG") << png(red(24)) << true;
+        QTest::newRow("a 24 × 24 PNG") << testsupport::encodedImage(red(24), "PNG") << true;
         QTest::newRow("a PNG declaring 5000 × 5000") << hugePng() << false;
         QTest::newRow("bytes that are no picture") << QByteArray("not a picture") << false;
     }

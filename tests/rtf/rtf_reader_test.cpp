@@ -71,13 +71,7 @@ QString formattingOf(const RichText &rich, const QString &word)
 // A JPEG of 4 × 3 pixels, in hex.
 QByteArray jpegHex()
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return jpeg.toHex();
+    return testsupport::encodedImage(testsupport::filledImage(4, 3, Qt::darkRed), "JPEG").toHex();
 }
 
 QByteArray fileContents(const QString &path)

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QString>
 
 namespace testsupport {
+
+// A picture of one colour.
+QImage filledImage(int width, int height, const QColor &color);
+// The picture as a file of that format ("PNG", "JPEG") holds it.
+QByteArray encodedImage(const QImage &image, const char *format);
 
 // A PNG of 4 × 3 pixels.
 QByteArray smallPng();
