@@ -405,6 +405,7 @@ RichText Reader::read()
 
 void Reader::groupStart()
 {
+    flushSurrogate();
     if (m_savedStates.size() < maxKeptGroups && m_deepDestinations.empty()) {
         m_savedStates.push_back(m_state);
         return;
@@ -417,6 +418,7 @@ void Reader::groupStart()
 
 void Reader::groupEnd()
 {
+    flushSurrogate();
     if (!m_deepDestinations.empty()) {
         const Destination left = m_state.destination;
         m_state.destination = m_deepDestinations.back().first;
@@ -545,6 +547,10 @@ void Reader::fallbackToken(const Token &token)
 
 void Reader::controlWord(const ControlWord &word, const Token &token)
 {
+    // A half waiting for its partner takes the state it was read in: only a \u right after it
+    // may join it.
+    if (word.action != ControlAction::Unicode)
+        flushSurrogate();
     const bool inDocument = m_state.destination == Destination::Document;
     switch (word.action) {
     case ControlAction::Bold:

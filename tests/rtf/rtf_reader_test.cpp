@@ -641,6 +641,31 @@ private Q_SLOTS:
         QCOMPARE(plainText(rich), images.isEmpty() ? QString("ab") : QString("a\uFFFCb"));
     }
 
+    // A half waiting for its partner must not take the formatting of what follows it: the
+    // round-trip fuzzer found a second read that moved a lone half into the next run.
+    void aLoneSurrogateHalfKeepsTheFormatItWasReadIn_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("boldness");
+        QTest::newRow("{\\b half} half")
+            << QByteArray("{\\rtf1 {\\b \\u-10119?}\\u-10119?}") << "bold regular";
+        QTest::newRow("half \\b half")
+            << QByteArray("{\\rtf1 \\u-10119?\\b \\u-10119?}") << "regular bold";
+        QTest::newRow("a pair still joins")
+            << QByteArray("{\\rtf1 \\b \\u-10179?\\u-8704?}") << "bold";
+    }
+
+    void aLoneSurrogateHalfKeepsTheFormatItWasReadIn()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, boldness);
+        const RichText rich = read(rtf);
+        QStringList runs;
+        for (const auto &run : rich.runs)
+            runs << (rich.formats[size_t(run.format)].bold ? "bold" : "regular");
+        QCOMPARE(runs.join(' '), boldness);
+    }
+
     // Each fault shown by a minimal input, with what another reader takes from it: the text and
     // the formatting of one word ("" where only the text matters).
     void readerFaults_data()
