@@ -1,6 +1,7 @@
 # Sourced by tests/e2e/run-e2e, scripts/run-window-manager-tests and bench/startup-and-memory: a
-# home of its own, an X server on a display it picks itself, and a window manager. The caller sets session_name (the prefix of
-# messages) and work (an empty temporary folder), and calls stop_background when it ends.
+# home of its own, an X server on a display it picks itself, and a window manager. The caller
+# sets session_name (the prefix of messages) and work (an empty temporary folder), and calls
+# stop_background when it ends.
 
 background=()
 
@@ -9,15 +10,22 @@ fail() {
     exit 1
 }
 
-# Polls until the command succeeds; generous, since a loaded machine may be slow.
+# Polls until the command succeeds, for at most timeout seconds; generous, since a loaded machine
+# may be slow.
+poll() {
+    local timeout=$1
+    shift
+    local deadline=$((SECONDS + timeout))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 wait_for() {
     local what=$1 timeout=$2
     shift 2
-    local deadline=$((SECONDS + timeout))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${timeout}s waiting for $what"
-        sleep 0.1
-    done
+    poll "$timeout" "$@" || fail "timed out after ${timeout}s waiting for $what"
 }
 
 start_x_session() {
@@ -37,11 +45,19 @@ start_x_session() {
     exec 3>&-
     export DISPLAY=:$display
     wait_for "the X server" 30 xdotool getdisplaygeometry
-    openbox >"$work/openbox.log" 2>&1 &
-    background+=($!)
-    # Windows mapped before the window manager runs would stay unmanaged: no frame, no focus.
-    wait_for "the window manager" 60 \
-        bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    # Windows mapped before the window manager runs would stay unmanaged: no frame, no focus. On a
+    # loaded machine openbox has been seen to leave the screen unmanaged, so it gets three tries.
+    local openbox_pid
+    for _ in 1 2 3; do
+        openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        openbox_pid=$!
+        background+=($openbox_pid)
+        if poll 30 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"; then
+            return
+        fi
+        kill "$openbox_pid" 2>/dev/null || true
+    done
+    fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
 
 stop_background() {
