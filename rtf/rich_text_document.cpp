@@ -82,13 +82,8 @@ QTextCharFormat qtFormat(const CharacterFormat &format)
         result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
                                         ? QTextCharFormat::AlignSuperScript
                                         : QTextCharFormat::AlignSubScript);
-    if (!format.font.isEmpty()) {
-        result.setFontFamilies({format.font});
-        // Qt hashes a list property by its type alone, so formats that differ only in their font
-        // would all share one hash and each look-up would compare it with every other: the name
-        // as a string property too tells them apart in constant time.
-        result.setProperty(QTextFormat::FontFamily, format.font);
-    }
+    if (!format.font.isEmpty())
+        setFontName(result, format.font);
     result.setFontPointSize(format.pointSize);
     if (format.color)
         result.setForeground(QColor::fromRgb(*format.color));
@@ -647,6 +642,15 @@ ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
 RichText richTextOf(const QTextDocument &document)
 {
     return DocumentReader(document).read();
+}
+
+void setFontName(QTextCharFormat &format, const QString &fontName)
+{
+    format.setFontFamilies({fontName});
+    // Qt hashes a list property by its type alone, so formats that differ only in their font
+    // would all share one hash and each look-up would compare it with every other: the name as a
+    // string property too tells them apart in constant time.
+    format.setProperty(QTextFormat::FontFamily, fontName);
 }
 
 } // namespace rtf

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 
@@ -21,5 +22,9 @@ RichText richTextOf(const QTextDocument &document);
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);
 // And back.
 Qt::Alignment qtAlignment(ParagraphAlignment alignment);
+
+// Gives the format the font of that name, so that formats differing only in their font still
+// hash apart (Qt hashes the family list by its type alone).
+void setFontName(QTextCharFormat &format, const QString &fontName);
 
 } // namespace rtf

@@ -275,7 +275,7 @@ void RichTextBox::setSelColor(quint32 colorReference)
 void RichTextBox::setSelFontName(const QString &fontName)
 {
     QTextCharFormat format;
-    format.setFontFamilies({fontName});
+    rtf::setFontName(format, fontName);
     mergeSelectionFormat(format);
 }
 
