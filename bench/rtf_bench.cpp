@@ -94,7 +94,9 @@ void BM_RtfLoadDistinctFonts(benchmark::State &state)
 BENCHMARK(BM_RtfLoadDistinctFonts)
     ->ArgName("fonts")
     ->Arg(5000)
+    ->Arg(10000)
     ->Arg(20000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond);
 
 // 100 MB of plain text in 6.5 million short lines, each a paragraph of the document.

@@ -1,5 +1,7 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/installed_fonts.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QHash>
@@ -25,6 +27,9 @@ constexpr double twipsPerPixel = 15;
 // The bytes of a picture as its file held them, kept beside the image resource (which Qt may
 // replace with a decoded pixmap), so a save writes the picture back as it came.
 constexpr int originalPictureResource = QTextDocument::UserResource;
+
+// The font's name as the document gives it, which the shown family may stand in for.
+constexpr int fontNameProperty = QTextFormat::UserProperty;
 
 QTextListFormat::Style qtListStyle(ListStyle style)
 {
@@ -71,7 +76,7 @@ ListStyle listStyle(QTextListFormat::Style style)
     }
 }
 
-QTextCharFormat qtFormat(const CharacterFormat &format)
+QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
 {
     QTextCharFormat result;
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
@@ -83,7 +88,7 @@ QTextCharFormat qtFormat(const CharacterFormat &format)
                                         ? QTextCharFormat::AlignSuperScript
                                         : QTextCharFormat::AlignSubScript);
     if (!format.font.isEmpty())
-        setFontName(result, format.font);
+        setFontName(result, format.font, fonts);
     result.setFontPointSize(format.pointSize);
     if (format.color)
         result.setForeground(QColor::fromRgb(*format.color));
@@ -161,10 +166,11 @@ DocumentBuilder::DocumentBuilder(QTextCursor &cursor, const RichText &text)
     , m_text(text)
     , m_lists(text.lists.size(), nullptr)
 {
+    QTextDocument &document = *cursor.document();
+    InstalledFonts fonts(document.defaultFont().family());
     m_formats.reserve(text.formats.size());
     for (const CharacterFormat &format : text.formats)
-        m_formats.push_back(qtFormat(format));
-    QTextDocument &document = *cursor.document();
+        m_formats.push_back(qtFormat(format, fonts));
     for (const Image &image : text.images) {
         m_imageNames.push_back(imageName(image));
         document.addResource(QTextDocument::ImageResource, m_imageNames.back(), image.data);
@@ -564,8 +570,9 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
     default:
         break;
     }
-    const QStringList families = qt.fontFamilies().toStringList();
-    format.font = families.isEmpty() ? m_result.defaultFont : families.first();
+    format.font = fontName(qt);
+    if (format.font.isEmpty())
+        format.font = m_result.defaultFont;
     const double defaultSize = m_defaultFont.pointSizeF() > 0 ? m_defaultFont.pointSizeF() : 12;
     format.pointSize = qt.fontPointSize() > 0 ? qt.fontPointSize() : defaultSize;
     if (qt.foreground().style() != Qt::NoBrush)
@@ -644,13 +651,23 @@ RichText richTextOf(const QTextDocument &document)
     return DocumentReader(document).read();
 }
 
-void setFontName(QTextCharFormat &format, const QString &fontName)
+void setFontName(QTextCharFormat &format, const QString &fontName, InstalledFonts &fonts)
 {
-    format.setFontFamilies({fontName});
-    // Qt hashes a list property by its type alone, so formats that differ only in their font
-    // would all share one hash and each look-up would compare it with every other: the name as a
-    // string property too tells them apart in constant time.
-    format.setProperty(QTextFormat::FontFamily, fontName);
+    const QString family = fonts.family(fontName);
+    format.setFontFamilies({family});
+    // Set too, so that merging this format replaces a single family an older format may hold.
+    format.setProperty(QTextFormat::FontFamily, family);
+    // Qt hashes a list property by its type alone but a string by its value, so formats that
+    // differ only in their font still hash apart.
+    format.setProperty(fontNameProperty, fontName);
+}
+
+QString fontName(const QTextCharFormat &format)
+{
+    if (format.hasProperty(fontNameProperty))
+        return format.stringProperty(fontNameProperty);
+    // Formats from elsewhere, such as pasted markup, name the font in their families.
+    return format.fontFamilies().toStringList().value(0);
 }
 
 } // namespace rtf

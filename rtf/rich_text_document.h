@@ -23,8 +23,12 @@ ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);
 // And back.
 Qt::Alignment qtAlignment(ParagraphAlignment alignment);
 
-// Gives the format the font of that name, so that formats differing only in their font still
-// hash apart (Qt hashes the family list by its type alone).
-void setFontName(QTextCharFormat &format, const QString &fontName);
+class InstalledFonts;
+
+// Gives the format the font of that name, shown in the installed family that fonts choose for it;
+// the name stays on the format, so saving writes it back.
+void setFontName(QTextCharFormat &format, const QString &fontName, InstalledFonts &fonts);
+// The font's name as setFontName was given it; empty for the document's default font.
+QString fontName(const QTextCharFormat &format);
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #include "platform/control/rich_text_box.h"
 
 #include "rtf/document_text.h"
+#include "rtf/installed_fonts.h"
 #include "rtf/rich_text_document.h"
 #include "platform/control/desktop_font.h"
 #include "platform/control/document_layout.h"
@@ -275,7 +276,8 @@ void RichTextBox::setSelColor(quint32 colorReference)
 void RichTextBox::setSelFontName(const QString &fontName)
 {
     QTextCharFormat format;
-    rtf::setFontName(format, fontName);
+    rtf::InstalledFonts fonts(document()->defaultFont().family());
+    rtf::setFontName(format, fontName, fonts);
     mergeSelectionFormat(format);
 }
 
