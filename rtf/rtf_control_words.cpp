@@ -1,6 +1,8 @@
 #include "rtf/rtf_control_words.h"
 
-#include <unordered_map>
+#include <array>
+#include <bit>
+#include <iterator>
 
 namespace rtf {
 
@@ -323,17 +325,55 @@ std::span<const ControlWord> controlWords()
     return table;
 }
 
-// Hashed rather than searched: a 10 MB file has a million words to look up.
+namespace {
+
+// Open addressing over a power of two at least twice the table, so a probe ends after one or two
+// slots: a 10 MB file has a million words to look up, and std::hash of a string view costs more
+// than the rest of the look-up.
+class WordIndex
+{
+public:
+    WordIndex()
+    {
+        for (const ControlWord &word : table) {
+            size_t slot = hash(word.name) & mask;
+            while (m_slots[slot])
+                slot = (slot + 1) & mask;
+            m_slots[slot] = &word;
+        }
+    }
+
+    const ControlWord *find(std::string_view name) const
+    {
+        for (size_t slot = hash(name) & mask; m_slots[slot]; slot = (slot + 1) & mask) {
+            if (m_slots[slot]->name == name)
+                return m_slots[slot];
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t size = std::bit_ceil(std::size(table) * 2);
+    static constexpr size_t mask = size - 1;
+
+    // FNV-1a: words are short, and their letters spread well.
+    static size_t hash(std::string_view name)
+    {
+        quint32 value = 2166136261u;
+        for (const char c : name)
+            value = (value ^ uchar(c)) * 16777619u;
+        return value;
+    }
+
+    std::array<const ControlWord *, size> m_slots{};
+};
+
+} // namespace
+
 const ControlWord *findControlWord(QByteArrayView name)
 {
-    static const std::unordered_map<std::string_view, const ControlWord *> index = [] {
-        std::unordered_map<std::string_view, const ControlWord *> words;
-        for (const ControlWord &word : table)
-            words.emplace(word.name, &word);
-        return words;
-    }();
-    const auto it = index.find(std::string_view(name.data(), size_t(name.size())));
-    return it != index.end() ? it->second : nullptr;
+    static const WordIndex index;
+    return index.find(std::string_view(name.data(), size_t(name.size())));
 }
 
 } // namespace rtf

@@ -110,6 +110,26 @@ struct OpenTable
 
 enum class PendingBreak { None, Paragraph, Cell, Row };
 
+// The group state's character properties as a format takes them, by table index: a look-up by
+// this costs a fraction of making and hashing the format with its font's name.
+struct FormatKey
+{
+    int font = 0;
+    int color = 0;
+    int background = 0;
+    int halfPoints = 0;
+    quint8 flags = 0;
+    VerticalPosition vertical = VerticalPosition::Normal;
+
+    bool operator==(const FormatKey &) const = default;
+};
+
+size_t qHash(const FormatKey &key, size_t seed = 0)
+{
+    return qHashMulti(
+        seed, key.font, key.color, key.background, key.halfPoints, key.flags, int(key.vertical));
+}
+
 int halfPoints(const Token &token)
 {
     return token.hasParameter && token.parameter > 0 ? std::min(token.parameter, maxHalfPoints)
@@ -266,6 +286,9 @@ private:
     int rightToLeftFormat();
     CharacterFormat characterFormat(bool associated) const;
     int formatIndex(const CharacterFormat &format);
+    int formatIndex(bool associated);
+    // The font or colour table changed: the same indexes may stand for other formats now.
+    void tablesChanged() { m_formatsByKey.clear(); }
     QString fontName(int font) const;
     void finishFontTable();
 
@@ -325,6 +348,7 @@ private:
 
     RichText m_result;
     QHash<CharacterFormat, int> m_formatIndexes;
+    QHash<FormatKey, int> m_formatsByKey;
     PendingBreak m_pendingBreak = PendingBreak::None;
     bool m_paragraphHasContent = false;
     qsizetype m_paragraphStart = 0;
@@ -579,8 +603,10 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         characterProperty(word, token);
         break;
     case ControlAction::Font:
-        if (m_state.destination == Destination::FontTable)
+        if (m_state.destination == Destination::FontTable) {
             m_fonts[token.parameter];
+            tablesChanged();
+        }
         m_state.font = token.parameter;
         formatChanged();
         break;
@@ -707,11 +733,13 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     case ControlAction::DefaultFont:
         m_defaultFont = token.parameter;
         m_codePage = nullptr;
+        tablesChanged();
         formatChanged();
         break;
     case ControlAction::FontCharset:
         if (m_state.destination == Destination::FontTable) {
             FontEntry &entry = m_fonts[m_state.font];
+            tablesChanged();
             entry.codePage = CodePage::ofCharset(token.parameter);
             entry.symbolCharset = token.parameter == 2;
             m_codePage = nullptr;
@@ -720,6 +748,7 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     case ControlAction::FontCodePage:
         if (m_state.destination == Destination::FontTable && token.parameter != 0) {
             m_fonts[m_state.font].codePage = CodePage::get(token.parameter).number();
+            tablesChanged();
             m_codePage = nullptr;
         }
         break;
@@ -1292,6 +1321,7 @@ void Reader::flushSurrogate()
 void Reader::fontTableText(QStringView text)
 {
     FontEntry &entry = m_fonts[m_state.font];
+    tablesChanged();
     for (const QChar c : text) {
         if (c == u';')
             entry.complete = true;
@@ -1308,6 +1338,7 @@ void Reader::finishFontTable()
             entry.codePage = CodePage::symbol;
     }
     m_codePage = nullptr;
+    tablesChanged();
     formatChanged();
 }
 
@@ -1319,6 +1350,7 @@ void Reader::colorTableText(QStringView text)
             continue;
         m_colors.push_back(m_colorHasValue ? std::optional(qRgb(m_red, m_green, m_blue))
                                            : std::nullopt);
+        tablesChanged();
         m_red = m_green = m_blue = 0;
         m_colorHasValue = false;
     }
@@ -1362,17 +1394,39 @@ int Reader::formatIndex(const CharacterFormat &format)
     return *entry;
 }
 
+// A link's target is no index, so formats of links are looked up by their whole value.
+int Reader::formatIndex(bool associated)
+{
+    if (!m_state.link.isEmpty())
+        return formatIndex(characterFormat(associated));
+    const bool bold = associated ? m_state.associatedBold.value_or(m_state.bold) : m_state.bold;
+    const bool italic
+        = associated ? m_state.associatedItalic.value_or(m_state.italic) : m_state.italic;
+    FormatKey key;
+    key.font = effectiveFont(associated);
+    key.color = m_state.color;
+    key.background = m_state.background;
+    key.halfPoints = associated ? m_state.associatedHalfPoints.value_or(m_state.halfPoints)
+                                : m_state.halfPoints;
+    key.flags = quint8(bold | italic << 1 | m_state.underline << 2 | m_state.strike << 3);
+    key.vertical = m_state.vertical;
+    auto known = m_formatsByKey.constFind(key);
+    if (known == m_formatsByKey.cend())
+        known = m_formatsByKey.insert(key, formatIndex(characterFormat(associated)));
+    return *known;
+}
+
 int Reader::currentFormat()
 {
     if (m_state.format < 0)
-        m_state.format = formatIndex(characterFormat(associatedForAll()));
+        m_state.format = formatIndex(associatedForAll());
     return m_state.format;
 }
 
 int Reader::rightToLeftFormat()
 {
     if (m_state.rightToLeftFormat < 0)
-        m_state.rightToLeftFormat = formatIndex(characterFormat(true));
+        m_state.rightToLeftFormat = formatIndex(true);
     return m_state.rightToLeftFormat;
 }
 

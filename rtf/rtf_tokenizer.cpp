@@ -1,6 +1,7 @@
 #include "rtf/rtf_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace rtf {
@@ -28,9 +29,17 @@ int hexValue(char c)
     return -1;
 }
 
+constexpr std::array<bool, 256> textEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {'\\', '{', '}', '\r', '\n'})
+        ends[uchar(c)] = true;
+    return ends;
+}();
+
+// Looked up rather than compared five times: most bytes of a file are text.
 bool endsText(char c)
 {
-    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+    return textEnds[uchar(c)];
 }
 
 } // namespace
