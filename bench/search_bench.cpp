@@ -5,6 +5,9 @@
 #include "text_services/search_operations.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +22,17 @@ constexpr auto Line = "The quick brown fox jumps over the lazy dog near the rive
 // 10,000 matches; twice that shows how the cost grows with the paragraph.
 constexpr auto Sentence = "The quick brown fox jumps over the lazy dog and then runs far away "
                           "into the deep green forest by the mill. ";
+
+// A few runs of each: one run of the largest takes most of a second.
+void lineSizes(benchmark::internal::Benchmark *sizes)
+{
+    sizes->ArgName("MiB")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+void paragraphSizes(benchmark::internal::Benchmark *sizes)
+{
+    sizes->ArgName("MiB")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
 
 QString repeated(const QString &unit, qsizetype size)
 {
@@ -78,35 +92,69 @@ void BM_ReplaceAllLines(benchmark::State &state)
 {
     replaceAll(state, repeated(Line, state.range(0) * MiB));
 }
-BENCHMARK(BM_ReplaceAllLines)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(5)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ReplaceAllLines)->Apply(lineSizes);
 
 void BM_ReplaceAllLinesUntilResponsive(benchmark::State &state)
 {
     replaceAll(state, repeated(Line, state.range(0) * MiB), true);
 }
-BENCHMARK(BM_ReplaceAllLinesUntilResponsive)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ReplaceAllLinesUntilResponsive)->Apply(lineSizes);
 
 void BM_ReplaceAllOneParagraph(benchmark::State &state)
 {
     replaceAll(state, repeated(Sentence, state.range(0) * MiB));
 }
-BENCHMARK(BM_ReplaceAllOneParagraph)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ReplaceAllOneParagraph)->Apply(paragraphSizes);
+
+void BM_ReplaceAllOneParagraphUntilResponsive(benchmark::State &state)
+{
+    replaceAll(state, repeated(Sentence, state.range(0) * MiB), true);
+}
+BENCHMARK(BM_ReplaceAllOneParagraphUntilResponsive)->Apply(paragraphSizes);
+
+// The replaced paragraph merely loaded and shown: what laying it out costs the editor whatever
+// made it, the floor under Replace All in one paragraph.
+void BM_LoadOneParagraph(benchmark::State &state)
+{
+    ShownEditor editor;
+    const QString text = repeated(Sentence, state.range(0) * MiB).replace("fox", "cat");
+    for (auto _ : state)
+        editor.load(text);
+}
+BENCHMARK(BM_LoadOneParagraph)->Apply(paragraphSizes);
+
+// sed doing the same replacement on the same text, in the same run, as the yardstick.
+void sedReplaceAll(benchmark::State &state, const QString &text)
+{
+    const QString sed = QStandardPaths::findExecutable("sed");
+    QTemporaryFile file;
+    if (sed.isEmpty() || !file.open()) {
+        state.SkipWithError("no sed, or no temporary file");
+        return;
+    }
+    file.write(text.toUtf8());
+    file.flush();
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(sed, {"s/fox/cat/g", file.fileName()});
+        process.waitForFinished(-1);
+        if (process.exitCode() != 0)
+            state.SkipWithError("sed failed");
+    }
+}
+
+void BM_SedReplaceAllLines(benchmark::State &state)
+{
+    sedReplaceAll(state, repeated(Line, state.range(0) * MiB));
+}
+BENCHMARK(BM_SedReplaceAllLines)->Apply(lineSizes);
+
+void BM_SedReplaceAllOneParagraph(benchmark::State &state)
+{
+    sedReplaceAll(state, repeated(Sentence, state.range(0) * MiB));
+}
+BENCHMARK(BM_SedReplaceAllOneParagraph)->Apply(paragraphSizes);
 
 void BM_FindNextMissFromStart(benchmark::State &state)
 {

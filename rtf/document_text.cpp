@@ -24,10 +24,29 @@ QChar separatorText(const QTextDocument &document, int position)
     return table && table->cellAt(position + 1).column() > 0 ? u'\t' : u'\n';
 }
 
+// Without frames (tables) every break stands for "\n", so the characters can be copied fragment by
+// fragment: half the cost of going paragraph by paragraph, each of which Qt looks up anew.
+bool holdsFrames(const QTextDocument &document)
+{
+    return !document.rootFrame()->childFrames().isEmpty();
+}
+
+QString withLineEnds(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
 } // namespace
 
 QString documentText(const QTextDocument &document)
 {
+    // Qt copies its whole text without looking any fragment up: three times faster again.
+    if (!holdsFrames(document))
+        return withLineEnds(document.toRawText());
     return documentText(document, 0, document.characterCount() - 1);
 }
 
@@ -37,6 +56,12 @@ QString documentText(const QTextDocument &document, int start, int end)
     end = std::min(end, document.characterCount() - 1);
     if (start >= end)
         return text;
+    if (!holdsFrames(document)) {
+        QTextCursor range(const_cast<QTextDocument *>(&document));
+        range.setPosition(start);
+        range.setPosition(end, QTextCursor::KeepAnchor);
+        return withLineEnds(range.selectedText());
+    }
     text.reserve(end - start);
     for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {

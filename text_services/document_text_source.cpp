@@ -2,6 +2,8 @@
 
 #include "platform/control/rich_text_box.h"
 
+#include <QTextDocument>
+
 namespace text_services {
 
 namespace {
@@ -16,8 +18,17 @@ DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box)
     : m_box(box)
 {}
 
+DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box, int readFrom)
+    : m_box(box)
+{
+    if (readFrom <= box.document()->characterCount() / 2)
+        m_wholeText = box.Text();
+}
+
 QString DocumentTextSource::piece(int position) const
 {
+    if (m_wholeText)
+        return m_wholeText->mid(position, PieceLength);
     return m_box.textAt(position, PieceLength);
 }
 

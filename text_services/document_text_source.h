@@ -2,6 +2,8 @@
 
 #include "text_services/text_source.h"
 
+#include <optional>
+
 namespace platform {
 class RichTextBox;
 }
@@ -14,11 +16,16 @@ class DocumentTextSource : public TextSource
 {
 public:
     explicit DocumentTextSource(const platform::RichTextBox &box);
+    // For a search that reads on from readFrom to the end (Replace All): when that is most of the
+    // document, the whole text is read at once, several times faster than piece by piece, and
+    // still no more than twice what the search reads.
+    DocumentTextSource(const platform::RichTextBox &box, int readFrom);
 
     QString piece(int position) const override;
 
 private:
     const platform::RichTextBox &m_box;
+    std::optional<QString> m_wholeText;
 };
 
 } // namespace text_services

@@ -92,7 +92,7 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
     if (!target)
         return;
     target->SetFocus();
-    const DocumentTextSource source(*target);
+    const DocumentTextSource source(*target, target->SelStart());
     ForwardSearch search(source, SearchPattern(findText, wholeWord, matchCase));
     const std::vector<int> starts
         = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);

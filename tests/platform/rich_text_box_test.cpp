@@ -74,6 +74,28 @@ private Q_SLOTS:
         QCOMPARE(box.SelText(), text.mid(2, text.size() - 4));
     }
 
+    // Without tables the text is read fragment by fragment: formats, list items, line breaks and
+    // pictures still read as Text shows them, over any range.
+    void textAndSelectionAgreeOverFormatsListsAndPicturesWithoutTables()
+    {
+        RichTextBox box;
+        box.setTextRTF(
+            QString::fromLatin1(
+                "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                "\\ls1 it{\\b em}\\par\\pard a\\line b{\\i c}d\\par\\par {\\pict\\pngblip ")
+            + QString::fromLatin1(testsupport::smallPng().toHex()) + " }{\\b end}}");
+        const QString text = box.Text();
+        QCOMPARE(text, QString("item\na\nbcd\n\n\uFFFCend"));
+        for (int start = 0; start <= text.size(); ++start) {
+            for (int length = 0; start + length <= text.size(); ++length) {
+                box.setSelStart(start);
+                box.setSelLength(length);
+                QCOMPARE(box.SelText(), text.mid(start, length));
+            }
+        }
+    }
+
     void settingTextDropsFormattingInOneUndoStep()
     {
         RichTextBox box;
