@@ -474,12 +474,15 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
                              ? std::numeric_limits<int>::max()
                              : first.position() + CharactersLaidOutAtOnce;
     bool estimated = false;
+    // Positions only grow: once one paragraph starts past the limit, every later one does.
+    bool beforeLimit = true;
     QTextBlock block = first;
     for (; block.isValid(); block = block.next()) {
         const int state = block.userState();
         if (!resuming || state < 0) {
             block.clearLayout();
-            if (block.position() < layOutTo) {
+            beforeLimit = beforeLimit && block.position() < layOutTo;
+            if (beforeLimit) {
                 measure(block);
             } else {
                 // A paragraph edited during the suspension keeps its old height meanwhile.

@@ -130,8 +130,11 @@ private:
     void editWithLazyLayout(const std::function<void()> &edit);
     enum class History { OneUndoStep, Fresh };
     // Replaces the whole content with what insert puts at the cursor and puts the caret at the
-    // start. A fresh history is laid out lazily as well.
-    void replaceContent(History history, const std::function<void(QTextCursor &)> &insert);
+    // start. A fresh history is laid out lazily as well. The text, when given, is all that insert
+    // puts: when none of it is right to left, no paragraph needs looking at for its direction.
+    void replaceContent(History history,
+                        const std::function<void(QTextCursor &)> &insert,
+                        std::optional<QStringView> text = std::nullopt);
 
     // The selection as SelStart and SelLength set it, and the cursor Qt made of it: across a
     // table's edge Qt widens a selection to whole cells or the whole table. While the cursor stays

@@ -131,10 +131,25 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
 
 namespace {
 
+// Right-to-left scripts, their marks and the planes beyond (as surrogates) all lie from the
+// Hebrew block up; text below it cannot start a paragraph right to left.
+bool mayHoldRightToLeft(QStringView text)
+{
+    constexpr char16_t firstRightToLeft = 0x0590;
+    // One pass over 100 million characters takes about 70 ms.
+    char16_t highest = 0;
+    for (const QChar c : text)
+        highest = std::max(highest, c.unicode());
+    return highest >= firstRightToLeft;
+}
+
 // The document's direction is left to right, so that no layout scans paragraph text to guess
 // one; a paragraph whose text starts right to left says so in its format instead, once, here.
-void markRightToLeftParagraphs(QTextDocument &document)
+void markRightToLeftParagraphs(QTextDocument &document, std::optional<QStringView> text)
 {
+    // Reading each paragraph's text back costs a tenth of a load of short lines.
+    if (text && !mayHoldRightToLeft(*text))
+        return;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         if (format.layoutDirection() != Qt::LayoutDirectionAuto || !block.text().isRightToLeft())
@@ -146,7 +161,9 @@ void markRightToLeftParagraphs(QTextDocument &document)
 
 } // namespace
 
-void RichTextBox::replaceContent(History history, const std::function<void(QTextCursor &)> &insert)
+void RichTextBox::replaceContent(History history,
+                                 const std::function<void(QTextCursor &)> &insert,
+                                 std::optional<QStringView> text)
 {
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
@@ -155,7 +172,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
         insert(cursor);
-        markRightToLeftParagraphs(replaced);
+        markRightToLeftParagraphs(replaced, text);
         cursor.endEditBlock();
         setTextCursor(QTextCursor(&replaced));
         chooseLayout();
@@ -173,7 +190,7 @@ void RichTextBox::replaceContent(History history, const std::function<void(QText
     cursor.beginEditBlock();
     replaced.clear();
     insert(cursor);
-    markRightToLeftParagraphs(replaced);
+    markRightToLeftParagraphs(replaced, text);
     setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
     replaced.setUndoRedoEnabled(undo);

@@ -33,8 +33,11 @@ base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
     const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
     if (!content)
         return base::Failure{content.error()};
-    replaceContent(History::Fresh,
-                   [&](QTextCursor &cursor) { rtf::insertFileContent(cursor, *content); });
+    const auto *plainText = std::get_if<QString>(&*content);
+    replaceContent(
+        History::Fresh,
+        [&](QTextCursor &cursor) { rtf::insertFileContent(cursor, *content); },
+        plainText ? std::optional<QStringView>(*plainText) : std::nullopt);
     document()->setModified(false);
     return {};
 }
