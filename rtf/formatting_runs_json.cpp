@@ -54,7 +54,7 @@ void appendRun(QByteArray &out,
     out.append(",\"italic\":").append(boolean(format.italic));
     out.append(",\"underline\":").append(boolean(format.underline));
     out.append(",\"font\":");
-    appendJsonString(out, format.font);
+    appendJsonString(out, format.font.name);
     out.append(",\"size\":").append(QByteArray::number(format.pointSize));
     out.append(",\"color\":").append(colorName(format.color.value_or(qRgb(0, 0, 0))));
     out.append(",\"strike\":").append(boolean(format.strike));

@@ -12,18 +12,56 @@ namespace {
 // Enough for any document a person wrote; a table beyond it is generated, or hostile.
 constexpr int systemMatchesPerDocument = 32;
 
-// Keyed by the case-folded name, as fontconfig matches names.
-struct Families
+QFont::StyleHint styleHint(FontFamily family)
 {
+    switch (family) {
+    case FontFamily::Roman:
+        return QFont::Serif;
+    case FontFamily::Swiss:
+        return QFont::SansSerif;
+    case FontFamily::Modern:
+        return QFont::Monospace;
+    case FontFamily::Script:
+        return QFont::Cursive;
+    default:
+        // Decorative and symbol faces differ too much for any one of them to stand in.
+        return QFont::AnyStyle;
+    }
+}
+
+// Names are keyed case-folded, as fontconfig matches them.
+class Families
+{
+public:
     Families()
     {
         for (const QString &family : QFontDatabase::families())
-            installed.insert(family.toCaseFolded(), family);
+            m_installed.insert(family.toCaseFolded(), family);
     }
 
-    QHash<QString, QString> installed;
-    QMutex mutex;
-    QHash<QString, QString> substitutes; // what the system's matching shows a name in
+    QString installed(const QString &name) const { return m_installed.value(name.toCaseFolded()); }
+
+    // What Qt shows a font of that name and kind in, as fontconfig matches it.
+    QString matched(const QString &name, QFont::StyleHint hint)
+    {
+        const QString key = name.toCaseFolded() + QChar(u'\n') + QString::number(int(hint));
+        const QMutexLocker lock(&m_mutex);
+        auto known = m_matched.constFind(key);
+        if (known == m_matched.cend()) {
+            QFont font(name);
+            font.setStyleHint(hint);
+            known = m_matched.insert(key, QFontInfo(font).family());
+        }
+        return *known;
+    }
+
+    // The face of that kind that shows a name the system does not know.
+    QString ofKind(QFont::StyleHint hint) { return matched(u"ostrel-no-such-font"_qs, hint); }
+
+private:
+    QHash<QString, QString> m_installed;
+    QMutex m_mutex;
+    QHash<QString, QString> m_matched;
 };
 
 Families &families()
@@ -38,24 +76,30 @@ InstalledFonts::InstalledFonts(QString defaultFamily)
     : m_defaultFamily(std::move(defaultFamily))
 {}
 
-QString InstalledFonts::family(const QString &name)
+QString InstalledFonts::family(const Font &font)
 {
-    if (const auto chosen = m_chosen.constFind(name); chosen != m_chosen.cend())
-        return *chosen;
+    auto chosen = m_chosen.constFind(font);
+    if (chosen == m_chosen.cend())
+        chosen = m_chosen.insert(font, shownFamily(font));
+    return *chosen;
+}
+
+QString InstalledFonts::shownFamily(const Font &font)
+{
     Families &known = families();
-    const QString key = name.toCaseFolded();
-    QString shown = known.installed.value(key);
-    if (shown.isEmpty() && !name.isEmpty() && ++m_uninstalled <= systemMatchesPerDocument) {
-        const QMutexLocker lock(&known.mutex);
-        auto substitute = known.substitutes.constFind(key);
-        if (substitute == known.substitutes.cend())
-            substitute = known.substitutes.insert(key, QFontInfo(QFont(name)).family());
-        shown = *substitute;
+    if (QString installed = known.installed(font.name); !installed.isEmpty())
+        return installed;
+    if (QString installed = known.installed(font.alternative); !installed.isEmpty())
+        return installed;
+    const QFont::StyleHint hint = styleHint(font.family);
+    if (!font.name.isEmpty() && ++m_uninstalled <= systemMatchesPerDocument) {
+        // fontconfig shows a name it does not know in its face of the kind: only another answer
+        // is a stand-in for that font.
+        const QString standIn = known.matched(font.name, hint);
+        if (standIn != known.ofKind(hint))
+            return standIn;
     }
-    if (shown.isEmpty())
-        shown = m_defaultFamily;
-    m_chosen.insert(name, shown);
-    return shown;
+    return hint != QFont::AnyStyle ? known.ofKind(hint) : m_defaultFamily;
 }
 
 } // namespace rtf

@@ -32,6 +32,11 @@ const char *verticalPositionName(VerticalPosition position)
     return "normal";
 }
 
+size_t qHash(const Font &font, size_t seed)
+{
+    return qHashMulti(seed, font.name, font.alternative, int(font.family));
+}
+
 size_t qHash(const CharacterFormat &format, size_t seed)
 {
     const int flags = int(format.bold) | int(format.italic) << 1 | int(format.underline) << 2

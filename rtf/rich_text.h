@@ -20,6 +20,22 @@ enum class VerticalPosition { Normal, Superscript, Subscript };
 // "normal", "super" or "sub".
 const char *verticalPositionName(VerticalPosition position);
 
+// The kind of face a font table entry asks for (\fnil, \froman, ...), which matters where the
+// font itself is missing. The values are the reader's.
+enum class FontFamily { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
+
+// A font as a file's font table gives it.
+struct Font
+{
+    QString name;        // empty: the document's default font
+    QString alternative; // \falt: the font to take where this one is missing
+    FontFamily family = FontFamily::Nil;
+
+    bool operator==(const Font &) const = default;
+};
+
+size_t qHash(const Font &font, size_t seed = 0);
+
 // The character formatting the reader and writer carry: what a QTextDocument can hold of it.
 struct CharacterFormat
 {
@@ -28,7 +44,7 @@ struct CharacterFormat
     bool underline = false;
     bool strike = false;
     VerticalPosition vertical = VerticalPosition::Normal;
-    QString font; // empty: the document's default font
+    Font font;
     double pointSize = 12;
     std::optional<QRgb> color;      // std::nullopt: the automatic text colour
     std::optional<QRgb> background; // highlight or shading; std::nullopt: none
@@ -122,7 +138,7 @@ struct RichText
     std::vector<List> lists;
     std::vector<Table> tables; // in the order of their starts
     std::vector<Image> images;
-    QString defaultFont;
+    Font defaultFont;
 };
 
 // Whether c ends a paragraph: a paragraph separator or a table mark.

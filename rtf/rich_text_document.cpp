@@ -28,8 +28,10 @@ constexpr double twipsPerPixel = 15;
 // replace with a decoded pixmap), so a save writes the picture back as it came.
 constexpr int originalPictureResource = QTextDocument::UserResource;
 
-// The font's name as the document gives it, which the shown family may stand in for.
+// The font as the document gives it, which the shown family may stand in for.
 constexpr int fontNameProperty = QTextFormat::UserProperty;
+constexpr int fontAlternativeProperty = QTextFormat::UserProperty + 1;
+constexpr int fontFamilyProperty = QTextFormat::UserProperty + 2;
 
 QTextListFormat::Style qtListStyle(ListStyle style)
 {
@@ -87,7 +89,7 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
         result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
                                         ? QTextCharFormat::AlignSuperScript
                                         : QTextCharFormat::AlignSubScript);
-    if (!format.font.isEmpty())
+    if (!format.font.name.isEmpty())
         setFontName(result, format.font, fonts);
     result.setFontPointSize(format.pointSize);
     if (format.color)
@@ -394,7 +396,7 @@ public:
         : m_document(document)
     {
         m_defaultFont = document.defaultFont();
-        m_result.defaultFont = m_defaultFont.family();
+        m_result.defaultFont.name = m_defaultFont.family();
     }
 
     RichText read();
@@ -570,8 +572,8 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
     default:
         break;
     }
-    format.font = fontName(qt);
-    if (format.font.isEmpty())
+    format.font = fontOf(qt);
+    if (format.font.name.isEmpty())
         format.font = m_result.defaultFont;
     const double defaultSize = m_defaultFont.pointSizeF() > 0 ? m_defaultFont.pointSizeF() : 12;
     format.pointSize = qt.fontPointSize() > 0 ? qt.fontPointSize() : defaultSize;
@@ -651,23 +653,29 @@ RichText richTextOf(const QTextDocument &document)
     return DocumentReader(document).read();
 }
 
-void setFontName(QTextCharFormat &format, const QString &fontName, InstalledFonts &fonts)
+void setFontName(QTextCharFormat &format, const Font &font, InstalledFonts &fonts)
 {
-    const QString family = fonts.family(fontName);
+    const QString family = fonts.family(font);
     format.setFontFamilies({family});
     // Set too, so that merging this format replaces a single family an older format may hold.
     format.setProperty(QTextFormat::FontFamily, family);
     // Qt hashes a list property by its type alone but a string by its value, so formats that
     // differ only in their font still hash apart.
-    format.setProperty(fontNameProperty, fontName);
+    format.setProperty(fontNameProperty, font.name);
+    // Set even when empty, so that merging replaces what an older format held.
+    format.setProperty(fontAlternativeProperty, font.alternative);
+    format.setProperty(fontFamilyProperty, int(font.family));
 }
 
-QString fontName(const QTextCharFormat &format)
+Font fontOf(const QTextCharFormat &format)
 {
-    if (format.hasProperty(fontNameProperty))
-        return format.stringProperty(fontNameProperty);
     // Formats from elsewhere, such as pasted markup, name the font in their families.
-    return format.fontFamilies().toStringList().value(0);
+    if (!format.hasProperty(fontNameProperty))
+        return {format.fontFamilies().toStringList().value(0), QString(), FontFamily::Nil};
+    return {
+        format.stringProperty(fontNameProperty),
+        format.stringProperty(fontAlternativeProperty),
+        FontFamily(std::clamp(format.intProperty(fontFamilyProperty), 0, int(FontFamily::Bidi)))};
 }
 
 } // namespace rtf

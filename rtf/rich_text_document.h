@@ -25,10 +25,10 @@ Qt::Alignment qtAlignment(ParagraphAlignment alignment);
 
 class InstalledFonts;
 
-// Gives the format the font of that name, shown in the installed family that fonts choose for it;
-// the name stays on the format, so saving writes it back.
-void setFontName(QTextCharFormat &format, const QString &fontName, InstalledFonts &fonts);
-// The font's name as setFontName was given it; empty for the document's default font.
-QString fontName(const QTextCharFormat &format);
+// Gives the format the font, shown in the installed family that fonts choose for it; the font as
+// given stays on the format, so saving writes it back.
+void setFontName(QTextCharFormat &format, const Font &font, InstalledFonts &fonts);
+// The font as setFontName was given it; an empty name for the document's default font.
+Font fontOf(const QTextCharFormat &format);
 
 } // namespace rtf

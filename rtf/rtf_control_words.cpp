@@ -1,5 +1,7 @@
 #include "rtf/rtf_control_words.h"
 
+#include "rtf/rich_text.h"
+
 #include <array>
 #include <bit>
 #include <iterator>
@@ -79,9 +81,11 @@ constexpr ControlWord table[] = {
     {"enspace", A::Character, 0x2002},
     {"f", A::Font},
     {"factoidname", A::SkippedDestination},
-    {"falt", A::SkippedDestination},
+    {"falt", A::FontAlternative},
+    {"fbidi", A::FontFamily, char16_t(FontFamily::Bidi)},
     {"fchars", A::SkippedDestination},
     {"fcharset", A::FontCharset},
+    {"fdecor", A::FontFamily, char16_t(FontFamily::Decor)},
     {"ffdeftext", A::SkippedDestination},
     {"ffentrymcr", A::SkippedDestination},
     {"ffexitmcr", A::SkippedDestination},
@@ -96,7 +100,9 @@ constexpr ControlWord table[] = {
     {"fldinst", A::FieldInstruction},
     {"fldrslt", A::FieldResult},
     {"fldtype", A::SkippedDestination},
+    {"fmodern", A::FontFamily, char16_t(FontFamily::Modern)},
     {"fname", A::SkippedDestination},
+    {"fnil", A::FontFamily, char16_t(FontFamily::Nil)},
     {"fontemb", A::SkippedDestination},
     {"fontfile", A::SkippedDestination},
     {"fonttbl", A::FontTable},
@@ -107,7 +113,11 @@ constexpr ControlWord table[] = {
     {"footnote", A::Footnote},
     {"formfield", A::SkippedDestination},
     {"frmtxtbx", A::SkippedDestination},
+    {"froman", A::FontFamily, char16_t(FontFamily::Roman)},
     {"fs", A::FontSize},
+    {"fscript", A::FontFamily, char16_t(FontFamily::Script)},
+    {"fswiss", A::FontFamily, char16_t(FontFamily::Swiss)},
+    {"ftech", A::FontFamily, char16_t(FontFamily::Tech)},
     {"ftnalt", A::Endnote},
     {"ftncn", A::SkippedDestination},
     {"ftnsep", A::SkippedDestination},

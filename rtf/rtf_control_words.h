@@ -98,11 +98,13 @@ enum class ControlAction : quint8 {
     // inside the font and colour tables
     FontCharset,
     FontCodePage,
+    FontFamily, // ControlWord::character: the rtf::FontFamily
     Red,
     Green,
     Blue,
     // destinations: the rest of the group goes to ...
     FontTable,
+    FontAlternative, // ... the font table entry's \falt
     ColorTable,
     SkippedDestination, // ... nowhere, unread
     FieldDestination,   // ... nowhere, but groups inside may show text (\fldrslt, \ud)

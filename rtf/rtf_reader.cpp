@@ -33,6 +33,7 @@ enum class Destination : quint8 {
     Document,
     Hidden, // text is dropped, but groups inside may lead back to the document
     FontTable,
+    FontAlternative,
     ColorTable,
     FieldInstruction,
     Note, // text is dropped, and so is that of every group inside
@@ -97,6 +98,8 @@ struct GroupState
 struct FontEntry
 {
     QString name;
+    QString alternative;
+    FontFamily family = FontFamily::Nil;
     int codePage = 0; // 0: the document's
     bool symbolCharset = false;
     bool complete = false;
@@ -289,7 +292,7 @@ private:
     int formatIndex(bool associated);
     // The font or colour table changed: the same indexes may stand for other formats now.
     void tablesChanged() { m_formatsByKey.clear(); }
-    QString fontName(int font) const;
+    Font font(int font) const;
     void finishFontTable();
 
     Tokenizer m_tokenizer;
@@ -423,7 +426,7 @@ RichText Reader::read()
         finishFontTable();
     while (!m_openTables.empty())
         closeTable();
-    m_result.defaultFont = fontName(m_defaultFont);
+    m_result.defaultFont = font(m_defaultFont);
     return std::move(m_result);
 }
 
@@ -745,6 +748,12 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
             m_codePage = nullptr;
         }
         break;
+    case ControlAction::FontFamily:
+        if (m_state.destination == Destination::FontTable) {
+            m_fonts[m_state.font].family = FontFamily(word.character);
+            tablesChanged();
+        }
+        break;
     case ControlAction::FontCodePage:
         if (m_state.destination == Destination::FontTable && token.parameter != 0) {
             m_fonts[m_state.font].codePage = CodePage::get(token.parameter).number();
@@ -1019,6 +1028,10 @@ void Reader::destination(ControlAction action)
     case ControlAction::FontTable:
         entered = Destination::FontTable;
         break;
+    case ControlAction::FontAlternative:
+        if (current == Destination::FontTable)
+            entered = Destination::FontAlternative;
+        break;
     case ControlAction::ColorTable:
         entered = Destination::ColorTable;
         m_colorHasValue = false;
@@ -1124,7 +1137,9 @@ void Reader::destination(ControlAction action)
         m_skipDepth = 0;
         return;
     }
-    if (current != *entered && current != Destination::Document && current != Destination::Hidden)
+    // The alternative is part of the font table's entry, which stays open.
+    if (current != *entered && current != Destination::Document && current != Destination::Hidden
+        && *entered != Destination::FontAlternative)
         destinationLeft(current);
     m_state.destination = *entered;
 }
@@ -1266,6 +1281,10 @@ void Reader::characters(QStringView text)
     case Destination::FontTable:
         fontTableText(text);
         break;
+    case Destination::FontAlternative:
+        m_fonts[m_state.font].alternative.append(text);
+        tablesChanged();
+        break;
     case Destination::ColorTable:
         colorTableText(text);
         break;
@@ -1334,6 +1353,7 @@ void Reader::finishFontTable()
 {
     for (FontEntry &entry : m_fonts) {
         entry.name = entry.name.trimmed();
+        entry.alternative = entry.alternative.trimmed();
         if (entry.symbolCharset && isSymbolFont(entry.name))
             entry.codePage = CodePage::symbol;
     }
@@ -1356,12 +1376,14 @@ void Reader::colorTableText(QStringView text)
     }
 }
 
-QString Reader::fontName(int font) const
+Font Reader::font(int font) const
 {
     auto entry = m_fonts.constFind(font);
     if (entry == m_fonts.cend() && font != m_defaultFont)
         entry = m_fonts.constFind(m_defaultFont);
-    return entry != m_fonts.cend() ? entry->name : QString();
+    if (entry == m_fonts.cend())
+        return {};
+    return {entry->name, entry->alternative, entry->family};
 }
 
 CharacterFormat Reader::characterFormat(bool associated) const
@@ -1372,7 +1394,7 @@ CharacterFormat Reader::characterFormat(bool associated) const
     format.underline = m_state.underline;
     format.strike = m_state.strike;
     format.vertical = m_state.vertical;
-    format.font = fontName(effectiveFont(associated));
+    format.font = font(effectiveFont(associated));
     format.pointSize = (associated ? m_state.associatedHalfPoints.value_or(m_state.halfPoints)
                                    : m_state.halfPoints)
                        / 2.0;

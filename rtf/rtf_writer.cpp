@@ -60,6 +60,29 @@ struct WrittenFormat
     bool highlight = false; // the background is written as \highlight, not \chcbpat
 };
 
+const char *fontFamilyWord(FontFamily family)
+{
+    switch (family) {
+    case FontFamily::Nil:
+        return "fnil";
+    case FontFamily::Roman:
+        return "froman";
+    case FontFamily::Swiss:
+        return "fswiss";
+    case FontFamily::Modern:
+        return "fmodern";
+    case FontFamily::Script:
+        return "fscript";
+    case FontFamily::Decor:
+        return "fdecor";
+    case FontFamily::Tech:
+        return "ftech";
+    case FontFamily::Bidi:
+        return "fbidi";
+    }
+    return "fnil";
+}
+
 // The number Word's \levelnfc gives the style.
 int levelNumberFormat(ListStyle style)
 {
@@ -158,7 +181,7 @@ private:
 
     const RichText &m_text;
     QByteArray m_out;
-    std::vector<QString> m_fonts;
+    std::vector<Font> m_fonts;
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndexes;
     std::vector<WrittenFormat> m_formats; // per RichText::formats
@@ -195,12 +218,12 @@ int Writer::colorIndex(QRgb color)
 // The font and colour tables hold what the formats use, the default font first as \f0.
 void Writer::header()
 {
-    QHash<QString, int> fontIndexes;
-    const auto fontIndex = [&](const QString &name) {
-        auto it = fontIndexes.constFind(name);
+    QHash<Font, int> fontIndexes;
+    const auto fontIndex = [&](const Font &font) {
+        auto it = fontIndexes.constFind(font);
         if (it == fontIndexes.cend()) {
-            m_fonts.push_back(name);
-            it = fontIndexes.insert(name, int(m_fonts.size() - 1));
+            m_fonts.push_back(font);
+            it = fontIndexes.insert(font, int(m_fonts.size() - 1));
         }
         return *it;
     };
@@ -212,7 +235,7 @@ void Writer::header()
         written.underline = format.underline;
         written.strike = format.strike;
         written.vertical = format.vertical;
-        written.font = fontIndex(format.font.isEmpty() ? m_text.defaultFont : format.font);
+        written.font = fontIndex(format.font.name.isEmpty() ? m_text.defaultFont : format.font);
         written.halfPoints = std::clamp(int(std::lround(format.pointSize * 2)), 1, 3276);
         if (format.color)
             written.color = colorIndex(*format.color);
@@ -227,12 +250,16 @@ void Writer::header()
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         m_out.append("{");
         word("f", int(i));
-        word("fnil");
+        word(fontFamilyWord(m_fonts[i].family));
         word("fcharset", 0);
-        QString name = m_fonts[i];
         // A semicolon would end the name early.
-        name.remove(u';');
-        escapedText(name);
+        escapedText(QString(m_fonts[i].name).remove(u';'));
+        if (!m_fonts[i].alternative.isEmpty()) {
+            m_out.append("{\\*");
+            word("falt");
+            escapedText(QString(m_fonts[i].alternative).remove(u';'));
+            m_out.append('}');
+        }
         m_out.append(";}");
         m_wordOpen = false;
     }

@@ -277,7 +277,7 @@ void RichTextBox::setSelFontName(const QString &fontName)
 {
     QTextCharFormat format;
     rtf::InstalledFonts fonts(document()->defaultFont().family());
-    rtf::setFontName(format, fontName, fonts);
+    rtf::setFontName(format, {fontName, QString(), rtf::FontFamily::Nil}, fonts);
     mergeSelectionFormat(format);
 }
 

@@ -59,8 +59,20 @@ QStringList fontNames(const rtf::RichText &text)
 {
     QStringList names;
     for (const rtf::TextRun &run : text.runs)
-        names << text.formats[size_t(run.format)].font;
+        names << text.formats[size_t(run.format)].font.name;
     return names;
+}
+
+// Per run, its font table entry as the file gives it.
+QStringList fontEntries(const rtf::RichText &text)
+{
+    QStringList entries;
+    for (const rtf::TextRun &run : text.runs) {
+        const rtf::Font &font = text.formats[size_t(run.format)].font;
+        entries
+            << QString("%1 (%2) kind %3").arg(font.name, font.alternative).arg(int(font.family));
+    }
+    return entries;
 }
 
 } // namespace
@@ -87,6 +99,21 @@ private Q_SLOTS:
         // The oracle is Qt's own matching, which asks fontconfig: Liberation Sans on Debian.
         QTest::newRow("not installed, one the system stands a face in for")
             << QByteArray("{\\f1\\fswiss Arial;}") << "Arial" << QFontInfo(QFont("Arial")).family();
+        QTest::newRow("not installed, its alternative installed")
+            << QByteArray("{\\f1\\fswiss Ostrel Missing{\\*\\falt Liberation Serif};}")
+            << "Ostrel Missing"
+            << "Liberation Serif";
+        // The oracles are fontconfig's generic families.
+        QTest::newRow("not installed, nor its alternative, a serif one")
+            << QByteArray("{\\f1\\froman Ostrel Missing{\\*\\falt Ostrel Missing Too};}")
+            << "Ostrel Missing" << QFontInfo(QFont("serif")).family();
+        QTest::newRow("not installed, a fixed-pitch one")
+            << QByteArray("{\\f1\\fmodern\\fcharset0 Ostrel Missing;}") << "Ostrel Missing"
+            << QFontInfo(QFont("monospace")).family();
+        QTest::newRow("not installed, of no kind: the document's default")
+            << QByteArray("{\\f1\\fnil Ostrel Missing;}") << "Ostrel Missing" << documentDefault;
+        QTest::newRow("not installed, decorative: the document's default")
+            << QByteArray("{\\f1\\fdecor Ostrel Missing;}") << "Ostrel Missing" << documentDefault;
     }
 
     void fontIsShownInAnInstalledFamily()
@@ -99,7 +126,7 @@ private Q_SLOTS:
         const QTextCharFormat format = wordFormats(document).value(0);
         QCOMPARE(shownFamily(format), shown);
         QVERIFY(isInstalled(shownFamily(format)));
-        QCOMPARE(rtf::fontName(format), name);
+        QCOMPARE(rtf::fontOf(format).name, name);
     }
 
     // A generated or hostile font table: every word keeps its own font's name and format, and is
@@ -118,25 +145,28 @@ private Q_SLOTS:
         QCOMPARE(formats.size(), fonts);
         QSet<QString> names;
         for (const QTextCharFormat &format : formats) {
-            names.insert(rtf::fontName(format));
+            names.insert(rtf::fontOf(format).name);
             QVERIFY2(isInstalled(shownFamily(format)), qPrintable(shownFamily(format)));
         }
         QCOMPARE(names.size(), fonts);
-        QCOMPARE(rtf::fontName(formats.back()), QString("Ostrel Missing %1").arg(fonts));
+        QCOMPARE(rtf::fontOf(formats.back()).name, QString("Ostrel Missing %1").arg(fonts));
         QCOMPARE(shownFamily(formats.back()), documentDefault);
     }
 
-    // Saving writes the names the file gave, whatever face showed them.
-    void savingKeepsEveryFontName()
+    // Saving writes the font table entries the file gave, whatever face showed them.
+    void savingKeepsEveryFont()
     {
-        const QByteArray rtf = wordPerFont("{\\f1 Liberation Serif;}{\\f2 Arial;}"
-                                           "{\\f3 Ostrel Missing;}{\\f4 ostrel missing;}",
-                                           4);
+        const QByteArray rtf = wordPerFont("{\\f1\\froman Liberation Serif;}{\\f2\\fswiss Arial;}"
+                                           "{\\f3\\fmodern Ostrel Missing{\\*\\falt Courier New};}"
+                                           "{\\f4 ostrel missing;}{\\f5\\fdecor Ostrel Missing;}",
+                                           5);
         QTextDocument document;
         load(document, rtf);
-        const rtf::RichText written = rtf::readRtf(rtf::writeRtf(rtf::richTextOf(document)));
-        QCOMPARE(fontNames(written), fontNames(rtf::readRtf(rtf)));
-        QVERIFY(fontNames(written).contains("ostrel missing"));
+        const QByteArray saved = rtf::writeRtf(rtf::richTextOf(document));
+        QCOMPARE(fontEntries(rtf::readRtf(saved)), fontEntries(rtf::readRtf(rtf)));
+        QVERIFY2(saved.contains("\\fmodern\\fcharset0 Ostrel Missing{\\*\\falt Courier New};"),
+                 saved.constData());
+        QCOMPARE(fontNames(rtf::readRtf(saved)).value(3), QString("ostrel missing"));
     }
 
     // The Font command names the font as the reader does: an uninstalled name typed in shows in
@@ -149,7 +179,7 @@ private Q_SLOTS:
         box.setSelLength(3);
         box.setSelFontName("Ostrel Missing");
         const QTextCharFormat format = box.document()->begin().begin().fragment().charFormat();
-        QCOMPARE(rtf::fontName(format), QString("Ostrel Missing"));
+        QCOMPARE(rtf::fontOf(format).name, QString("Ostrel Missing"));
         QVERIFY(isInstalled(shownFamily(format)));
         QCOMPARE(fontNames(rtf::readRtf(box.TextRTF().toLatin1())).value(0),
                  QString("Ostrel Missing"));

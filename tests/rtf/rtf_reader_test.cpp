@@ -56,7 +56,7 @@ QString formattingOf(const RichText &rich, const QString &word)
                 = std::count_if(before.begin(), before.end(), rtf::isParagraphEnd);
             descriptions << QString("%1 %2 %3pt %4 %5")
                                 .arg(flags.isEmpty() ? "regular" : flags.join('+'),
-                                     format.font.isEmpty() ? "default" : format.font,
+                                     format.font.name.isEmpty() ? "default" : format.font.name,
                                      QString::number(format.pointSize),
                                      format.color ? QColor(*format.color).name() : "auto",
                                      rtf::alignmentName(

@@ -36,7 +36,7 @@ struct Part
 RichText richText(const std::vector<Part> &parts)
 {
     RichText rich;
-    rich.defaultFont = "Liberation Serif";
+    rich.defaultFont.name = "Liberation Serif";
     rich.paragraphs.clear();
     for (const Part &part : parts) {
         if (!rich.paragraphs.empty()) {
@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         CharacterFormat red;
         red.color = qRgb(255, 0, 0);
-        red.font = "DejaVu Sans";
+        red.font.name = "DejaVu Sans";
         const QByteArray rtf = rtf::writeRtf(richText({{"x", red}}));
         QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl"
                                "{\\f0\\fnil\\fcharset0 Liberation Serif;}"
