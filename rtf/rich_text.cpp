@@ -19,6 +19,20 @@ const char *alignmentName(ParagraphAlignment alignment)
     return "left";
 }
 
+ParagraphAlignment mirroredAlignment(ParagraphAlignment alignment, bool rightToLeft)
+{
+    if (!rightToLeft)
+        return alignment;
+    switch (alignment) {
+    case ParagraphAlignment::Left:
+        return ParagraphAlignment::Right;
+    case ParagraphAlignment::Right:
+        return ParagraphAlignment::Left;
+    default:
+        return alignment;
+    }
+}
+
 const char *verticalPositionName(VerticalPosition position)
 {
     switch (position) {

@@ -15,6 +15,18 @@ enum class ParagraphAlignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
 // "left", "right", "center" or "justify".
 const char *alignmentName(ParagraphAlignment alignment);
 
+// A paragraph's direction as its file states it.
+enum class ParagraphDirection {
+    FromText, // none stated: the paragraph's first strong character decides
+    LeftToRight,
+    RightToLeft
+};
+
+// The model keeps alignments as they show: left is the left edge. A file (\ql, \qr) and Qt both
+// mean the start of the line by left, which is the right edge in a right-to-left paragraph. Left
+// and right swapped there turn the one into the other, either way.
+ParagraphAlignment mirroredAlignment(ParagraphAlignment alignment, bool rightToLeft);
+
 enum class VerticalPosition { Normal, Superscript, Subscript };
 
 // "normal", "super" or "sub".
@@ -87,6 +99,7 @@ struct Paragraph
 {
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     int list = -1; // index into RichText::lists; -1: not a list item
+    ParagraphDirection direction = ParagraphDirection::FromText;
 
     bool operator==(const Paragraph &) const = default;
 };

@@ -106,7 +106,12 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
 QTextBlockFormat blockFormat(const Paragraph &paragraph)
 {
     QTextBlockFormat format;
-    format.setAlignment(qtAlignment(paragraph.alignment));
+    const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
+    format.setAlignment(qtAlignment(mirroredAlignment(paragraph.alignment, rightToLeft)));
+    // A paragraph whose file states no direction is left to the control, which takes it from
+    // the text.
+    if (paragraph.direction != ParagraphDirection::FromText)
+        format.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     return format;
 }
 
@@ -481,7 +486,22 @@ void DocumentReader::separator(const QTextBlock &block)
 Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
 {
     Paragraph paragraph;
-    paragraph.alignment = paragraphAlignment(block.blockFormat().alignment());
+    const QTextBlockFormat properties = block.blockFormat();
+    switch (properties.layoutDirection()) {
+    case Qt::RightToLeft:
+        paragraph.direction = ParagraphDirection::RightToLeft;
+        break;
+    case Qt::LeftToRight:
+        paragraph.direction = ParagraphDirection::LeftToRight;
+        break;
+    case Qt::LayoutDirectionAuto:
+        break;
+    }
+    // Qt's left is the start of the line unless the alignment says it is absolute.
+    const Qt::Alignment alignment = properties.alignment();
+    paragraph.alignment = mirroredAlignment(paragraphAlignment(alignment),
+                                            paragraph.direction == ParagraphDirection::RightToLeft
+                                                && !(alignment & Qt::AlignAbsolute));
     if (const QTextList *list = block.textList()) {
         auto known = m_lists.constFind(list);
         if (known == m_lists.cend()) {

@@ -52,7 +52,7 @@ enum class Destination : quint8 {
 struct ParagraphState
 {
     ParagraphAlignment alignment = ParagraphAlignment::Left;
-    bool rightToLeft = false;
+    ParagraphDirection direction = ParagraphDirection::FromText;
     bool inTable = false;
     int tableDepth = 1;
     int listOverride = 0; // \ls; 0: none
@@ -208,21 +208,6 @@ ListStyle bulletStyle(QStringView levelText)
         }
     }
     return ListStyle::Disc;
-}
-
-ParagraphAlignment effectiveAlignment(const ParagraphState &paragraph)
-{
-    if (!paragraph.rightToLeft)
-        return paragraph.alignment;
-    // In a right-to-left paragraph \ql means the start of the line, the right, and \qr the end.
-    switch (paragraph.alignment) {
-    case ParagraphAlignment::Left:
-        return ParagraphAlignment::Right;
-    case ParagraphAlignment::Right:
-        return ParagraphAlignment::Left;
-    default:
-        return paragraph.alignment;
-    }
 }
 
 class Reader
@@ -886,10 +871,10 @@ void Reader::paragraphProperty(const ControlWord &word, const Token &token)
         paragraph.alignment = ParagraphAlignment::Justify;
         break;
     case ControlAction::RightToLeftParagraph:
-        paragraph.rightToLeft = true;
+        paragraph.direction = ParagraphDirection::RightToLeft;
         break;
     case ControlAction::LeftToRightParagraph:
-        paragraph.rightToLeft = false;
+        paragraph.direction = ParagraphDirection::LeftToRight;
         break;
     case ControlAction::InTable:
         paragraph.inTable = true;
@@ -1533,7 +1518,12 @@ void Reader::recordParagraph()
 
 Paragraph Reader::currentParagraph()
 {
-    return {effectiveAlignment(m_state.paragraph), listIndex(m_state.paragraph)};
+    const ParagraphState &paragraph = m_state.paragraph;
+    // In a right-to-left paragraph \ql means the start of the line, the right, and \qr the end.
+    return {mirroredAlignment(paragraph.alignment,
+                              paragraph.direction == ParagraphDirection::RightToLeft),
+            listIndex(paragraph),
+            paragraph.direction};
 }
 
 int Reader::listIndex(const ParagraphState &paragraph)

@@ -371,7 +371,12 @@ void Writer::paragraphStart()
         word("intbl");
         word("itap", int(m_tables.size()));
     }
-    switch (current.alignment) {
+    const bool rightToLeft = current.direction == ParagraphDirection::RightToLeft;
+    if (rightToLeft)
+        word("rtlpar");
+    else if (current.direction == ParagraphDirection::LeftToRight)
+        word("ltrpar");
+    switch (mirroredAlignment(current.alignment, rightToLeft)) {
     case ParagraphAlignment::Left:
         break;
     case ParagraphAlignment::Right:

@@ -6,6 +6,7 @@
 #include "support/document_structure.h"
 #include "support/test_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using platform::RichTextBox;
 using rtf::CharacterFormat;
@@ -156,6 +158,43 @@ QStringList runs(const RichTextBox &box)
 {
     return QString::fromUtf8(rtf::formattingRunsJson(rtf::richTextOf(*box.document())))
         .split(u'\n');
+}
+
+// Each paragraph as the layout lays it out: its direction, and the side its lines keep to.
+QString shownDirections(QTextDocument &document)
+{
+    QStringList shown;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
+        const QTextOption option = block.layout()->textOption();
+        const Qt::Alignment alignment = option.alignment();
+        shown << (option.textDirection() == Qt::RightToLeft ? "rtl" : "ltr")
+              << (alignment & Qt::AlignJustify   ? "justify"
+                  : alignment & Qt::AlignHCenter ? "center"
+                  : alignment & Qt::AlignRight   ? "right"
+                                                 : "left");
+    }
+    return shown.join(' ');
+}
+
+// Each paragraph's direction as the file states it.
+QString statedDirections(const QByteArray &rtf)
+{
+    QStringList stated;
+    for (const rtf::Paragraph &paragraph : rtf::readRtf(rtf).paragraphs) {
+        switch (paragraph.direction) {
+        case rtf::ParagraphDirection::RightToLeft:
+            stated << "rtlpar";
+            break;
+        case rtf::ParagraphDirection::LeftToRight:
+            stated << "ltrpar";
+            break;
+        case rtf::ParagraphDirection::FromText:
+            stated << "-";
+            break;
+        }
+    }
+    return stated.join(' ');
 }
 
 } // namespace
@@ -362,6 +401,78 @@ private Q_SLOTS:
         const QByteArray first = throughDocument(file.readAll());
         const QByteArray second = throughDocument(first);
         QCOMPARE(throughDocument(second), second);
+    }
+
+    // A paragraph's direction is saved as \\rtlpar or \\ltrpar and opens again as it was shown:
+    // as the file stated it, or, where it stated none, as the paragraph's first strong character
+    // has it. Left and right alignment keep their side of the page.
+    void paragraphDirectionRoundTrips_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("\\rtlpar with Latin text: right to left, at the right")
+            << QByteArray("{\\rtf1\\rtlpar Latin}") << "rtl right"
+            << "rtlpar";
+        QTest::newRow("\\rtlpar\\qr: at the paragraph's end, the left")
+            << QByteArray("{\\rtf1\\rtlpar\\qr \\u1513?\\u1500?}") << "rtl left"
+            << "rtlpar";
+        QTest::newRow("\\ltrpar with Arabic text stays left to right")
+            << QByteArray("{\\rtf1\\ltrpar \\u1605?\\u1585?\\u1581?}") << "ltr left"
+            << "ltrpar";
+        QTest::newRow("\\ltrpar\\qr with Arabic text: at the right")
+            << QByteArray("{\\rtf1\\ltrpar\\qr \\u1605?\\u1585?\\u1581?}") << "ltr right"
+            << "ltrpar";
+        QTest::newRow("none, Hebrew text: right to left from the text")
+            << QByteArray("{\\rtf1 \\u1513?\\u1500?\\u1493?\\u1501? abc}") << "rtl right"
+            << "rtlpar";
+        QTest::newRow("none, Arabic text")
+            << QByteArray("{\\rtf1 \\u1605?\\u1585?\\u1581? abc}") << "rtl right"
+            << "rtlpar";
+        QTest::newRow("none, Latin text then Hebrew")
+            << QByteArray("{\\rtf1 abc \\u1513?\\u1500?}") << "ltr left"
+            << "-";
+        QTest::newRow("none, leading digits then Arabic")
+            << QByteArray("{\\rtf1 2024 \\u1605?\\u1585?}") << "rtl right"
+            << "rtlpar";
+        QTest::newRow("none, leading punctuation then Hebrew")
+            << QByteArray("{\\rtf1 (\"\\u1513?\\u1500?\")}") << "rtl right"
+            << "rtlpar";
+        QTest::newRow("none, leading digits and punctuation then Latin")
+            << QByteArray("{\\rtf1 1. (abc)}") << "ltr left"
+            << "-";
+        QTest::newRow("none, digits alone") << QByteArray("{\\rtf1 2024}") << "ltr left"
+                                            << "-";
+        QTest::newRow("\\pard ends \\rtlpar, centring holds either way")
+            << QByteArray("{\\rtf1\\rtlpar\\qc a\\par\\pard b\\par\\ltrpar\\qc "
+                          "\\u1605?\\par\\pard\\rtlpar\\qj c}")
+            << "rtl center ltr left ltr center rtl justify"
+            << "rtlpar - ltrpar rtlpar";
+    }
+
+    void paragraphDirectionRoundTrips()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        testsupport::TemporaryWorkingDirectory directory;
+        QFile file(directory.filePath("opened.rtf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+        file.close();
+        RichTextBox original;
+        QVERIFY(original.LoadFile(file.fileName(), platform::FileFormat::RichText));
+        QCOMPARE(shownDirections(*original.document()), shown);
+
+        const QString saved = directory.filePath("saved.rtf");
+        QVERIFY(original.SaveFile(saved, platform::FileFormat::RichText));
+        QFile savedFile(saved);
+        QVERIFY(savedFile.open(QIODevice::ReadOnly));
+        QCOMPARE(statedDirections(savedFile.readAll()), written);
+
+        RichTextBox reopened;
+        QVERIFY(reopened.LoadFile(saved, platform::FileFormat::RichText));
+        QCOMPARE(shownDirections(*reopened.document()), shown);
     }
 
     void emptyDocumentRoundTrips()
