@@ -49,4 +49,22 @@ QString withUnixLineEnds(QString text)
     return text;
 }
 
+bool mayHoldRightToLeft(QStringView text)
+{
+    const auto within = [](char16_t unit, char16_t first, char16_t last) {
+        return char16_t(unit - first) <= char16_t(last - first);
+    };
+    // The blocks that hold letters of right-to-left scripts: Hebrew to Arabic Extended-A, the
+    // right-to-left mark, the Hebrew and Arabic presentation forms, and as lead surrogates the
+    // planes' ranges U+10800-U+10FFF and U+1E800-U+1EFFF. Punctuation, symbols, emoji and the
+    // other scripts fall outside. No early exit: the loop stays branch-free.
+    bool found = false;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        found |= within(unit, 0x0590, 0x08ff) | (unit == 0x200f) | within(unit, 0xfb1d, 0xfeff)
+                 | within(unit, 0xd802, 0xd803) | within(unit, 0xd83a, 0xd83b);
+    }
+    return found;
+}
+
 } // namespace rtf

@@ -15,4 +15,8 @@ std::optional<QString> decodePlainText(QByteArrayView bytes);
 // CR LF and lone CR as LF.
 QString withUnixLineEnds(QString text);
 
+// Whether any character of the text is a right-to-left letter (or the right-to-left mark), so that
+// a paragraph of it may start right to left; false means none can. Quick enough for a whole file.
+bool mayHoldRightToLeft(QStringView text);
+
 } // namespace rtf

@@ -2,6 +2,7 @@
 #include "platform/control/rich_text_box.h"
 
 #include "rtf/document_text.h"
+#include "rtf/plain_text.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -131,24 +132,12 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
 
 namespace {
 
-// Right-to-left scripts, their marks and the planes beyond (as surrogates) all lie from the
-// Hebrew block up; text below it cannot start a paragraph right to left.
-bool mayHoldRightToLeft(QStringView text)
-{
-    constexpr char16_t firstRightToLeft = 0x0590;
-    // One pass over 100 million characters takes about 70 ms.
-    char16_t highest = 0;
-    for (const QChar c : text)
-        highest = std::max(highest, c.unicode());
-    return highest >= firstRightToLeft;
-}
-
 // The document's direction is left to right, so that no layout scans paragraph text to guess
 // one; a paragraph whose text starts right to left says so in its format instead, once, here.
 void markRightToLeftParagraphs(QTextDocument &document, std::optional<QStringView> text)
 {
     // Reading each paragraph's text back costs a tenth of a load of short lines.
-    if (text && !mayHoldRightToLeft(*text))
+    if (text && !rtf::mayHoldRightToLeft(*text))
         return;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();

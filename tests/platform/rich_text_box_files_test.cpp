@@ -81,6 +81,20 @@ private Q_SLOTS:
         QCOMPARE(rtf::decodePlainText(QByteArray("PK\x03\x04\0\0", 6)), std::nullopt);
     }
 
+    // A load skips marking right-to-left paragraphs when this check finds no right-to-left
+    // letter, so it must know every one of them, in every plane; and it must let ordinary text
+    // of other scripts, punctuation and emoji through, or nothing is skipped.
+    void rightToLeftLettersAreNeverMissed()
+    {
+        for (char32_t code = 0; code <= 0x10ffff; ++code) {
+            const QString character = QString::fromUcs4(&code, 1);
+            if (character.isRightToLeft() && !rtf::mayHoldRightToLeft(character))
+                QFAIL(qPrintable(QString("U+%1 is missed").arg(uint(code), 4, 16, QChar('0'))));
+        }
+        QVERIFY(!rtf::mayHoldRightToLeft(QString::fromUtf8("Latin, Кириллица, 漢字, € – "
+                                                           "“quotes”… 😀\n")));
+    }
+
     void loadFileReadsRtfAndPlainText_data()
     {
         QTest::addColumn<QByteArray>("bytes");
