@@ -1,9 +1,10 @@
-// What a paste or a drop inserts. Markup may name pictures by path or URL; only those the document
-// holds itself stay, so nothing pasted ever reads a file or the network. Picture data on the
-// clipboard is inserted when its size is within bounds.
+// What a copy offers, and what a paste or a drop inserts. Markup may name pictures by path or URL;
+// only those the document holds itself stay, so nothing pasted ever reads a file or the network.
+// Picture data on the clipboard is inserted when its size is within bounds.
 #include "platform/control/rich_text_box.h"
 
 #include "platform/control/held_resources_document.h"
+#include "platform/control/selection_mime_data.h"
 #include "platform/images/bounded_image.h"
 
 #include <QMimeData>
@@ -18,10 +19,13 @@ namespace platform {
 
 namespace {
 
-// The markup of rich text on the clipboard, as Qt's own paste takes it.
+// The selection copied in this editor, else the markup of rich text on the clipboard, as Qt's
+// own paste takes it.
 std::optional<QTextDocumentFragment> richFragment(const QMimeData &source,
                                                   const QTextDocument &resources)
 {
+    if (const auto *own = qobject_cast<const SelectionMimeData *>(&source))
+        return own->selection();
     if (source.formats().value(0) == "text/markdown")
         return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data("text/markdown")));
     if (source.hasFormat("application/x-qrichtext")) {
@@ -85,6 +89,13 @@ QByteArray imageFormat(const QMimeData &source)
 }
 
 } // namespace
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    return new SelectionMimeData(
+        std::unique_ptr<QMimeData>(QTextEdit::createMimeDataFromSelection()),
+        QTextDocumentFragment(textCursor()));
+}
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {

@@ -4,8 +4,11 @@
 #include "rtf/rtf_writer.h"
 #include "support/test_support.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -183,6 +186,28 @@ private Q_SLOTS:
         QVERIFY(isInstalled(shownFamily(format)));
         QCOMPARE(fontNames(rtf::readRtf(box.TextRTF().toLatin1())).value(0),
                  QString("Ostrel Missing"));
+    }
+
+    // Copied and pasted within the editor, text keeps its font as the file gave it.
+    void copyAndPasteKeepTheFont()
+    {
+        platform::RichTextBox box;
+        box.setTextRTF(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Ostrel Missing{\\*\\falt Ostrel Too};}}"
+            "\\f0 word}");
+        box.setSelStart(0);
+        box.setSelLength(4);
+        box.copy();
+        // Other programs get the text and markup as before.
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(copied->text(), QString("word"));
+        QVERIFY(copied->html().contains("word"));
+        box.setSelStart(4);
+        box.setSelLength(0);
+        box.paste();
+        QCOMPARE(box.Text(), QString("wordword"));
+        const rtf::RichText saved = rtf::readRtf(box.TextRTF().toLatin1());
+        QCOMPARE(fontEntries(saved), QStringList{"Ostrel Missing (Ostrel Too) kind 1"});
     }
 };
 
