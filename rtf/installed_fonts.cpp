@@ -92,10 +92,12 @@ QString InstalledFonts::shownFamily(const Font &font)
     if (QString installed = known.installed(font.alternative); !installed.isEmpty())
         return installed;
     const QFont::StyleHint hint = styleHint(font.family);
-    if (!font.name.isEmpty() && ++m_uninstalled <= systemMatchesPerDocument) {
+    for (const QString &name : {font.name, font.alternative}) {
+        if (name.isEmpty() || ++m_uninstalled > systemMatchesPerDocument)
+            break;
         // fontconfig shows a name it does not know in its face of the kind: only another answer
         // is a stand-in for that font.
-        const QString standIn = known.matched(font.name, hint);
+        const QString standIn = known.matched(name, hint);
         if (standIn != known.ofKind(hint))
             return standIn;
     }

@@ -8,8 +8,8 @@
 namespace rtf {
 
 // The installed family that shows each font a document names: the font itself, else its
-// alternative, else the face the system stands in for it (Liberation Sans for Arial), else a face
-// of its kind (a serif one for \froman), else the document's default family.
+// alternative, else the face the system stands in for either (Liberation Sans for Arial), else a
+// face of its kind (a serif one for \froman), else the document's default family.
 //
 // Qt asks fontconfig for the substitutes of every family it does not have, about a third of a
 // millisecond each, so a font table of thousands of names would take seconds to show. Here an

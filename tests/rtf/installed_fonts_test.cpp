@@ -106,6 +106,9 @@ private Q_SLOTS:
             << QByteArray("{\\f1\\fswiss Ostrel Missing{\\*\\falt Liberation Serif};}")
             << "Ostrel Missing"
             << "Liberation Serif";
+        QTest::newRow("not installed, nor its alternative, which the system stands a face in for")
+            << QByteArray("{\\f1\\fmodern Ostrel Missing{\\*\\falt Courier New};}")
+            << "Ostrel Missing" << QFontInfo(QFont("Courier New")).family();
         // The oracles are fontconfig's generic families.
         QTest::newRow("not installed, nor its alternative, a serif one")
             << QByteArray("{\\f1\\froman Ostrel Missing{\\*\\falt Ostrel Missing Too};}")
