@@ -35,8 +35,15 @@ class Families
 public:
     Families()
     {
-        for (const QString &family : QFontDatabase::families())
+        for (const QString &family : QFontDatabase::families()) {
             m_installed.insert(family.toCaseFolded(), family);
+            // A family that several foundries make is listed as "family [foundry]".
+            if (const qsizetype foundry = family.indexOf(u" ["); foundry > 0) {
+                const QString plain = family.left(foundry).toCaseFolded();
+                if (!m_installed.contains(plain))
+                    m_installed.insert(plain, family);
+            }
+        }
     }
 
     QString installed(const QString &name) const { return m_installed.value(name.toCaseFolded()); }
