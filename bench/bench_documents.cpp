@@ -13,7 +13,7 @@
 
 namespace bench {
 
-QByteArray formattedRtf(qsizetype characters)
+QByteArray formattedRtf(qsizetype characters, bool tables)
 {
     QRandomGenerator random(20240611);
     const char *words[] = {"the",
@@ -82,15 +82,31 @@ QByteArray formattedRtf(qsizetype characters)
         }
         rtf += "\\par\n";
         ++written;
+        if (tables && random.bounded(20) == 0) {
+            for (int row = 0; row < 3; ++row) {
+                rtf += "\\trowd\\cellx2000\\cellx5000\\cellx8000";
+                for (int cell = 0; cell < 3; ++cell) {
+                    rtf += "\\pard\\intbl ";
+                    for (int word = random.bounded(1, 12); word > 0; --word) {
+                        const char *text = words[random.bounded(13)];
+                        rtf += text;
+                        rtf += word > 1 ? " " : "";
+                        written += qsizetype(qstrlen(text)) + 1;
+                    }
+                    rtf += "\\cell\n";
+                }
+                rtf += "\\row\n";
+            }
+        }
     }
     rtf += "}";
     return rtf;
 }
 
-DocumentFiles::DocumentFiles(qsizetype characters)
+DocumentFiles::DocumentFiles(qsizetype characters, bool tables)
     : rtfPath(directory.filePath("bench.rtf"))
     , textPath(directory.filePath("bench.txt"))
-    , rtf(formattedRtf(characters))
+    , rtf(formattedRtf(characters, tables))
 {
     QFile rtfFile(rtfPath);
     if (!rtfFile.open(QIODevice::WriteOnly) || rtfFile.write(rtf) != rtf.size())
@@ -103,12 +119,12 @@ DocumentFiles::DocumentFiles(qsizetype characters)
     textBytes = QFileInfo(textPath).size();
 }
 
-const DocumentFiles &documentFiles(qsizetype characters)
+const DocumentFiles &documentFiles(qsizetype characters, bool tables)
 {
-    static std::map<qsizetype, std::unique_ptr<DocumentFiles>> files;
-    auto &slot = files[characters];
+    static std::map<std::pair<qsizetype, bool>, std::unique_ptr<DocumentFiles>> files;
+    auto &slot = files[{characters, tables}];
     if (!slot)
-        slot = std::make_unique<DocumentFiles>(characters);
+        slot = std::make_unique<DocumentFiles>(characters, tables);
     return *slot;
 }
 

@@ -27,9 +27,9 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 // The editor window as the user has it (offscreen), with the formatted document loaded and laid
 // out to its end, the caret in the middle. Each key goes through the window's event handling and
 // is painted before the next one, as when a user types.
-void typeInMiddle(benchmark::State &state, qsizetype characters)
+void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables)
 {
-    const bench::DocumentFiles &files = bench::documentFiles(characters);
+    const bench::DocumentFiles &files = bench::documentFiles(characters, tables);
     editor::EditorWindow window;
     window.makeVisible();
     platform::RichTextBox &box = *window.text1();
@@ -59,8 +59,15 @@ void typeInMiddle(benchmark::State &state, qsizetype characters)
 
 void BM_TypeInMiddle(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB);
+    typeInMiddle(state, state.range(0) * MB, false);
 }
 BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
+
+// The same with a small table after about every twentieth paragraph.
+void BM_TypeInMiddleWithTables(benchmark::State &state)
+{
+    typeInMiddle(state, state.range(0) * MB, true);
+}
+BENCHMARK(BM_TypeInMiddleWithTables)->Apply(bench::documentSizes);
 
 } // namespace

@@ -19,9 +19,6 @@ namespace platform {
 
 namespace {
 
-// Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
-// fonts and twips give, and room for 268 million pixels of document.
-constexpr int Units = 16;
 // An edit that touches more paragraphs than this (a load, a new wrap width) is laid out at once
 // only as far as its first characters go, so that a small document is exact at once; the rest is
 // estimated and measured at idle time.
@@ -30,11 +27,6 @@ constexpr int CharactersLaidOutAtOnce = 32 * 1024;
 // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
 constexpr qint64 MeasureStepMs = 4;
 constexpr qreal Unbounded = 1e9;
-
-int units(qreal pixels)
-{
-    return qRound(pixels * Units);
-}
 
 Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
 {
@@ -48,6 +40,11 @@ Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat 
 }
 
 } // namespace
+
+int DocumentLayout::units(qreal pixels)
+{
+    return qRound(pixels * Units);
+}
 
 DocumentLayout::DocumentLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
@@ -71,7 +68,8 @@ qreal DocumentLayout::scale() const
 qreal DocumentLayout::gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const
 {
     const QTextBlock previous = block.previous();
-    if (!previous.isValid())
+    // Nor does the paragraph after a table, nor the table itself.
+    if (!previous.isValid() || frameOf(previous) != frameOf(block))
         return 0;
     const qreal gap = qMax(format.topMargin(), previous.blockFormat().bottomMargin());
     return gap > 0 ? gap * scale() : 0;
@@ -86,9 +84,9 @@ qreal DocumentLayout::lineWidthLimit() const
     return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
 }
 
-// Lays the paragraph's lines out as Qt's layout does, relative to the paragraph's top, and
-// records its height in the user state.
-void DocumentLayout::measure(const QTextBlock &block) const
+// Lays the paragraph's lines out `lineWidth` wide as Qt's layout does, relative to the paragraph's
+// top.
+DocumentLayout::Lines DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth) const
 {
     QTextLayout *layout = block.layout();
     QTextDocument *doc = document();
@@ -114,7 +112,7 @@ void DocumentLayout::measure(const QTextBlock &block) const
     indent *= scale() * doc->indentWidth();
     const qreal leftEdge = format.leftMargin() + (rightToLeft ? 0 : indent);
     const qreal rightEdge = format.rightMargin() + (rightToLeft ? indent : 0);
-    const qreal available = lineWidthLimit() - leftEdge - rightEdge;
+    const qreal available = lineWidth - leftEdge - rightEdge;
     const qreal lineScale = scale();
 
     qreal y = 0;
@@ -154,9 +152,15 @@ void DocumentLayout::measure(const QTextBlock &block) const
         widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
     }
     layout->endLayout();
-    y = qMax(y, bottom);
-    m_widest = qMax(m_widest, widest);
-    const_cast<QTextBlock &>(block).setUserState(units(y));
+    return {qMax(y, bottom), widest};
+}
+
+// Lays a paragraph of the document's own flow out and records its height in the user state.
+void DocumentLayout::measure(const QTextBlock &block) const
+{
+    const Lines lines = layOutLines(block, lineWidthLimit());
+    m_widest = qMax(m_widest, lines.widest);
+    const_cast<QTextBlock &>(block).setUserState(units(lines.height));
 }
 
 // Stands in for a paragraph not laid out yet: its length in average characters over the line
@@ -176,7 +180,16 @@ void DocumentLayout::refreshExtent(const QTextBlock &block) const
         return;
     }
     const int state = block.userState();
-    const int height = state < 0 ? -state - 1 : state;
+    int height = state < 0 ? -state - 1 : state;
+    // A measured table's height is on its first paragraph (see layOutOuterTable). An empty
+    // paragraph just before a table takes no room, nor one just after it, beside its last row,
+    // as on Qt's layout.
+    if (outerTable(block)) {
+        editable.setLineCount(height);
+        return;
+    }
+    if (precedesTable(block) || (block.length() == 1 && tableBefore(block)))
+        height = 0;
     editable.setLineCount(units(gapAbove(block, block.blockFormat())) + height);
 }
 
@@ -189,6 +202,10 @@ qreal DocumentLayout::top(const QTextBlock &block) const
 // Lays the paragraph out if it is not, and puts it where the paragraphs above it end.
 void DocumentLayout::place(const QTextBlock &block) const
 {
+    if (QTextFrame *table = outerTable(block)) {
+        placeTable(table);
+        return;
+    }
     QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0) {
         const int before = block.lineCount();
@@ -196,6 +213,10 @@ void DocumentLayout::place(const QTextBlock &block) const
         refreshExtent(block);
         if (block.lineCount() != before)
             heightsChanged(top(block));
+    }
+    if (QTextFrame *table = tableBefore(block); table && block.length() == 1) {
+        placeAfterTable(block, table);
+        return;
     }
     layout->setPosition(QPointF(document()->documentMargin(), top(block)));
 }
@@ -237,14 +258,40 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
 {
     if (frame == document()->rootFrame())
         return {QPointF(), documentSize()};
-    const QRectF first = blockBoundingRect(frame->firstCursorPosition().block());
-    const QRectF last = blockBoundingRect(frame->lastCursorPosition().block());
-    return first.united(last);
+    QTextFrame *outer = frame;
+    while (outer->parentFrame() && outer->parentFrame() != document()->rootFrame())
+        outer = outer->parentFrame();
+    if (!qobject_cast<QTextTable *>(outer))
+        return {};
+    placeTable(outer);
+    const auto found = m_tables.constFind(frame);
+    if (found == m_tables.constEnd() || !found->table)
+        return {};
+    // At the table's first cell, as on Qt's layout.
+    return {found->contentOrigin(found->table->cellAt(0, 0)), found->size};
 }
 
 int DocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    const QTextBlock block = blockAt(point.y());
+    QTextBlock block = blockAt(point.y());
+    // On an edge between a table and a paragraph, the one above takes the point, as on Qt's
+    // layout.
+    QTextFrame *table = outerTable(block);
+    if (const QTextBlock previous = block.previous(); !table && previous.isValid()) {
+        QTextFrame *above = outerTable(previous);
+        if (above && point.y() <= placeTable(above).origin.y() + placeTable(above).size.height())
+            table = above;
+    } else if (table && previous.isValid() && point.y() <= placeTable(table).origin.y()) {
+        table = nullptr;
+        block = previous;
+    }
+    if (table) {
+        int position = 0;
+        const Hit hit = hitTable(placeTable(table).table, point, &position, accuracy);
+        if (hit == Hit::Exact || hit == Hit::Inside)
+            return accuracy == Qt::ExactHit && hit != Hit::Exact ? -1 : position;
+        return hitAfterTable(table, point, position, accuracy);
+    }
     const QRectF text = blockBoundingRect(block);
     bool exact = false;
     int position = block.position();
@@ -288,6 +335,13 @@ void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
     for (QTextBlock block = blockAt(clip.top()); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
+        if (QTextFrame *table = outerTable(block)) {
+            if (placeTable(table).origin.y() > clip.bottom())
+                break;
+            drawTable(painter, context, table, clip & textArea);
+            block = document()->findBlock(table->lastPosition());
+            continue;
+        }
         place(block);
         if (block.layout()->position().y() > clip.bottom())
             break;
@@ -443,6 +497,8 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (!first.isValid())
         return;
     const bool whole = from == 0 && charsAdded == doc->characterCount();
+    if (whole)
+        m_tables.clear();
     if (doc->pageSize().isNull()) {
         // A null page size suspends the layout during a batch of edits, as on Qt's layout. An
         // edited paragraph keeps its height as its estimate until the layout resumes.
@@ -454,6 +510,12 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             block.clearLayout();
             if (const int state = block.userState(); state >= 0)
                 block.setUserState(-state - 1);
+            // A table edited is laid out again from its first paragraph.
+            if (QTextFrame *table = outerTable(block)) {
+                QTextBlock start = doc->findBlock(table->firstPosition());
+                if (const int state = start.userState(); state >= 0)
+                    start.setUserState(-state - 1);
+            }
             if (block == last)
                 break;
         }
@@ -477,9 +539,25 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // Positions only grow: once one paragraph starts past the limit, every later one does.
     bool beforeLimit = true;
     QTextBlock block = first;
+    // A table is laid out whole, once the edit has gone past it; beyond what is laid out at
+    // once, its paragraphs are estimated one by one.
+    QTextFrame *changedTable = nullptr;
+    QTextFrame *estimatedTable = nullptr;
     for (; block.isValid(); block = block.next()) {
         const int state = block.userState();
-        if (!resuming || state < 0) {
+        if (QTextFrame *table = outerTable(block); table && (!resuming || state < 0)) {
+            if (table != changedTable && table != estimatedTable) {
+                if (changedTable)
+                    layOutOuterTable(changedTable);
+                changedTable = block.position() < layOutTo ? table : nullptr;
+                estimatedTable = changedTable ? nullptr : table;
+            }
+            if (table == estimatedTable) {
+                estimate(block);
+                refreshExtent(block);
+                estimated = true;
+            }
+        } else if (!resuming || state < 0) {
             block.clearLayout();
             beforeLimit = beforeLimit && block.position() < layOutTo;
             if (beforeLimit) {
@@ -495,6 +573,8 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         if (block == last)
             break;
     }
+    if (changedTable)
+        layOutOuterTable(changedTable);
     // The gap above the next paragraph depends on the last one changed.
     if (block.isValid() && block.next().isValid())
         refreshExtent(block.next());
@@ -523,6 +603,11 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
         for (; block.isValid() && clock.elapsed() < MeasureStepMs; block = block.next()) {
             if (block.userState() >= 0 || !block.isVisible())
                 continue;
+            if (QTextFrame *table = outerTable(block)) {
+                layOutOuterTable(table);
+                block = document()->findBlock(table->lastPosition());
+                continue;
+            }
             const int before = block.lineCount();
             measure(block);
             // Measured blocks out of view keep only their height; drawing lays them out again.

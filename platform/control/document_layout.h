@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/control/table_geometry.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
+#include <QHash>
+#include <QTextFrame>
 
 class QTextBlockFormat;
 class QTextCharFormat;
@@ -16,7 +20,9 @@ namespace platform {
 // time. A paragraph is laid out when it is edited, drawn, hit or asked for; the others keep an
 // estimate until an idle-time pass has measured them all.
 //
-// Paragraphs in frames (table cells) flow as ordinary paragraphs, one under the other.
+// A table is one unit of the flow: its height is kept on its first paragraph and none on the
+// others, and an edit in a cell lays out that table again, not the document. Tables whose
+// properties it does not mirror (see placeableFrame) are left to Qt's layout by the control.
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -44,9 +50,23 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    enum class Hit { Before, After, Inside, Exact };
+    struct Lines
+    {
+        qreal height = 0;
+        qreal widest = 0;
+    };
+    struct Extents;
+
+    // Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
+    // fonts and twips give, and room for 268 million pixels of document.
+    static constexpr int Units = 16;
+    static int units(qreal pixels);
+
     qreal scale() const;
     qreal gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const;
     qreal lineWidthLimit() const;
+    Lines layOutLines(const QTextBlock &block, qreal width) const;
     void measure(const QTextBlock &block) const;
     void estimate(const QTextBlock &block) const;
     void refreshExtent(const QTextBlock &block) const;
@@ -62,6 +82,49 @@ private:
                       const QTextBlock &block,
                       const QTextCharFormat *selected) const;
     void heightsChanged(qreal fromY) const;
+
+    // Tables, in document_layout_tables.cpp.
+    QTextFrame *frameOf(const QTextBlock &block) const;
+    QTextFrame *outerTable(const QTextBlock &block) const;
+    QTextFrame *tableBefore(const QTextBlock &block) const;
+    bool precedesTable(const QTextBlock &block) const;
+    qreal
+    layOutFlow(QTextFrame::iterator it, const QPointF &origin, qreal width, Extents *extents) const;
+    const TableGeometry &
+    layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
+    void layOutOuterTable(QTextFrame *table) const;
+    const TableGeometry &placeTable(QTextFrame *table) const;
+    void moveTable(QTextFrame *frame, const QPointF &offset) const;
+    void placeAfterTable(const QTextBlock &block, QTextFrame *table) const;
+    Hit hitFlow(QTextFrame::iterator it,
+                Hit hit,
+                const QPointF &point,
+                int *position,
+                Qt::HitTestAccuracy accuracy) const;
+    Hit hitBlock(const QTextBlock &block,
+                 const QPointF &point,
+                 int *position,
+                 Qt::HitTestAccuracy accuracy) const;
+    Hit hitTable(QTextFrame *frame,
+                 const QPointF &point,
+                 int *position,
+                 Qt::HitTestAccuracy accuracy) const;
+    int hitAfterTable(QTextFrame *table,
+                      const QPointF &point,
+                      int position,
+                      Qt::HitTestAccuracy accuracy) const;
+    void drawFlow(QPainter *painter,
+                  const PaintContext &context,
+                  QTextFrame::iterator it,
+                  const QRectF &clip) const;
+    void drawTable(QPainter *painter,
+                   const PaintContext &context,
+                   QTextFrame *frame,
+                   const QRectF &clip) const;
+    void drawBorders(QPainter *painter,
+                     const TableGeometry &geometry,
+                     const QTextTableCell &cell,
+                     const QRectF &box) const;
     void measureLater(int position) const;
     void reportSize() const;
 
@@ -78,6 +141,10 @@ private:
     // The page size was nulled to suspend the layout during a batch of edits.
     bool m_suspended = false;
     mutable QSizeF m_reportedSize;
+    // The tables laid out, nested ones included.
+    mutable QHash<const QTextFrame *, TableGeometry> m_tables;
+    // Laying cells out only to find how wide their contents are.
+    mutable bool m_findingExtents = false;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;
     qreal m_estimatedLineLength = 80;

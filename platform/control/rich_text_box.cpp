@@ -13,6 +13,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -85,8 +88,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
     document()->setDocumentLayout(new DocumentLayout(document()));
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (holdsFrames() == hasOwnLayout())
+    // Only the frames an edit brings can stop the control's layout; once on Qt's, any edit may
+    // have removed the last frame it could not place.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (hasOwnLayout() ? holdsUnplaceableFrames(from, from + added) : !holdsUnplaceableFrames())
             QMetaObject::invokeMethod(this, &RichTextBox::chooseLayout, Qt::QueuedConnection);
     });
     // An edit makes the selection set before it stale, whatever the cursor.
@@ -97,9 +102,29 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
 }
 
-bool RichTextBox::holdsFrames() const
+bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
 {
-    return !document()->rootFrame()->childFrames().isEmpty();
+    QTextDocument *doc = document();
+    QTextFrame *root = doc->rootFrame();
+    if (from == 0 && to >= doc->characterCount()) {
+        const QList<QTextFrame *> frames = root->childFrames();
+        return !std::all_of(frames.begin(), frames.end(), placeableFrame);
+    }
+    // The tables the range touches, each checked once.
+    QTextFrame *checked = nullptr;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        QTextFrame *frame = doc->frameAt(block.position());
+        if (frame == root)
+            continue;
+        while (frame->parentFrame() != root)
+            frame = frame->parentFrame();
+        if (frame != checked && !placeableFrame(frame))
+            return true;
+        checked = frame;
+        block = doc->findBlock(frame->lastPosition());
+    }
+    return false;
 }
 
 bool RichTextBox::hasOwnLayout() const
@@ -107,14 +132,16 @@ bool RichTextBox::hasOwnLayout() const
     return qobject_cast<DocumentLayout *>(document()->documentLayout()) != nullptr;
 }
 
-// The control's own layout keeps the cost of a keystroke apart from the document's length but
-// places no frames, so a document that holds a table is laid out by Qt's, which a document
-// without a layout makes for itself.
+// The control's own layout keeps the cost of a keystroke apart from the document's length and
+// places the tables documents hold, but not every frame Qt's layout can (see placeableFrame), so
+// a document that holds another is laid out by Qt's, which a document without a layout makes for
+// itself.
 void RichTextBox::chooseLayout()
 {
-    if (holdsFrames() != hasOwnLayout())
+    const bool unplaceable = holdsUnplaceableFrames();
+    if (unplaceable != hasOwnLayout())
         return;
-    document()->setDocumentLayout(holdsFrames() ? nullptr : new DocumentLayout(document()));
+    document()->setDocumentLayout(unplaceable ? nullptr : new DocumentLayout(document()));
 }
 
 QString RichTextBox::Text() const

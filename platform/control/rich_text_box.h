@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -124,7 +125,7 @@ protected:
 
 private:
     void mergeSelectionFormat(const QTextCharFormat &format);
-    bool holdsFrames() const;
+    bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;
     void chooseLayout();
     // Runs edit with the layout told nothing, then has the document laid out again lazily.

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <memory>
 
@@ -62,6 +63,76 @@ struct LayoutPair
     QTextDocument ours;
 };
 
+// The documents whose layout is compared with Qt's, by block, line, hit and pixel.
+void addLayoutCases()
+{
+    QTest::addColumn<QString>("html");
+    const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(6);
+    QTest::newRow("one short paragraph") << "Hello";
+    QTest::newRow("empty document") << "";
+    QTest::newRow("wrapped paragraphs with spacing between")
+        << "<p>" + words + "</p><p>" + words + "</p><p>short</p>";
+    QTest::newRow("empty paragraphs between text") << "a<br><p></p><p></p><p>b</p>";
+    QTest::newRow("centred, right and justified paragraphs")
+        << "<p align=center>" + words + "</p><p align=right>" + words + "</p><p align=justify>"
+               + words + "</p>";
+    QTest::newRow("fonts and sizes changing within lines")
+        << "<p>small <span style='font-size:24pt'>large</span> <b>bold</b> <i>italic "
+           "</i><span style='font-family:DejaVu Serif; font-size:8pt'>"
+               + words + "</span></p>";
+    QTest::newRow("margins, indents and first-line indents")
+        << "<p style='margin-left:30px; margin-right:20px; text-indent:25px'>" + words
+               + "</p><p style='margin-top:40px; -qt-block-indent:2'>" + words + "</p>";
+    QTest::newRow("word longer than the line") << "<p>" + QString("x").repeated(120) + " tail</p>";
+    QTest::newRow("line separators and tabs") << "<p>one<br>two\tthree<br><br>four</p>";
+    QTest::newRow("proportional line height") << "<p style='line-height:150%'>" + words + "</p>";
+    QTest::newRow("inline pictures")
+        << "<p>before <img src='picture.png'> after <img src='picture.png' width=120 "
+           "height=80> "
+               + words + "</p>";
+    QTest::newRow("bulleted and numbered lists")
+        << "<ul><li>first</li><li>" + words + "</li></ul><ol><li>one</li><li>two</li></ol>";
+    QTest::newRow("paragraph backgrounds")
+        << "<p style='background-color:yellow'>" + words + "</p>";
+
+    // Tables as the RTF reader makes them (collapsed one-pixel borders, padding 2, no
+    // spacing) and as pasted HTML may hold them.
+    const QString grid
+        = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
+    QTest::newRow("table between paragraphs")
+        << "<p>before</p>" + grid
+               + "><tr><td>one</td><td>two words</td></tr><tr><td>three</td><td>four</td></tr>"
+                 "</table><p>after</p>";
+    QTest::newRow("table column widths fixed, percentage and free")
+        << "a" + grid
+               + "><tr><td width=90>fixed</td><td width=30%>percent</td><td>free "
+                 "words</td></tr><tr><td>x</td><td></td><td>y</td></tr></table>b";
+    QTest::newRow("table of full width with wrapped cell text")
+        << "a" + grid + " width=100%><tr><td>" + words + "</td><td>short</td></tr></table>b";
+    QTest::newRow("table with padding, spacing and cell borders")
+        << "a<table border=1 cellpadding=4 cellspacing=3><tr><td>one</td><td>" + words
+               + "</td></tr><tr><td></td><td>last</td></tr></table>b";
+    QTest::newRow("table without borders")
+        << "a<table border=0 cellpadding=1 cellspacing=0><tr><td>one</td><td>two</td></tr>"
+           "</table>b";
+    QTest::newRow("nested table")
+        << "a<table border=1 cellpadding=2 cellspacing=0><tr><td>outer" + grid
+               + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>" + words
+               + "</td></tr></table>b";
+    QTest::newRow("tables at the start and the end, empty cells")
+        << grid
+               + "><tr><td></td><td></td></tr><tr><td></td><td></td></tr></table><p>middle "
+                 "</p>"
+               + grid + "><tr><td>x</td></tr></table>";
+    QTest::newRow("merged cells")
+        << "a" + grid + "><tr><td colspan=2>across " + words
+               + "</td></tr><tr><td>left</td><td>right</td></tr></table>b";
+    QTest::newRow("cell backgrounds and paragraphs in cells")
+        << "a" + grid
+               + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
+                 "style='margin-top:3px'>second</p></td><td>other</td></tr></table>b";
+}
+
 } // namespace
 
 class DocumentLayoutTest : public QObject
@@ -73,36 +144,15 @@ private Q_SLOTS:
 
     void geometryAgreesWithQtsLayout_data()
     {
-        QTest::addColumn<QString>("html");
-        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(6);
-        QTest::newRow("one short paragraph") << "Hello";
-        QTest::newRow("empty document") << "";
-        QTest::newRow("wrapped paragraphs with spacing between")
-            << "<p>" + words + "</p><p>" + words + "</p><p>short</p>";
-        QTest::newRow("empty paragraphs between text") << "a<br><p></p><p></p><p>b</p>";
-        QTest::newRow("centred, right and justified paragraphs")
-            << "<p align=center>" + words + "</p><p align=right>" + words + "</p><p align=justify>"
-                   + words + "</p>";
-        QTest::newRow("fonts and sizes changing within lines")
-            << "<p>small <span style='font-size:24pt'>large</span> <b>bold</b> <i>italic "
-               "</i><span style='font-family:DejaVu Serif; font-size:8pt'>"
-                   + words + "</span></p>";
-        QTest::newRow("margins, indents and first-line indents")
-            << "<p style='margin-left:30px; margin-right:20px; text-indent:25px'>" + words
-                   + "</p><p style='margin-top:40px; -qt-block-indent:2'>" + words + "</p>";
-        QTest::newRow("word longer than the line")
-            << "<p>" + QString("x").repeated(120) + " tail</p>";
-        QTest::newRow("line separators and tabs") << "<p>one<br>two\tthree<br><br>four</p>";
-        QTest::newRow("proportional line height")
-            << "<p style='line-height:150%'>" + words + "</p>";
-        QTest::newRow("inline pictures")
-            << "<p>before <img src='picture.png'> after <img src='picture.png' width=120 "
-               "height=80> "
-                   + words + "</p>";
-        QTest::newRow("bulleted and numbered lists")
-            << "<ul><li>first</li><li>" + words + "</li></ul><ol><li>one</li><li>two</li></ol>";
-        QTest::newRow("paragraph backgrounds")
-            << "<p style='background-color:yellow'>" + words + "</p>";
+        addLayoutCases();
+        // Painted text agrees here too, but selection edges inside the inner table, which
+        // stands at half a pixel, fall a pixel apart.
+        const QString grid
+            = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
+        QTest::newRow("nested table in a collapsed grid")
+            << "a" + grid + "><tr><td>outer" + grid
+                   + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>words in "
+                     "the next cell</td></tr></table>b";
     }
 
     void geometryAgreesWithQtsLayout()
@@ -155,7 +205,7 @@ private Q_SLOTS:
         }
     }
 
-    void paintingAgreesWithQtsLayout_data() { geometryAgreesWithQtsLayout_data(); }
+    void paintingAgreesWithQtsLayout_data() { addLayoutCases(); }
 
     // The same pixels, with a selection from the second character to the middle of the document
     // and the caret there.
@@ -278,8 +328,51 @@ private Q_SLOTS:
                  Qt::RightToLeft);
     }
 
-    // Qt's layout places the frames of tables; the control's takes over again once they are gone.
-    void tablesAreLaidOutByQtsLayout()
+    // An edit in a cell lays that table out again, and one above a table moves it, with the
+    // geometry of Qt's layout; the paragraphs outside the table keep theirs.
+    void editsInCellsKeepTheGeometryOfQtsLayout()
+    {
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(2);
+        LayoutPair pair(
+            "<p>" + words
+            + "</p><table border=1 cellpadding=2 cellspacing=0 "
+              "style='border-collapse:collapse'><tr><td>one</td><td>two</td></tr><tr><td>"
+              "three</td><td>four</td></tr></table><p>"
+            + words + "</p>");
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QTextCursor cursor(document);
+            QTextTable *table
+                = cursor.movePosition(QTextCursor::NextBlock) ? cursor.currentTable() : nullptr;
+            QVERIFY(table);
+            cursor = table->cellAt(0, 1).lastCursorPosition();
+            cursor.insertText(" " + words);
+            cursor.insertBlock();
+            cursor.insertText("second paragraph in the cell");
+            table->cellAt(1, 0).firstCursorPosition().insertText("more ");
+            table->insertRows(1, 1);
+            table->cellAt(1, 1).firstCursorPosition().insertText("new row");
+            QTextCursor above(document);
+            above.insertText(words);
+        }
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
+        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
+                     qPrintable(QString("block %1: %2, Qt %3")
+                                    .arg(a.blockNumber())
+                                    .arg(describe(ours->blockBoundingRect(b)),
+                                         describe(qt->blockBoundingRect(a)))));
+        }
+        QTextFrame *tableQt = pair.qt.rootFrame()->childFrames().front();
+        QTextFrame *tableOurs = pair.ours.rootFrame()->childFrames().front();
+        QVERIFY(near(ours->frameBoundingRect(tableOurs), qt->frameBoundingRect(tableQt)));
+        QCOMPARE(ours->documentSize(), qt->documentSize());
+    }
+
+    // Tables whose properties the control's layout mirrors stay on it; a document holding one it
+    // does not (a cell spanning rows) goes to Qt's layout, and comes back once that is gone.
+    void unplaceableTablesAreLaidOutByQtsLayout()
     {
         platform::RichTextBox box;
         box.setText("before");
@@ -287,13 +380,99 @@ private Q_SLOTS:
             return qobject_cast<DocumentLayout *>(box.document()->documentLayout()) != nullptr;
         };
         QVERIFY(ownLayout());
-        box.textCursor().insertTable(2, 3);
+        QTextTable *table = box.textCursor().insertTable(2, 3);
+        QTest::qWait(0);
+        QVERIFY(ownLayout());
+        table->mergeCells(0, 0, 2, 1);
+        box.textCursor().insertText("x");
         QTRY_VERIFY(!ownLayout());
         const QTextBlock cell = box.document()->findBlock(box.textCursor().position());
         QVERIFY(box.document()->documentLayout()->blockBoundingRect(cell).width() > 0);
         box.setText("after");
         QTRY_VERIFY(ownLayout());
         QCOMPARE(box.Text(), QString("after"));
+    }
+
+    void tablesReadFromFilesAgreeWithQtsLayout_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"word/structure.rtf",
+                                 "libreoffice/structure.rtf",
+                                 "libreoffice/rich-structure.rtf",
+                                 "abiword/structure.rtf",
+                                 "pandoc/structure.rtf"})
+            QTest::newRow(name) << QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;
+    }
+
+    // The tables the RTF reader builds, nested ones and merged cells included, stay on the
+    // control's layout and are placed as Qt's layout places them.
+    void tablesReadFromFilesAgreeWithQtsLayout()
+    {
+        QFETCH(QString, file);
+        platform::RichTextBox box;
+        box.resize(500, 400);
+        QVERIFY(box.LoadFile(file, platform::FileFormat::RichText));
+        QTest::qWait(0);
+        QTextDocument &document = *box.document();
+        QVERIFY(!document.rootFrame()->childFrames().isEmpty());
+        QAbstractTextDocumentLayout *ours = document.documentLayout();
+        QVERIFY(qobject_cast<DocumentLayout *>(ours));
+        std::unique_ptr<QTextDocument> reference(document.clone());
+        reference->setDefaultTextOption(document.defaultTextOption());
+        reference->setTextWidth(document.textWidth());
+        QAbstractTextDocumentLayout *qt = reference->documentLayout();
+        for (QTextBlock a = reference->begin(), b = document.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
+                     qPrintable(QString("block %1: %2, Qt %3")
+                                    .arg(a.blockNumber())
+                                    .arg(describe(ours->blockBoundingRect(b)),
+                                         describe(qt->blockBoundingRect(a)))));
+        }
+        QCOMPARE(ours->documentSize(), qt->documentSize());
+    }
+
+    // In and between cells the caret moves as in a QTextEdit on Qt's layout.
+    void caretMovesThroughTablesAsWithQtsLayout()
+    {
+        platform::RichTextBox box;
+        QTextEdit reference;
+        const QString html
+            = "<p>first line</p><table border=1 cellpadding=2 cellspacing=0 "
+              "style='border-collapse:collapse'><tr><td>one</td><td>two words that wrap "
+              "around</td></tr><tr><td>three</td><td>four</td></tr></table><p>last line</p>";
+        for (QTextEdit *edit : {static_cast<QTextEdit *>(&box), &reference}) {
+            edit->setFont(QFont("DejaVu Sans", 11));
+            edit->resize(300, 300);
+            edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+            edit->setLineWrapColumnOrWidth(150);
+            edit->setHtml(html);
+            edit->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(qobject_cast<DocumentLayout *>(box.document()->documentLayout()));
+        const std::vector<Qt::Key> keys = {Qt::Key_Down,
+                                           Qt::Key_Right,
+                                           Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_End,
+                                           Qt::Key_Up,
+                                           Qt::Key_Up,
+                                           Qt::Key_Right,
+                                           Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_Down,
+                                           Qt::Key_Home};
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(&box, key);
+            QTest::keyClick(&reference, key);
+            QCOMPARE(box.textCursor().position(), reference.textCursor().position());
+            QCOMPARE(box.cursorRect(), reference.cursorRect());
+        }
+        for (const QPoint point : {QPoint(20, 40), QPoint(120, 45), QPoint(60, 70)}) {
+            QCOMPARE(box.cursorForPosition(point).position(),
+                     reference.cursorForPosition(point).position());
+        }
     }
 
     // The caret walks through the text with the arrow keys and page keys as in a QTextEdit with

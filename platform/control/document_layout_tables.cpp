@@ -1,0 +1,594 @@
+#include "platform/control/document_layout.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// Cells are laid out this wide first to find how wide their contents are, as on Qt's layout
+// (its largest fixed-point width).
+constexpr qreal ExtentsWidth = qreal(std::numeric_limits<int>::max() / 256) / 64;
+
+qreal roundedUp(qreal value)
+{
+    return std::floor(value + 0.5);
+}
+
+// The row or column at a coordinate, as Qt's layout finds it: the one whose start is the last
+// below the coordinate, so that a point on a boundary belongs to the row or column before it.
+size_t indexAt(const std::vector<qreal> &starts, qreal coordinate)
+{
+    const auto found = std::lower_bound(starts.begin(), starts.end(), coordinate);
+    if (found == starts.end())
+        return starts.size() - 1;
+    return found == starts.begin() ? 0 : size_t(found - starts.begin()) - 1;
+}
+
+bool emptyBeforeTable(const QTextFrame::iterator &it)
+{
+    if (it.currentFrame() || it.currentBlock().length() != 1)
+        return false;
+    QTextFrame::iterator next = it;
+    ++next;
+    return !next.atEnd() && qobject_cast<QTextTable *>(next.currentFrame());
+}
+
+} // namespace
+
+// What a cell's contents need across: their widest word and their widest line unwrapped.
+struct DocumentLayout::Extents
+{
+    qreal minimum = 0;
+    qreal maximum = -1;
+
+    void add(qreal narrowest, qreal widest)
+    {
+        minimum = qMax(minimum, narrowest);
+        if (widest > 0)
+            maximum = qMax(maximum, widest);
+    }
+};
+
+QTextFrame *DocumentLayout::frameOf(const QTextBlock &block) const
+{
+    return document()->frameAt(block.position());
+}
+
+QTextFrame *DocumentLayout::outerTable(const QTextBlock &block) const
+{
+    QTextFrame *root = document()->rootFrame();
+    QTextFrame *frame = frameOf(block);
+    if (frame == root)
+        return nullptr;
+    while (frame->parentFrame() && frame->parentFrame() != root)
+        frame = frame->parentFrame();
+    return frame;
+}
+
+// The table that ends just before the paragraph, in the paragraph's own frame.
+QTextFrame *DocumentLayout::tableBefore(const QTextBlock &block) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return nullptr;
+    QTextFrame *own = frameOf(block);
+    QTextFrame *frame = frameOf(previous);
+    while (frame && frame != own && frame->parentFrame() != own)
+        frame = frame->parentFrame();
+    if (!frame || frame == own || frame->lastPosition() != block.position() - 1)
+        return nullptr;
+    return frame;
+}
+
+// An empty paragraph just before a table in its frame.
+bool DocumentLayout::precedesTable(const QTextBlock &block) const
+{
+    const QTextBlock next = block.next();
+    if (block.length() != 1 || !next.isValid())
+        return false;
+    QTextFrame *own = frameOf(block);
+    QTextFrame *frame = frameOf(next);
+    if (frame == own)
+        return false;
+    while (frame && frame->parentFrame() != own)
+        frame = frame->parentFrame();
+    return frame && frame->firstPosition() == next.position();
+}
+
+// Lays a frame's paragraphs and tables out one under the other from `origin`, `width` wide, as
+// Qt's layout does in a table cell, and gives the height they take. With extents, the layout is
+// only to find how wide the contents are.
+qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
+                                 const QPointF &origin,
+                                 qreal width,
+                                 Extents *extents) const
+{
+    qreal y = 0;
+    QTextBlockFormat previous;
+    bool hasPrevious = false;
+    // The table just laid out: an empty paragraph after it stands beside its last row.
+    QRectF tableBefore;
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            const TableGeometry &table = layOutTable(frame, origin + QPointF(0, y), width, extents);
+            tableBefore = QRectF(table.origin, table.size);
+            y += table.size.height();
+            hasPrevious = false;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat format = block.blockFormat();
+        if (hasPrevious) {
+            const qreal gap = qMax(format.topMargin(), previous.bottomMargin());
+            if (gap > 0)
+                y += gap * scale();
+        }
+        const Lines lines = layOutLines(block, width);
+        QTextLayout *layout = block.layout();
+        if (extents) {
+            qreal margins = format.leftMargin() + format.rightMargin();
+            margins += format.indent() * scale() * document()->indentWidth();
+            extents->add(std::ceil(layout->minimumWidth()) + margins,
+                         std::ceil(layout->maximumWidth()) + margins);
+        }
+        if (tableBefore.isValid() && block.length() == 1) {
+            layout->setPosition(tableBefore.bottomRight() - QPointF(0, lines.height));
+        } else {
+            layout->setPosition(origin + QPointF(0, y));
+            if (!emptyBeforeTable(it))
+                y += lines.height;
+        }
+        previous = format;
+        hasPrevious = true;
+        tableBefore = QRectF();
+    }
+    return y;
+}
+
+// Lays the table out with its top-left corner at `origin` in `available` pixels across, as Qt's
+// layout does for the properties placeableFrame admits.
+const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
+                                                 const QPointF &origin,
+                                                 qreal available,
+                                                 Extents *extents) const
+{
+    auto *table = qobject_cast<QTextTable *>(frame);
+    if (!table)
+        return *m_tables.insert(frame, TableGeometry{});
+    const QTextTableFormat format = table->format();
+    const qreal scaling = scale();
+    const auto rows = size_t(std::max(1, table->rows()));
+    const auto columns = size_t(std::max(1, table->columns()));
+    const bool collapsed = format.borderCollapse();
+
+    TableGeometry geometry;
+    geometry.table = table;
+    geometry.origin = origin;
+    geometry.border = qRound(format.border() * scaling);
+    geometry.cellBorder = collapsed ? 0 : geometry.border;
+    // Collapsed borders leave a grid of one-pixel lines between the cells.
+    geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
+    geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
+    const qreal spacing = collapsed ? 0 : qRound(format.cellSpacing() * scaling);
+    const qreal edge = 2 * geometry.border + spacing;
+
+    const QTextLength tableWidth = format.width();
+    const qreal frameWidth = tableWidth.type() == QTextLength::FixedLength
+                                 ? tableWidth.rawValue() * scaling
+                                 : tableWidth.value(available);
+    const qreal space = frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
+                        - qreal(columns + 1) * spacing - (collapsed ? 2 * geometry.border : 0);
+
+    QList<QTextLength> constraints = format.columnWidthConstraints();
+    constraints.resize(qsizetype(columns));
+    const bool allFixed = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
+        return c.type() == QTextLength::FixedLength;
+    });
+    std::vector<CellExtent> needs;
+    if (!allFixed || extents) {
+        for (size_t column = 0; column < columns; ++column) {
+            for (size_t row = 0; row < rows; ++row) {
+                const QTextTableCell cell = table->cellAt(int(row), int(column));
+                if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
+                    continue;
+                Extents cellExtents;
+                layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
+                const qreal padding = 2 * geometry.padding;
+                needs.push_back({int(column),
+                                 cell.columnSpan(),
+                                 cellExtents.minimum + padding,
+                                 cellExtents.maximum < 0 ? -1 : cellExtents.maximum + padding});
+            }
+        }
+    }
+    const bool growFree = tableWidth.type() != QTextLength::VariableLength;
+    geometry.columnWidths = columnWidths(constraints, needs, space, growFree, scaling);
+
+    const qreal between = 2 * geometry.cellBorder + spacing;
+    geometry.columnLefts.resize(columns);
+    qreal x = edge;
+    for (size_t column = 0; column < columns; ++column) {
+        geometry.columnLefts[column] = x;
+        x += geometry.columnWidths[column] + between;
+    }
+
+    geometry.rowTops.assign(rows, edge);
+    geometry.rowHeights.assign(rows, 0);
+    for (size_t row = 0; row < rows; ++row) {
+        if (row > 0)
+            geometry.rowTops[row]
+                = geometry.rowTops[row - 1] + geometry.rowHeights[row - 1] + between;
+        for (size_t column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table->cellAt(int(row), int(column));
+            if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
+                continue;
+            const size_t last = std::min(columns, column + size_t(cell.columnSpan())) - 1;
+            const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
+                                - geometry.columnLefts[column] - 2 * geometry.padding;
+            const QPointF content = origin
+                                    + QPointF(geometry.columnLefts[column], geometry.rowTops[row])
+                                    + QPointF(geometry.padding, geometry.padding);
+            const qreal height = layOutFlow(cell.begin(), content, width, nullptr);
+            geometry.rowHeights[row]
+                = qMax(geometry.rowHeights[row], roundedUp(height + 2 * geometry.padding));
+        }
+    }
+    geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
+                           geometry.rowTops.back() + geometry.rowHeights.back() + edge);
+
+    if (extents) {
+        // As narrow as the columns can be, and as wide as they are with room to spare, counted
+        // as Qt's layout counts them: without the last border where borders collapse.
+        const auto across = [&](const std::vector<qreal> &widths) {
+            qreal total = geometry.columnLefts.front();
+            for (const qreal width : widths)
+                total += width + between;
+            return total;
+        };
+        geometry.minimumWidth = across(columnWidths(constraints, needs, 0, false, scaling));
+        geometry.maximumWidth = across(geometry.columnWidths);
+        extents->add(geometry.minimumWidth, geometry.maximumWidth);
+    }
+    return *m_tables.insert(frame, geometry);
+}
+
+// Lays a table of the document's own flow out at its place, and keeps its height on its first
+// paragraph in the block map and none on the others.
+void DocumentLayout::layOutOuterTable(QTextFrame *table) const
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(table->firstPosition());
+    const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
+    const QTextBlock last = doc->lastBlock();
+    const int end = last.firstLineNumber() + last.lineCount();
+    const int extentBefore
+        = (after.isValid() ? after.firstLineNumber() : end) - first.firstLineNumber();
+    const QPointF origin(doc->documentMargin(), top(first));
+    const TableGeometry &geometry = layOutTable(table, origin, lineWidthLimit(), nullptr);
+    const qreal height = geometry.size.height();
+    m_widest = qMax(m_widest, geometry.size.width());
+    for (QTextBlock block = first; block.isValid() && block.position() <= table->lastPosition();
+         block = block.next()) {
+        block.setUserState(block == first ? units(height) : 0);
+        refreshExtent(block);
+    }
+    if (after.isValid())
+        refreshExtent(after);
+    const int endAfter = last.firstLineNumber() + last.lineCount();
+    const int extentAfter
+        = (after.isValid() ? after.firstLineNumber() : endAfter) - first.firstLineNumber();
+    if (extentAfter != extentBefore)
+        heightsChanged(origin.y());
+}
+
+// The table laid out, at the top of its first paragraph now.
+const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
+{
+    const QTextBlock first = document()->findBlock(table->firstPosition());
+    auto found = m_tables.constFind(table);
+    if (found == m_tables.constEnd() || !found->table || first.userState() < 0
+        || first.layout()->lineCount() == 0) {
+        layOutOuterTable(table);
+        found = m_tables.constFind(table);
+    }
+    const QPointF origin(document()->documentMargin(), top(first));
+    if (found->origin != origin) {
+        moveTable(table, origin - found->origin);
+        found = m_tables.constFind(table);
+    }
+    return *found;
+}
+
+// Moves a table laid out, with the paragraphs and tables in it.
+void DocumentLayout::moveTable(QTextFrame *frame, const QPointF &offset) const
+{
+    QTextDocument *doc = document();
+    for (QTextBlock block = doc->findBlock(frame->firstPosition());
+         block.isValid() && block.position() <= frame->lastPosition();
+         block = block.next()) {
+        QTextLayout *layout = block.layout();
+        layout->setPosition(layout->position() + offset);
+    }
+    const auto move = [&](const auto &self, QTextFrame *table) -> void {
+        if (auto found = m_tables.find(table); found != m_tables.end())
+            found->origin += offset;
+        for (QTextFrame *child : table->childFrames())
+            self(self, child);
+    };
+    move(move, frame);
+}
+
+// An empty paragraph just after a table stands beside its last row, as on Qt's layout.
+void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table) const
+{
+    const TableGeometry &geometry = placeTable(table);
+    const qreal height = qreal(qMax(0, block.userState())) / Units;
+    block.layout()->setPosition(QRectF(geometry.origin, geometry.size).bottomRight()
+                                - QPointF(0, height));
+}
+
+DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
+                                            Hit hit,
+                                            const QPointF &point,
+                                            int *position,
+                                            Qt::HitTestAccuracy accuracy) const
+{
+    for (; !it.atEnd(); ++it) {
+        int found = -1;
+        const Hit itemHit = it.currentFrame()
+                                ? hitTable(it.currentFrame(), point, &found, accuracy)
+                                : hitBlock(it.currentBlock(), point, &found, accuracy);
+        if (itemHit == Hit::Inside || itemHit == Hit::Exact) {
+            if (emptyBeforeTable(it))
+                continue;
+            *position = found;
+            return itemHit;
+        }
+        if ((itemHit == Hit::Before && found <= *position)
+            || (itemHit == Hit::After && found > *position)) {
+            *position = found;
+            hit = itemHit;
+        }
+    }
+    return hit;
+}
+
+DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
+                                             const QPointF &point,
+                                             int *position,
+                                             Qt::HitTestAccuracy accuracy) const
+{
+    const QTextLayout *layout = block.layout();
+    const QRectF text = layout->boundingRect().translated(layout->position());
+    *position = block.position();
+    if (point.y() < text.top() - block.blockFormat().topMargin())
+        return Hit::Before;
+    if (point.y() > text.bottom()) {
+        *position += block.length() - 1;
+        return Hit::After;
+    }
+    const QPointF local = point - layout->position();
+    Hit hit = Hit::Inside;
+    int offset = 0;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.top() > local.y()) {
+            offset = qMin(offset, line.textStart());
+        } else if (rect.bottom() <= local.y()) {
+            offset = qMax(offset, line.textStart() + line.textLength());
+        } else {
+            if (rect.left() <= local.x() && rect.right() >= local.x())
+                hit = Hit::Exact;
+            offset = line.xToCursor(local.x(),
+                                    accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                             : QTextLine::CursorBetweenCharacters);
+            break;
+        }
+    }
+    *position += offset;
+    return hit;
+}
+
+DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
+                                             const QPointF &point,
+                                             int *position,
+                                             Qt::HitTestAccuracy accuracy) const
+{
+    const auto found = m_tables.constFind(frame);
+    if (found == m_tables.constEnd() || !found->table) {
+        *position = frame->firstPosition() - 1;
+        return Hit::Before;
+    }
+    const TableGeometry &geometry = *found;
+    const QPointF relative = point - geometry.origin;
+    if (relative.y() < 0 || relative.x() < 0) {
+        *position = frame->firstPosition() - 1;
+        return Hit::Before;
+    }
+    if (relative.y() > geometry.size.height() || relative.x() > geometry.size.width()) {
+        *position = frame->lastPosition() + 1;
+        return Hit::After;
+    }
+    const QTextTableCell cell
+        = geometry.table->cellAt(int(indexAt(geometry.rowTops, relative.y())),
+                                 int(indexAt(geometry.columnLefts, relative.x())));
+    if (!cell.isValid()) {
+        *position = frame->firstPosition() - 1;
+        return Hit::Before;
+    }
+    *position = cell.firstPosition();
+    const Hit hit = hitFlow(cell.begin(), Hit::Inside, point, position, accuracy);
+    if (hit == Hit::Exact)
+        return hit;
+    // Below the cell's contents: its end.
+    if (hit == Hit::After)
+        *position = cell.lastPosition();
+    return Hit::Inside;
+}
+
+// Beside or below a table, the paragraphs after it may still take the point: the empty one
+// beside its last row, or the next one by the space above it.
+int DocumentLayout::hitAfterTable(QTextFrame *table,
+                                  const QPointF &point,
+                                  int position,
+                                  Qt::HitTestAccuracy accuracy) const
+{
+    Hit hit = Hit::Before;
+    for (QTextBlock block = document()->findBlock(table->lastPosition() + 1);
+         block.isValid() && !outerTable(block);
+         block = block.next()) {
+        place(block);
+        int found = 0;
+        const Hit blockHit = hitBlock(block, point, &found, accuracy);
+        if (blockHit == Hit::Before)
+            break;
+        position = qMax(position, found);
+        hit = blockHit;
+        if (blockHit != Hit::After)
+            break;
+    }
+    if (accuracy == Qt::ExactHit && hit != Hit::Exact)
+        return -1;
+    return std::clamp(position, 0, document()->characterCount() - 1);
+}
+
+void DocumentLayout::drawFlow(QPainter *painter,
+                              const PaintContext &context,
+                              QTextFrame::iterator it,
+                              const QRectF &clip) const
+{
+    bool afterTable = false;
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            drawTable(painter, context, frame, clip);
+            afterTable = true;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        // The empty paragraph beside a table's last row shows the caret but no selection.
+        if (afterTable && block.length() == 1) {
+            PaintContext caretOnly = context;
+            caretOnly.selections.clear();
+            drawBlock(painter, caretOnly, block, clip);
+        } else {
+            drawBlock(painter, context, block, clip);
+        }
+        afterTable = false;
+    }
+}
+
+// The table's border, then each cell's background, borders and contents. Cells inside a selection
+// of cells are filled and their text selected whole, as on Qt's layout.
+void DocumentLayout::drawTable(QPainter *painter,
+                               const PaintContext &context,
+                               QTextFrame *frame,
+                               const QRectF &clip) const
+{
+    const TableGeometry geometry = m_tables.value(frame);
+    QTextTable *table = geometry.table;
+    if (!table)
+        return;
+    struct CellRange
+    {
+        int firstRow = -1;
+        int rows = 0;
+        int firstColumn = 0;
+        int columns = 0;
+    };
+    painter->save();
+    if (frame->parentFrame() != document()->rootFrame())
+        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
+    drawBorders(painter, geometry, QTextTableCell(), QRectF());
+    std::vector<CellRange> ranges(size_t(context.selections.size()));
+    for (qsizetype i = 0; i < context.selections.size(); ++i) {
+        const QTextCursor &cursor = context.selections[i].cursor;
+        CellRange &range = ranges[size_t(i)];
+        if (cursor.hasComplexSelection() && cursor.currentTable() == table)
+            cursor.selectedTableCells(
+                &range.firstRow, &range.rows, &range.firstColumn, &range.columns);
+    }
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const QRectF box = geometry.cellBox(cell).translated(geometry.origin);
+            if (box.top() > clip.bottom() || box.bottom() < clip.top())
+                continue;
+            const QBrush background = cell.format().background();
+            if (background.style() != Qt::NoBrush)
+                painter->fillRect(box, background);
+            PaintContext cellContext = context;
+            for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
+                Selection &selection = cellContext.selections[i];
+                const CellRange &range = ranges[size_t(i)];
+                if (range.firstRow >= 0) {
+                    if (row >= range.firstRow && row < range.firstRow + range.rows
+                        && column >= range.firstColumn
+                        && column < range.firstColumn + range.columns) {
+                        const int first = cell.firstPosition();
+                        const int last = qMax(cell.lastPosition(), first + 1);
+                        selection.cursor.setPosition(first);
+                        selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
+                        painter->fillRect(box, selection.format.background());
+                    } else {
+                        selection.cursor.clearSelection();
+                    }
+                }
+                selection.format.clearProperty(QTextFormat::FullWidthSelection);
+            }
+            drawBorders(painter, geometry, cell, box);
+            drawFlow(painter, cellContext, cell.begin(), clip);
+        }
+    }
+    painter->restore();
+}
+
+// One-pixel borders lit from the top left, as Qt draws its outset table borders and inset cell
+// borders; where borders collapse, a grid of lines at each cell's top and left edges and at the
+// table's right and bottom ones. A cell's borders are drawn with the cell, so that the cells
+// after it and its text go over them, as on Qt's layout.
+void DocumentLayout::drawBorders(QPainter *painter,
+                                 const TableGeometry &geometry,
+                                 const QTextTableCell &cell,
+                                 const QRectF &box) const
+{
+    if (geometry.border <= 0)
+        return;
+    const QColor dark(Qt::darkGray);
+    const QColor light = dark.lighter();
+    const auto edges = [&](const QRectF &rect, const QColor &topLeft, const QColor &bottomRight) {
+        painter->fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), bottomRight);
+        painter->fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), bottomRight);
+        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1), topLeft);
+        painter->fillRect(QRectF(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    };
+    if (!cell.isValid()) {
+        if (geometry.grid <= 0)
+            edges(QRectF(geometry.origin, geometry.size), light, dark);
+        return;
+    }
+    if (geometry.grid <= 0) {
+        edges(box.adjusted(-1, -1, 1, 1), dark, light);
+        return;
+    }
+    const QTextTable *table = geometry.table;
+    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, box.width() + 1, 1), light);
+    if (cell.row() + cell.rowSpan() >= table->rows())
+        painter->fillRect(QRectF(box.left() - 1, box.bottom() - 1, box.width() + 1, 1), dark);
+    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, 1, box.height() + 1), light);
+    if (cell.column() + cell.columnSpan() >= table->columns())
+        painter->fillRect(QRectF(box.right() - 1, box.top() - 1, 1, box.height() + 1), dark);
+}
+
+} // namespace platform

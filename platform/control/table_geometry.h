@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QTextTable>
+
+#include <vector>
+
+namespace platform {
+
+// Where one table's cells lie, as Qt's own layout places them. Cell boxes hold the padding; the
+// borders and the spacing lie between them. Positions are relative to the table's top-left
+// corner, which is at `origin` in the document as its paragraphs are placed now.
+struct TableGeometry
+{
+    QPointer<QTextTable> table;
+    QPointF origin;
+    QSizeF size;
+    std::vector<qreal> columnLefts;
+    std::vector<qreal> columnWidths;
+    std::vector<qreal> rowTops;
+    std::vector<qreal> rowHeights;
+    // The width of the border around the table, of the one around each cell (none where borders
+    // collapse into a grid) and of the grid's lines.
+    qreal border = 0;
+    qreal cellBorder = 0;
+    qreal grid = 0;
+    // On each side of a cell's contents, half the grid's line included.
+    qreal padding = 0;
+    // What the table's contents need, for the cell of an enclosing table that holds it.
+    qreal minimumWidth = 0;
+    qreal maximumWidth = 0;
+
+    QRectF cellBox(const QTextTableCell &cell) const;
+    QPointF contentOrigin(const QTextTableCell &cell) const;
+};
+
+// Whether the control's layout places the frame as Qt's would: a table in the flow, with the
+// properties whose geometry and painting it mirrors.
+bool placeableFrame(QTextFrame *frame);
+
+// What one cell's contents need across: the widest word and the widest line unwrapped (negative
+// when nothing bounds it, as for an empty cell), padding included.
+struct CellExtent
+{
+    int column = 0;
+    int span = 1;
+    qreal minimum = 0;
+    qreal maximum = -1;
+};
+
+// The width of each column, padding included, in `available` pixels: fixed widths first, then
+// percentages of the space, then the rest shared out among the free columns up to what their
+// cells need, as Qt's layout does it, in its fixed-point arithmetic. The extents come column by
+// column, each column's cells from the top.
+std::vector<qreal> columnWidths(const QList<QTextLength> &constraints,
+                                const std::vector<CellExtent> &cells,
+                                qreal available,
+                                bool growFreeColumns,
+                                qreal scale);
+
+} // namespace platform
