@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTimerEvent>
 
@@ -88,7 +89,11 @@ qreal DocumentLayout::lineWidthLimit() const
 // top.
 DocumentLayout::Lines DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth) const
 {
-    QTextLayout *layout = block.layout();
+    measure(block, block.layout());
+}
+
+void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
+{
     QTextDocument *doc = document();
     const QTextBlockFormat format = block.blockFormat();
     const Qt::LayoutDirection direction = directionOf(block, format);
@@ -609,9 +614,11 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
                 continue;
             }
             const int before = block.lineCount();
-            measure(block);
-            // Measured blocks out of view keep only their height; drawing lays them out again.
-            block.clearLayout();
+            // Out of view only the height is kept, so the paragraph is laid out in a layout of
+            // its own that goes again: the paragraph's own would stay, lines cleared, a few
+            // hundred bytes each (2.7 GB for 6.7 million short lines). Drawing lays it out again.
+            QTextLayout measured(block);
+            measure(block, &measured);
             refreshExtent(block);
             if (block.lineCount() != before)
                 heightsChanged(top(block));

@@ -8,6 +8,7 @@
 #include <QTextFrame>
 
 class QTextBlockFormat;
+class QTextLayout;
 class QTextCharFormat;
 
 namespace platform {
@@ -68,6 +69,8 @@ private:
     qreal lineWidthLimit() const;
     Lines layOutLines(const QTextBlock &block, qreal width) const;
     void measure(const QTextBlock &block) const;
+    // Lays the paragraph out in the given layout: the paragraph's own, or one that goes again.
+    void measure(const QTextBlock &block, QTextLayout *layout) const;
     void estimate(const QTextBlock &block) const;
     void refreshExtent(const QTextBlock &block) const;
     void place(const QTextBlock &block) const;
