@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -60,9 +61,22 @@ public:
     ShownEditor(const ShownEditor &) = delete;
     ShownEditor &operator=(const ShownEditor &) = delete;
 
-    void load(const QString &text)
+    void load(const QString &text, const QString &bold = {})
     {
         m_box.setText(text);
+        if (!bold.isEmpty()) {
+            // In one edit, as a load would make them: one layout of the paragraph, not one a word.
+            QTextCursor cursor(m_box.document());
+            cursor.beginEditBlock();
+            QTextCharFormat format;
+            format.setFontWeight(QFont::Bold);
+            for (qsizetype at = text.indexOf(bold); at >= 0; at = text.indexOf(bold, at + 1)) {
+                cursor.setPosition(int(at));
+                cursor.setPosition(int(at + bold.size()), QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(format);
+            }
+            cursor.endEditBlock();
+        }
         m_box.setSelStart(0);
         QApplication::processEvents();
     }
@@ -73,13 +87,17 @@ private:
 };
 
 // untilResponsive: also let the event loop run once, as it does before the editor takes the next
-// input: the repaint at the caret, and whatever layout that needs.
-void replaceAll(benchmark::State &state, const QString &text, bool untilResponsive = false)
+// input: the repaint at the caret, and whatever layout that needs. Each occurrence of bold is made
+// bold first.
+void replaceAll(benchmark::State &state,
+                const QString &text,
+                bool untilResponsive = false,
+                const QString &bold = {})
 {
     ShownEditor editor;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.load(text);
+        editor.load(text, bold);
         state.ResumeTiming();
         text_services::Module1::ReplaceAll("fox", "cat", false, false);
         if (untilResponsive)
@@ -111,6 +129,14 @@ void BM_ReplaceAllOneParagraphUntilResponsive(benchmark::State &state)
     replaceAll(state, repeated(Sentence, state.range(0) * MiB), true);
 }
 BENCHMARK(BM_ReplaceAllOneParagraphUntilResponsive)->Apply(paragraphSizes);
+
+// A bold word in every sentence: the formats between the matches kept, without reading the
+// paragraph's runs again for each match.
+void BM_ReplaceAllOneFormattedParagraph(benchmark::State &state)
+{
+    replaceAll(state, repeated(Sentence, state.range(0) * MiB), true, "quick");
+}
+BENCHMARK(BM_ReplaceAllOneFormattedParagraph)->Apply(paragraphSizes);
 
 // The replaced paragraph merely loaded and shown: what laying it out costs the editor whatever
 // made it, the floor under Replace All in one paragraph.

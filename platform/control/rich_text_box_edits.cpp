@@ -10,6 +10,7 @@
 #include <QTextFragment>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -54,25 +55,120 @@ void RichTextBox::editWithLazyLayout(const std::function<void()> &edit)
 
 namespace {
 
-// The character format of [from, to) when all of it lies in one paragraph and one character
-// format; std::nullopt otherwise.
-std::optional<int> uniformFormat(const QTextDocument &document, int from, int to)
+// The character formats of ascending stretches of a document, each paragraph looked up once and
+// each of its fragments read once, however many ranges it holds.
+class FormatReader
 {
-    const QTextBlock block = document.findBlock(from);
-    if (block.position() + block.length() - 1 < to)
-        return std::nullopt;
-    std::optional<int> format;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.position() >= to)
-            break;
-        if (fragment.position() + fragment.length() <= from)
-            continue;
-        if (format && *format != fragment.charFormatIndex())
-            return std::nullopt;
-        format = fragment.charFormatIndex();
+public:
+    explicit FormatReader(const QTextDocument &document)
+        : m_document(document)
+    {}
+
+    // Whether [from, to) lies in one paragraph's text. From is never before the from of the call
+    // before, here and in uniform.
+    bool inOneParagraph(int from, int to)
+    {
+        if (!m_block.isValid() || from > m_textEnd) {
+            m_block = m_document.findBlock(from);
+            m_blockStart = m_block.position();
+            m_textEnd = m_blockStart + m_block.length() - 1;
+            m_fragment.reset();
+        }
+        return m_block.isValid() && to <= m_textEnd;
     }
-    return format;
+
+    // The format of [from, to) when all of it lies in one paragraph's text and one character
+    // format.
+    std::optional<QTextCharFormat> uniform(int from, int to)
+    {
+        if (from >= to || !inOneParagraph(from, to))
+            return std::nullopt;
+        if (!m_fragment) {
+            m_fragment = m_block.begin();
+            m_fragmentStart = m_blockStart;
+        }
+        // The iterator's fragments run on as long as the format does, so the stretch has one
+        // format only if one of them holds all of it.
+        for (; !m_fragment->atEnd(); ++*m_fragment) {
+            const QTextFragment fragment = m_fragment->fragment();
+            const int fragmentEnd = m_fragmentStart + fragment.length();
+            if (fragmentEnd > from)
+                return fragmentEnd >= to ? std::optional(fragment.charFormat()) : std::nullopt;
+            m_fragmentStart = fragmentEnd;
+        }
+        return std::nullopt;
+    }
+
+    // The paragraph of the last from.
+    QTextBlock paragraph() const { return m_block; }
+
+private:
+    const QTextDocument &m_document;
+    QTextBlock m_block;
+    int m_blockStart = 0;
+    // Where the paragraph's separator stands.
+    int m_textEnd = -1;
+    // Read only for paragraphs that hold more than one range.
+    std::optional<QTextBlock::iterator> m_fragment;
+    int m_fragmentStart = 0;
+};
+
+// Consecutive ranges replaced as one edit.
+struct Stretch
+{
+    size_t first = 0;
+    size_t last = 0;
+    // The one character format of the whole stretch. None when it is a range whose format
+    // changes inside, that crosses a paragraph's end or stands alone in its paragraph: Qt then
+    // gives the replacement the format at the range's end, as assigning SelText does.
+    std::optional<QTextCharFormat> format;
+    // Another stretch of its paragraph comes before it.
+    bool followsInParagraph = false;
+};
+
+// Ranges in a stretch of one paragraph in one character format make one stretch: its text rebuilt
+// makes the same document with one edit instead of one per range, so a long paragraph no longer
+// costs two piece-table edits per match. (Across paragraphs the removed separators cost as much
+// as the edits saved.) Read before any edit, every range at its first offsets.
+std::vector<Stretch>
+stretchesOf(const QTextDocument &document, std::span<const int> starts, int length)
+{
+    FormatReader formats(document);
+    std::vector<Stretch> stretches;
+    QTextBlock paragraph;
+    for (size_t range = 0; range < starts.size(); ++range) {
+        const int start = starts[range];
+        std::optional<QTextCharFormat> own;
+        bool ownRead = false;
+        if (!stretches.empty() && stretches.back().format) {
+            const int gapStart = starts[range - 1] + length;
+            if (gapStart == start || formats.uniform(gapStart, start) == stretches.back().format) {
+                own = formats.uniform(start, start + length);
+                ownRead = true;
+                if (own == stretches.back().format) {
+                    stretches.back().last = range;
+                    continue;
+                }
+            }
+        }
+        // A range's format only matters when the next one may join it.
+        const bool last = range + 1 == starts.size();
+        const bool joinable
+            = formats.inOneParagraph(start, last ? start : starts[range + 1] + length) && !last;
+        if (!joinable)
+            own.reset();
+        else if (!ownRead)
+            own = formats.uniform(start, start + length);
+        stretches.push_back({range, range, std::move(own)});
+        stretches.back().followsInParagraph = formats.paragraph() == paragraph;
+        paragraph = formats.paragraph();
+    }
+    // What QTextCursor::insertText does to the format it finds at the range's end.
+    for (Stretch &stretch : stretches) {
+        if (stretch.format)
+            stretch.format->clearProperty(QTextFormat::ObjectType);
+    }
+    return stretches;
 }
 
 } // namespace
@@ -81,50 +177,43 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
 {
     if (starts.empty())
         return;
+    const std::vector<Stretch> stretches = stretchesOf(*document(), starts, length);
     // The last range is selected first, so the view goes there while the layout is still valid.
     // The control's own cursor follows the edits and ends just after the last replacement.
     setSelStart(starts.back());
     setSelLength(length);
     editWithLazyLayout([&] {
-        QTextDocument &edited = *document();
-        // Ranges in a stretch of one paragraph in one character format are replaced as one: the
-        // stretch's text rebuilt makes the same document with one edit instead of one per range,
-        // so a long paragraph no longer costs two piece-table edits per match. (Across paragraphs
-        // the removed separators cost as much as the edits saved.)
         const int growth = int(text.size()) - length;
-        QTextCursor cursor(&edited);
+        QTextCursor cursor(document());
         cursor.beginEditBlock();
         int shift = 0;
-        for (size_t first = 0; first < starts.size();) {
-            size_t last = first;
-            std::optional<int> format;
-            while (last + 1 < starts.size()) {
-                const std::optional<int> gap = uniformFormat(
-                    edited, starts[last] + shift + length, starts[last + 1] + shift + length);
-                if (gap && last == first)
-                    format = uniformFormat(
-                        edited, starts[first] + shift, starts[first] + shift + length);
-                if (!gap || gap != format)
-                    break;
-                ++last;
-            }
-            const int from = starts[first] + shift;
+        bool cleared = false;
+        for (const Stretch &stretch : stretches) {
+            const int from = starts[stretch.first] + shift;
             cursor.setPosition(from);
-            cursor.setPosition(starts[last] + shift + length, QTextCursor::KeepAnchor);
+            // Qt resets every laid-out line of a paragraph on each edit of it; without its lines
+            // after the first edit, a long paragraph no longer costs its line count per edit.
+            cleared = stretch.followsInParagraph && cleared;
+            if (stretch.followsInParagraph && !cleared) {
+                cursor.block().clearLayout();
+                cleared = true;
+            }
+            cursor.setPosition(starts[stretch.last] + shift + length, QTextCursor::KeepAnchor);
             QString rebuilt = text;
-            if (last > first) {
+            if (stretch.last > stretch.first) {
                 const QString original = cursor.selectedText();
-                for (size_t range = first + 1; range <= last; ++range) {
-                    const int gapStart = starts[range - 1] + length - starts[first];
-                    rebuilt += QStringView(original).mid(gapStart,
-                                                         starts[range] - starts[first] - gapStart);
+                for (size_t range = stretch.first + 1; range <= stretch.last; ++range) {
+                    const int gapStart = starts[range - 1] + length - starts[stretch.first];
+                    rebuilt += QStringView(original).mid(
+                        gapStart, starts[range] - starts[stretch.first] - gapStart);
                     rebuilt += text;
                 }
             }
-            // Each replacement takes the format of its range, as assigning SelText does.
-            cursor.insertText(rebuilt);
-            shift += int(last - first + 1) * growth;
-            first = last + 1;
+            if (stretch.format)
+                cursor.insertText(rebuilt, *stretch.format);
+            else
+                cursor.insertText(rebuilt);
+            shift += int(stretch.last - stretch.first + 1) * growth;
         }
         cursor.endEditBlock();
     });

@@ -10,6 +10,10 @@
 
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -76,6 +80,82 @@ QList<int> pieceBoundaries(const QStringList &pieces)
     for (const QString &piece : pieces)
         boundaries << boundaries.last() + int(piece.size());
     return boundaries;
+}
+
+QString formatProperties(const QTextFormat &format)
+{
+    QStringList properties;
+    const QMap<int, QVariant> all = format.properties();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        // Which object a list is numbered differs between documents; what it is does not.
+        if (it.key() == QTextFormat::ObjectIndex)
+            continue;
+        QString value;
+        QDebug(&value) << it.value();
+        properties << QString::number(it.key()) + "=" + value;
+    }
+    return properties.join(", ");
+}
+
+// Every paragraph with its format, the format of its mark and its list, and every run of text
+// in one character format with that format: two documents that read alike here are alike.
+QStringList everyFormat(const QTextDocument &document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList *list = block.textList();
+        lines << "paragraph " + formatProperties(block.blockFormat()) + " / "
+                     + formatProperties(block.charFormat()) + " / list "
+                     + (list ? QString::number(list->itemNumber(block)) + " of "
+                                   + formatProperties(list->format())
+                             : QString("none"));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            lines << "\"" + it.fragment().text() + "\" "
+                         + formatProperties(it.fragment().charFormat());
+    }
+    return lines;
+}
+
+// The same random formatting on each box, between the characters at boundaries: character formats
+// and links over ranges, alignments, lists and pictures, through the document as a load or the
+// format commands leave them.
+void formatAtRandom(QRandomGenerator &random,
+                    const QList<int> &boundaries,
+                    const QList<platform::RichTextBox *> &boxes)
+{
+    const auto boundary = [&] {
+        return boundaries.at(random.bounded(int(boundaries.size())));
+    };
+    for (int step = random.bounded(8); step > 0; --step) {
+        const int kind = random.bounded(6);
+        const int from = boundary();
+        const int to = qMax(from, boundary());
+        QTextCharFormat format;
+        if (kind == 0)
+            format.setFontWeight(QFont::Bold);
+        else if (kind == 1)
+            format.setForeground(QColor::fromRgb(random.bounded(0x1000000)));
+        else if (kind == 2)
+            format.setAnchorHref("http://example.com/" + QString::number(from));
+        QTextBlockFormat alignment;
+        alignment.setAlignment(random.bounded(2) ? Qt::AlignHCenter : Qt::AlignRight);
+        QTextImageFormat picture;
+        picture.setName("picture");
+        picture.setWidth(8);
+        for (platform::RichTextBox *box : boxes) {
+            QTextCursor cursor(box->document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            if (kind < 3)
+                cursor.mergeCharFormat(format);
+            else if (kind == 3)
+                cursor.setBlockFormat(alignment);
+            else if (kind == 4)
+                cursor.createList(QTextListFormat::ListDisc);
+            else
+                cursor.insertImage(picture);
+        }
+    }
 }
 
 } // namespace
@@ -487,6 +567,61 @@ private Q_SLOTS:
         testsupport::MessageBoxRecorder recorder;
         run(operation, findText, "cow", false, false);
         QCOMPARE(window.focusWidget(), box);
+    }
+
+    // Replace All in formatted documents makes exactly the document that replacing match by match
+    // with SelText makes, formats, paragraphs, lists and pictures alike, and one undo brings back
+    // exactly the document before.
+    void replaceAllFormatsAsReplacingOneByOne()
+    {
+        QRandomGenerator random(11);
+        const QStringList &alphabet = testsupport::searchAlphabet();
+        RichTextBox box;
+        RichTextBox reference;
+        const SearchTarget searched(box, true);
+        for (int round = 0; round < 400; ++round) {
+            const QStringList pieces = testsupport::randomPieces(random, alphabet, 40);
+            QString findText = pieces.value(random.bounded(int(pieces.size()) + 1));
+            if (random.bounded(3) == 0)
+                findText += pieces.value(random.bounded(int(pieces.size()) + 1));
+            const bool wholeWord = random.bounded(4) == 0;
+            const bool matchCase = random.bounded(2) == 0;
+            const QString replacement
+                = random.bounded(4) == 0
+                      ? QString()
+                      : testsupport::randomPieces(random, alphabet, 3).join(QString());
+            for (RichTextBox *target : {&box, &reference})
+                target->setText(pieces.join(QString()));
+            const QList<int> boundaries = pieceBoundaries(pieces);
+            formatAtRandom(random, boundaries, {&box, &reference});
+            const int start = boundaries.at(random.bounded(int(boundaries.size())));
+            for (RichTextBox *target : {&box, &reference})
+                target->setSelStart(start);
+            const QStringList before = everyFormat(*box.document());
+            const QString textBefore = box.Text();
+
+            testsupport::MessageBoxRecorder recorder;
+            text_services::Module1::ReplaceAll(findText, replacement, wholeWord, matchCase);
+            testsupport::referenceReplaceAll(
+                reference, ReferenceQuery{findText, wholeWord, matchCase}, replacement);
+            const QString context = QString("round %1, find \"%2\", replace by \"%3\"")
+                                        .arg(round)
+                                        .arg(findText, replacement);
+            const QStringList got = everyFormat(*box.document());
+            const QStringList expected = everyFormat(*reference.document());
+            qsizetype differs = 0;
+            while (differs < qMin(got.size(), expected.size()) && got[differs] == expected[differs])
+                ++differs;
+            QVERIFY2(got == expected,
+                     qPrintable(context + ": " + got.value(differs) + " instead of "
+                                + expected.value(differs)));
+            QCOMPARE(box.SelStart(), reference.SelStart());
+            QCOMPARE(box.SelLength(), 0);
+            if (box.Text() == textBefore)
+                continue;
+            box.document()->undo();
+            QVERIFY2(everyFormat(*box.document()) == before, qPrintable(context));
+        }
     }
 
     void operationsAgreeWithLiteralReference_data()
