@@ -9,7 +9,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTextLayout>
 #include <QTextList>
 #include <QTimerEvent>
 
@@ -87,13 +86,11 @@ qreal DocumentLayout::lineWidthLimit() const
 
 // Lays the paragraph's lines out `lineWidth` wide as Qt's layout does, relative to the paragraph's
 // top.
-DocumentLayout::Lines DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth) const
+DocumentLayout::Lines
+DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayout *layout) const
 {
-    measure(block, block.layout());
-}
-
-void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
-{
+    if (!layout)
+        layout = block.layout();
     QTextDocument *doc = document();
     const QTextBlockFormat format = block.blockFormat();
     const Qt::LayoutDirection direction = directionOf(block, format);
@@ -161,9 +158,9 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 }
 
 // Lays a paragraph of the document's own flow out and records its height in the user state.
-void DocumentLayout::measure(const QTextBlock &block) const
+void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 {
-    const Lines lines = layOutLines(block, lineWidthLimit());
+    const Lines lines = layOutLines(block, lineWidthLimit(), layout);
     m_widest = qMax(m_widest, lines.widest);
     const_cast<QTextBlock &>(block).setUserState(units(lines.height));
 }

@@ -67,10 +67,9 @@ private:
     qreal scale() const;
     qreal gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const;
     qreal lineWidthLimit() const;
-    Lines layOutLines(const QTextBlock &block, qreal width) const;
-    void measure(const QTextBlock &block) const;
-    // Lays the paragraph out in the given layout: the paragraph's own, or one that goes again.
-    void measure(const QTextBlock &block, QTextLayout *layout) const;
+    // In the given layout, or the paragraph's own when none is given.
+    Lines layOutLines(const QTextBlock &block, qreal width, QTextLayout *layout = nullptr) const;
+    void measure(const QTextBlock &block, QTextLayout *layout = nullptr) const;
     void estimate(const QTextBlock &block) const;
     void refreshExtent(const QTextBlock &block) const;
     void place(const QTextBlock &block) const;
