@@ -36,15 +36,15 @@ void reportRate(benchmark::State &state, qint64 bytes)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
-// Parsing alone, into the model.
+// Parsing alone, into the model, for as many million characters.
 void BM_RtfRead(benchmark::State &state)
 {
-    const Corpus &data = corpus();
+    const Corpus &data = bench::documentFiles(state.range(0) * MB);
     for (auto _ : state)
         benchmark::DoNotOptimize(rtf::readRtf(data.rtf));
     reportRate(state, data.rtf.size());
 }
-BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfRead)->Apply(bench::documentSizes);
 
 void load(benchmark::State &state, const QString &path, qint64 bytes)
 {

@@ -118,7 +118,7 @@ base::Result<FileContent> readDocumentFile(const QString &path, FileFormat forma
         return base::Failure{bytes.error()};
 
     if (format == FileFormat::RichText && isRtf(*bytes))
-        return FileContent(readRtf(*bytes));
+        return FileContent(RtfFile{*bytes});
     std::optional<QString> plainText = decodePlainText(*bytes);
     if (!plainText)
         return base::Failure{QStringLiteral("The file holds binary data, not text.")};
@@ -127,8 +127,8 @@ base::Result<FileContent> readDocumentFile(const QString &path, FileFormat forma
 
 void insertFileContent(QTextCursor &cursor, const FileContent &content)
 {
-    if (const auto *rich = std::get_if<RichText>(&content))
-        insertRichText(cursor, *rich);
+    if (const auto *rtf = std::get_if<RtfFile>(&content))
+        insertRtf(cursor, rtf->bytes);
     else
         cursor.insertText(std::get<QString>(content));
 }

@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "rtf/rich_text.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <variant>
@@ -15,9 +16,15 @@ namespace rtf {
 // File format codes of the control's LoadFile and SaveFile.
 enum class FileFormat { RichText = 0, PlainText = 1 };
 
-// A file read whole and parsed but not yet put into a document, so that a failure leaves the
-// document untouched: rich text, or plain text.
-using FileContent = std::variant<RichText, QString>;
+// RTF as its file held it: reading it cannot fail, so it is read while it goes into the document.
+struct RtfFile
+{
+    QByteArray bytes;
+};
+
+// A file read whole but not yet put into a document, so that a failure leaves the document
+// untouched: RTF, or plain text.
+using FileContent = std::variant<RtfFile, QString>;
 
 // Reads the file: as RTF when the format is RichText and the file starts as RTF does, else as
 // plain text. Fails when it cannot be read, is no regular file (a pipe or a device is never opened

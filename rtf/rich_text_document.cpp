@@ -1,6 +1,7 @@
 #include "rtf/rich_text_document.h"
 
 #include "rtf/installed_fonts.h"
+#include "rtf/rtf_reader.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,8 +15,16 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <malloc.h>
+#include <mutex>
+#include <thread>
 
 namespace rtf {
 
@@ -132,24 +141,34 @@ std::optional<ImageKind> imageKind(const QByteArray &data)
     return std::nullopt;
 }
 
+// Builds the document at the cursor from a model that may come in parts: each build() puts in the
+// model's text and runs, which follow what went in before, and may be replaced by the next part's;
+// paragraphs, formats, lists, tables and pictures are the whole document's so far.
 class DocumentBuilder
 {
 public:
-    DocumentBuilder(QTextCursor &cursor, const RichText &text);
+    DocumentBuilder(QTextCursor &cursor, const RichText &model);
 
-    void build();
+    // `last`: no more text follows.
+    void build(bool last);
+    // Where the model's text starts in the whole document's.
+    void setTextStart(qsizetype start) { m_textStart = start; }
 
 private:
     struct OpenTable
     {
         QTextTable *table = nullptr;
-        const Table *model = nullptr;
+        size_t model = 0;
         size_t row = 0;
         int column = 0;
     };
 
     const Paragraph &paragraph(size_t index) const;
-    void buildInBulk();
+    void takeNewFormats();
+    bool canBuildInBulk() const;
+    void startParagraph();
+    void buildInBulk(bool last);
+    void buildRunByRun();
     void insertText(qsizetype from, qsizetype to, const QTextCharFormat &format);
     void mark(QChar mark, qsizetype position, const TextRun &run);
     void startTable();
@@ -160,30 +179,24 @@ private:
 
     QTextCursor &m_cursor;
     const RichText &m_text;
+    InstalledFonts m_fonts;
     std::vector<QTextCharFormat> m_formats;
     std::vector<QUrl> m_imageNames;
     std::vector<QTextList *> m_lists;
     std::vector<OpenTable> m_tables;
     size_t m_nextTable = 0;
     size_t m_paragraph = 0;
+    qsizetype m_textStart = 0;
+    bool m_started = false;
+    // The paragraph at the cursor has its format and list.
+    bool m_paragraphStarted = false;
 };
 
-DocumentBuilder::DocumentBuilder(QTextCursor &cursor, const RichText &text)
+DocumentBuilder::DocumentBuilder(QTextCursor &cursor, const RichText &model)
     : m_cursor(cursor)
-    , m_text(text)
-    , m_lists(text.lists.size(), nullptr)
-{
-    QTextDocument &document = *cursor.document();
-    InstalledFonts fonts(document.defaultFont().family());
-    m_formats.reserve(text.formats.size());
-    for (const CharacterFormat &format : text.formats)
-        m_formats.push_back(qtFormat(format, fonts));
-    for (const Image &image : text.images) {
-        m_imageNames.push_back(imageName(image));
-        document.addResource(QTextDocument::ImageResource, m_imageNames.back(), image.data);
-        document.addResource(originalPictureResource, m_imageNames.back(), image.data);
-    }
-}
+    , m_text(model)
+    , m_fonts(cursor.document()->defaultFont().family())
+{}
 
 const Paragraph &DocumentBuilder::paragraph(size_t index) const
 {
@@ -191,19 +204,67 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
     return index < m_text.paragraphs.size() ? m_text.paragraphs[index] : plain;
 }
 
-void DocumentBuilder::build()
+void DocumentBuilder::takeNewFormats()
 {
-    if (m_text.tables.empty() && m_text.images.empty() && !m_text.runs.empty()) {
-        buildInBulk();
-        return;
+    for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format)
+        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts));
+    QTextDocument &document = *m_cursor.document();
+    for (size_t image = m_imageNames.size(); image < m_text.images.size(); ++image) {
+        m_imageNames.push_back(imageName(m_text.images[image]));
+        document.addResource(
+            QTextDocument::ImageResource, m_imageNames.back(), m_text.images[image].data);
+        document.addResource(
+            originalPictureResource, m_imageNames.back(), m_text.images[image].data);
     }
+    m_lists.resize(m_text.lists.size(), nullptr);
+}
+
+void DocumentBuilder::build(bool last)
+{
+    if (!last && m_text.text.isEmpty())
+        return;
     // One edit block: without it every insertion lays out and signals on its own, a hundred
     // times slower.
-    m_cursor.beginEditBlock();
-    m_cursor.setBlockFormat(blockFormat(paragraph(0)));
-    if (!m_formats.empty() && !m_text.runs.empty())
+    if (!m_started)
+        m_cursor.beginEditBlock();
+    takeNewFormats();
+    if (canBuildInBulk())
+        buildInBulk(last);
+    else
+        buildRunByRun();
+    m_started = true;
+    if (last)
+        m_cursor.endEditBlock();
+}
+
+// Tables and pictures go in one by one, and so does text after a list's paragraph, whose new
+// paragraphs would join its list.
+bool DocumentBuilder::canBuildInBulk() const
+{
+    if (m_text.runs.empty() || !m_tables.empty()
+        || (m_paragraphStarted && paragraph(m_paragraph).list >= 0))
+        return false;
+    return std::none_of(m_text.text.cbegin(), m_text.text.cend(), [](QChar c) {
+        return c == QChar(cellStartMark) || c == QChar(tableEndMark) || c == QChar(imageMark);
+    });
+}
+
+// The paragraph at the cursor takes its format and list, and the document's first paragraph the
+// format of its first characters.
+void DocumentBuilder::startParagraph()
+{
+    if (m_paragraphStarted)
+        return;
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
+    m_paragraphStarted = true;
+}
+
+void DocumentBuilder::buildRunByRun()
+{
+    startParagraph();
     const QString &all = m_text.text;
     // Each insertText call costs about a microsecond whatever its length, so a run goes in as
     // one call, paragraph separators and all, as long as the paragraph format stays; the text is
@@ -228,13 +289,13 @@ void DocumentBuilder::build()
         }
         insertText(start, position, format);
     }
-    m_cursor.endEditBlock();
 }
 
 // Text without tables or pictures goes in as one insertion in the format most runs have; then only
 // the runs in another format are formatted, and only the paragraphs unlike the first: a third of
-// the piece-table edits of inserting run by run.
-void DocumentBuilder::buildInBulk()
+// the piece-table edits of inserting run by run. The paragraph the text ends in gets its format
+// and list from the text that follows.
+void DocumentBuilder::buildInBulk(bool last)
 {
     std::vector<int> runsPerFormat(m_formats.size(), 0);
     for (const TextRun &run : m_text.runs)
@@ -242,12 +303,13 @@ void DocumentBuilder::buildInBulk()
     const auto common = size_t(std::max_element(runsPerFormat.begin(), runsPerFormat.end())
                                - runsPerFormat.begin());
 
-    m_cursor.beginEditBlock();
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormat(paragraph(0)));
-    m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    if (!m_started)
+        m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
     const int end = m_cursor.position();
+    const QTextBlock ending = m_cursor.block();
 
     QTextCursor range(m_cursor.document());
     qsizetype position = 0;
@@ -261,10 +323,11 @@ void DocumentBuilder::buildInBulk()
         position += length;
     }
 
-    QTextBlock block = m_cursor.document()->findBlock(start);
-    for (m_paragraph = 0; block.isValid() && block.position() <= end;
+    const size_t first = m_paragraph;
+    for (QTextBlock block = m_cursor.document()->findBlock(start);
+         block.isValid() && block.position() <= end && (last || block != ending);
          ++m_paragraph, block = block.next()) {
-        if (m_paragraph > 0 && !(paragraph(m_paragraph) == paragraph(0)))
+        if (m_paragraph > first && !(paragraph(m_paragraph) == paragraph(first)))
             QTextCursor(block).setBlockFormat(blockFormat(paragraph(m_paragraph)));
         if (paragraph(m_paragraph).list >= 0) {
             m_cursor.setPosition(block.position());
@@ -272,7 +335,7 @@ void DocumentBuilder::buildInBulk()
         }
     }
     m_cursor.setPosition(end);
-    m_cursor.endEditBlock();
+    m_paragraphStarted = false;
 }
 
 void DocumentBuilder::insertText(qsizetype from, qsizetype to, const QTextCharFormat &format)
@@ -295,7 +358,8 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         ++m_paragraph;
         m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
     } else {
-        if (m_nextTable < m_text.tables.size() && m_text.tables[m_nextTable].start == position)
+        if (m_nextTable < m_text.tables.size()
+            && m_text.tables[m_nextTable].start == m_textStart + position)
             startTable();
         else
             nextCell();
@@ -307,7 +371,8 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
 
 void DocumentBuilder::startTable()
 {
-    const Table &model = m_text.tables[m_nextTable++];
+    const size_t index = m_nextTable++;
+    const Table &model = m_text.tables[index];
     const int rows = std::max<int>(1, int(model.cellsPerRow.size()));
     int columns = 1;
     for (const int cells : model.cellsPerRow)
@@ -337,7 +402,7 @@ void DocumentBuilder::startTable()
         if (cells < columns)
             table->mergeCells(row, cells - 1, 1, columns - cells + 1);
     }
-    m_tables.push_back({table, &model});
+    m_tables.push_back({table, index});
 }
 
 void DocumentBuilder::nextCell()
@@ -345,7 +410,7 @@ void DocumentBuilder::nextCell()
     if (m_tables.empty())
         return;
     OpenTable &open = m_tables.back();
-    const std::vector<int> &rows = open.model->cellsPerRow;
+    const std::vector<int> &rows = m_text.tables[open.model].cellsPerRow;
     if (open.row < rows.size() && ++open.column >= rows[open.row]) {
         ++open.row;
         open.column = 0;
@@ -392,6 +457,79 @@ void DocumentBuilder::insertImage(const TextRun &run)
     format.setWidth(image.widthTwips / twipsPerPixel);
     format.setHeight(image.heightTwips / twipsPerPixel);
     m_cursor.insertImage(format);
+}
+
+// The parts read on one thread and built on another. The reader waits while a few are queued,
+// so that reading ahead holds little memory.
+class PartQueue
+{
+public:
+    // The builder gave up: the reader stops.
+    struct Stopped
+    {};
+
+    void put(RichText &&part, bool last)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
+        if (m_stopped)
+            throw Stopped();
+        m_parts.emplace_back(std::move(part), last);
+        m_changed.notify_all();
+    }
+
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_changed.notify_all();
+    }
+
+    // Throws what the reader failed with.
+    std::pair<RichText, bool> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_failure || !m_parts.empty(); });
+        if (m_parts.empty())
+            std::rethrow_exception(m_failure);
+        std::pair<RichText, bool> part = std::move(m_parts.front());
+        m_parts.pop_front();
+        m_changed.notify_all();
+        return part;
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t maxQueued = 8;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<RichText, bool>> m_parts;
+    std::exception_ptr m_failure;
+    bool m_stopped = false;
+};
+
+// The part's text and runs follow those built; the rest adds to the document's so far.
+void takePart(RichText &model, RichText &&part)
+{
+    model.text = std::move(part.text);
+    model.runs = std::move(part.runs);
+    const auto append = [](auto &to, auto &from) {
+        to.insert(
+            to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    };
+    append(model.paragraphs, part.paragraphs);
+    append(model.formats, part.formats);
+    append(model.lists, part.lists);
+    append(model.tables, part.tables);
+    append(model.images, part.images);
+    model.defaultFont = std::move(part.defaultFont);
 }
 
 class DocumentReader
@@ -634,11 +772,50 @@ void DocumentReader::append(QStringView text, int format)
         m_result.runs.push_back({text.size(), format});
 }
 
+// Reads on a thread of its own, building what is read as it comes.
+void insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+{
+    RichText model;
+    model.paragraphs.clear();
+    DocumentBuilder builder(cursor, model);
+    PartQueue parts;
+    RtfPartReader reader(data, partCharacters);
+    const std::jthread reading([&] {
+        try {
+            reader.read([&](RichText &&part, bool last) { parts.put(std::move(part), last); });
+        } catch (const PartQueue::Stopped &) {
+        } catch (...) {
+            parts.fail(std::current_exception());
+        }
+    });
+    // Should building fail, the reader must not wait for it forever.
+    const auto stopReading = qScopeGuard([&] { parts.stop(); });
+    qsizetype textStart = 0;
+    for (bool last = false; !last;) {
+        auto [part, lastPart] = parts.take();
+        takePart(model, std::move(part));
+        builder.setTextStart(textStart);
+        textStart += model.text.size();
+        last = lastPart;
+        builder.build(last);
+    }
+}
+
 } // namespace
 
 void insertRichText(QTextCursor &cursor, const RichText &text)
 {
-    DocumentBuilder(cursor, text).build();
+    DocumentBuilder(cursor, text).build(true);
+}
+
+void insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+{
+    insertReadInParts(cursor, data, partCharacters);
+#ifdef __GLIBC__
+    // What the reading thread freed stays in its own heap, which glibc keeps: twice the
+    // document's text once a large file was read. Handing it back costs a few milliseconds.
+    malloc_trim(0);
+#endif
 }
 
 Qt::Alignment qtAlignment(ParagraphAlignment alignment)

@@ -2,6 +2,7 @@
 
 #include "rtf/rich_text.h"
 
+#include <QByteArrayView>
 #include <Qt>
 
 class QTextCharFormat;
@@ -13,6 +14,13 @@ namespace rtf {
 // Inserts the rich text at the cursor with its formats, paragraphs, lists, tables and pictures,
 // as one edit block.
 void insertRichText(QTextCursor &cursor, const RichText &text);
+
+// Inserts the RTF at the cursor as insertRichText(cursor, readRtf(data)) does, the document the
+// same, but read on a thread of its own while what is read goes in: a large file's reading costs
+// next to nothing beside the building. The parts handed over hold `partCharacters` characters or
+// more, which changes nothing but the speed. The calling thread waits meanwhile, so no other
+// reading runs beside it.
+void insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters = 1 << 16);
 
 // The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
 // the document's defaults.

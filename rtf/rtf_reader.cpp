@@ -113,6 +113,12 @@ struct OpenTable
 
 enum class PendingBreak { None, Paragraph, Cell, Row };
 
+// Markup takes room too: the text is mostly well under half the bytes.
+qsizetype textRoom(qsizetype bytes)
+{
+    return bytes / 2;
+}
+
 // The group state's character properties as a format takes them, by table index: a look-up by
 // this costs a fraction of making and hashing the format with its font's name.
 struct FormatKey
@@ -219,6 +225,8 @@ public:
     {}
 
     RichText read();
+    // Gives the document in parts as it is read, filling the room given.
+    void readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room);
 
 private:
     void groupStart();
@@ -244,6 +252,8 @@ private:
     void documentTextAppended(qsizetype length);
     void documentContent();
     void appendMark(char16_t mark, bool plainParagraph = false);
+    qsizetype settledEnd() const;
+    void givePart(qsizetype end, bool last);
     void extendRuns(qsizetype length, int format);
     void recordParagraph();
     void flushSurrogate();
@@ -348,6 +358,22 @@ private:
     bool m_paragraphFromGroup = false;
     char16_t m_highSurrogate = 0;
     QString m_decoded;
+    // The paragraph before the current one starts here: the mark after it may yet become a
+    // table's first cell.
+    qsizetype m_previousParagraphStart = 0;
+
+    // Reading in parts: what the parts gave so far.
+    const ReadPart *m_part = nullptr;
+    qsizetype m_partCharacters = 0;
+    qsizetype m_givenText = 0;
+    qsizetype m_givenParagraphEnds = 0;
+    size_t m_givenRun = 0;        // the run that holds the first character not given
+    qsizetype m_givenRunPart = 0; // its characters given
+    size_t m_givenParagraphs = 0;
+    size_t m_givenFormats = 0;
+    size_t m_givenLists = 0;
+    size_t m_givenTables = 0;
+    size_t m_givenImages = 0;
 
     const CodePage *m_codePage = nullptr;
     int m_codePageFont = std::numeric_limits<int>::min();
@@ -355,8 +381,7 @@ private:
 
 RichText Reader::read()
 {
-    // Markup takes room too: the text is mostly well under half the bytes.
-    m_result.text.reserve(m_tokenizer.size() / 2);
+    m_result.text.reserve(textRoom(m_tokenizer.size()));
     while (!m_finished) {
         const Token token = m_tokenizer.next();
         if (token.kind == TokenKind::End)
@@ -412,7 +437,68 @@ RichText Reader::read()
     while (!m_openTables.empty())
         closeTable();
     m_result.defaultFont = font(m_defaultFont);
+    if (m_part)
+        givePart(m_result.text.size(), true);
     return std::move(m_result);
+}
+
+void Reader::readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room)
+{
+    m_result = std::move(room);
+    m_part = &part;
+    m_partCharacters = std::max<qsizetype>(partCharacters, 1);
+    read();
+}
+
+// Where the text stops changing: before the paragraph ahead of the current one, whose end may
+// yet become a table's first cell, and before any open table. What else is taken back (a
+// footnote's number, a list's marker text) lies in the current paragraph or in an open table.
+qsizetype Reader::settledEnd() const
+{
+    qsizetype end = m_previousParagraphStart;
+    if (!m_openTables.empty())
+        end = std::min(end, m_result.tables[m_openTables.front().table].start);
+    return end;
+}
+
+void Reader::givePart(qsizetype end, bool last)
+{
+    RichText part;
+    part.text = m_result.text.mid(m_givenText, end - m_givenText);
+    // The runs before the end no longer change, but for the last one's length beyond it.
+    for (qsizetype left = end - m_givenText; left > 0;) {
+        const TextRun &run = m_result.runs[m_givenRun];
+        const qsizetype taken = std::min(left, run.length - m_givenRunPart);
+        part.runs.push_back({taken, run.format});
+        left -= taken;
+        m_givenRunPart += taken;
+        if (m_givenRunPart == run.length) {
+            ++m_givenRun;
+            m_givenRunPart = 0;
+        }
+    }
+    m_givenParagraphEnds += std::count_if(part.text.cbegin(), part.text.cend(), isParagraphEnd);
+    const size_t paragraphs
+        = last ? m_result.paragraphs.size()
+               : std::min(m_result.paragraphs.size(), size_t(m_givenParagraphEnds) + 1);
+    part.paragraphs.assign(m_result.paragraphs.begin() + qsizetype(m_givenParagraphs),
+                           m_result.paragraphs.begin() + qsizetype(paragraphs));
+    m_givenParagraphs = paragraphs;
+    const auto giveNew = [](const auto &all, size_t &given, auto &to, size_t upTo) {
+        to.assign(all.begin() + qsizetype(given), all.begin() + qsizetype(upTo));
+        given = upTo;
+    };
+    giveNew(m_result.formats, m_givenFormats, part.formats, m_result.formats.size());
+    giveNew(m_result.lists, m_givenLists, part.lists, m_result.lists.size());
+    giveNew(m_result.images, m_givenImages, part.images, m_result.images.size());
+    // Tables that start before the end are closed: an open one holds the end back.
+    size_t tables = m_givenTables;
+    while (tables < m_result.tables.size() && (last || m_result.tables[tables].start < end))
+        ++tables;
+    giveNew(m_result.tables, m_givenTables, part.tables, tables);
+    part.defaultFont = m_result.defaultFont;
+    m_givenText = end;
+    (*m_part)(std::move(part), last);
 }
 
 void Reader::groupStart()
@@ -1495,8 +1581,14 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
     m_result.paragraphs.push_back(plainParagraph ? Paragraph() : currentParagraph());
     m_paragraphHasContent = false;
     m_paragraphFromGroup = false;
+    m_previousParagraphStart = m_paragraphStart;
     m_paragraphStart = m_result.text.size();
     m_oldListTextStart = -1;
+    if (m_part) {
+        const qsizetype end = settledEnd();
+        if (end - m_givenText >= m_partCharacters)
+            givePart(end, false);
+    }
 }
 
 // The last characters of the text take the format.
@@ -1773,6 +1865,21 @@ bool isRtf(QByteArrayView data)
 RichText readRtf(QByteArrayView data, LiteralText literalText)
 {
     return Reader(data, literalText).read();
+}
+
+RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters)
+    : m_data(data)
+    , m_partCharacters(partCharacters)
+{
+    m_room.text.reserve(textRoom(data.size()));
+    // Formatted text as word processors write it takes some thirty bytes a run: room for twice
+    // as many.
+    m_room.runs.reserve(size_t(data.size() / 16));
+}
+
+void RtfPartReader::read(const ReadPart &part)
+{
+    Reader(m_data, LiteralText::CodePage).readInParts(m_partCharacters, part, std::move(m_room));
 }
 
 } // namespace rtf

@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace rtf {
 
 // How bytes outside control sequences are read: in the document's code pages (a file), or as
@@ -16,5 +18,28 @@ bool isRtf(QByteArrayView data);
 // Reads RTF into rich text. Any input reads without failing: what cannot be understood is
 // skipped, and a file cut anywhere gives what it holds up to the cut.
 RichText readRtf(QByteArrayView data, LiteralText literalText = LiteralText::CodePage);
+
+// Takes the document in parts while it is read. Each part holds the text that follows the part
+// before, with the runs that cover it, the paragraphs from the one after the last part's through
+// the one its end falls in, and the formats, lists, tables and pictures new since; indexes and
+// positions count over the whole document. Nothing given changes later; `last` ends the document.
+using ReadPart = std::function<void(RichText &&part, bool last)>;
+
+// Reads as readRtf does, giving the document in parts of at least `partCharacters` characters
+// (but the last) as soon as they can no longer change; once. The memory that reading fills is
+// taken when the reader is made, so that it belongs to that thread's heap, which gives it back to
+// the system afterwards, while read() may run on a thread of its own.
+class RtfPartReader
+{
+public:
+    RtfPartReader(QByteArrayView data, qsizetype partCharacters);
+
+    void read(const ReadPart &part);
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_partCharacters = 1;
+    RichText m_room;
+};
 
 } // namespace rtf

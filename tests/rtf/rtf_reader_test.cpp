@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QFile>
 #include <QRegularExpression>
@@ -829,6 +830,113 @@ private Q_SLOTS:
         const RichText rich = rtf::readRtf(
             QString::fromUtf8("{\\rtf1 café \\'e9\\u8364?}").toUtf8(), rtf::LiteralText::Utf8);
         QCOMPARE(plainText(rich), QString::fromUtf8("café é€"));
+    }
+
+    // A file is read in parts on a thread of its own while the parts go into the document: the
+    // parts must add up to what reading it whole gives, though the reader goes back over text
+    // it has read (a paragraph's end that becomes a table's first cell, a footnote's number that
+    // an endnote replaces, a list's marker text), and the document built part by part must be
+    // the one built whole. One-character parts end a part wherever the reader allows.
+    void readingInParts_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QDirIterator fixtures(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"),
+                              {"*.rtf"},
+                              QDir::Files,
+                              QDirIterator::Subdirectories);
+        while (fixtures.hasNext()) {
+            const QString path = fixtures.next();
+            QTest::newRow(
+                qPrintable("fixture " + QDir(OSTREL_TEST_FIXTURES).relativeFilePath(path)))
+                << fileContents(path);
+        }
+        for (const testsupport::HostileRtf &hostile : testsupport::hostileRtfCases())
+            QTest::newRow(qPrintable(QStringLiteral("hostile: ") + hostile.name)) << hostile.rtf;
+        QTest::newRow("paragraphs that a cell without a table turns into a row")
+            << QByteArray("{\\rtf1 one\\par two\\par {\\b three}\\par four\\cell five\\cell\\row "
+                          "six\\par seven}");
+        QTest::newRow("a footnote's number, a cell and then its endnote") << QByteArray(
+            "{\\rtf1 one\\par two\\par\\trowd\\cellx1000\\intbl a\\chftn\\cell\\row\\pard "
+            "b\\chftn{\\footnote\\ftnalt note}\\par c\\par d}");
+        QTest::newRow("older numbering's marker text over several paragraphs") << QByteArray(
+            "{\\rtf1 intro\\par{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}first\\par"
+            "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec}second\\par\\pard after\\par end}");
+        QTest::newRow("list paragraphs between plain ones, alike and unlike")
+            << QByteArray("{\\rtf1{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc23"
+                          "{\\leveltext\\'01\\'95;}}}}{\\*\\listoverridetable{\\listoverride"
+                          "\\listid7\\ls1}}\\pard a\\par\\pard\\ls1 b\\par c\\par\\pard\\qc d\\par "
+                          "\\pard\\ls1 e\\par\\pard\\ls1\\qr f\\par\\pard g}");
+        QTest::newRow("list paragraphs after a table") << QByteArray(
+            "{\\rtf1{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc0}}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\trowd\\cellx900"
+            "\\intbl t\\cell\\row\\pard\\ls1 a\\par\\ls1 b\\par\\ls1 c\\par\\ls1 d\\par "
+            "\\pard e\\par f}");
+        QTest::newRow("nested tables between paragraphs")
+            << QByteArray("{\\rtf1 a\\par b\\par\\trowd\\cellx900\\cellx1800\\intbl c\\cell "
+                          "\\itap2 d\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
+                          "\\itap1\\cell\\row\\pard e\\par f\\par g}");
+        QTest::newRow("a picture amid paragraphs")
+            << QByteArray("{\\rtf1 a\\par b\\par{\\pict\\jpegblip\\picw4\\pich3 " + jpegHex()
+                          + "} c\\par d\\par e}");
+    }
+
+    void readingInParts()
+    {
+        QFETCH(QByteArray, rtf);
+        const RichText whole = read(rtf);
+        RichText joined;
+        joined.paragraphs.clear();
+        int parts = 0;
+        bool ended = false;
+        rtf::RtfPartReader(rtf, 1).read([&](RichText &&part, bool last) {
+            QVERIFY(!ended);
+            ended = last;
+            ++parts;
+            qsizetype covered = 0;
+            for (const rtf::TextRun &run : part.runs)
+                covered += run.length;
+            QCOMPARE(covered, part.text.size());
+            joined.text += part.text;
+            for (const rtf::TextRun &run : part.runs) {
+                if (!joined.runs.empty() && joined.runs.back().format == run.format)
+                    joined.runs.back().length += run.length;
+                else
+                    joined.runs.push_back(run);
+            }
+            const auto append = [](auto &to, const auto &from) {
+                to.insert(to.end(), from.begin(), from.end());
+            };
+            append(joined.paragraphs, part.paragraphs);
+            append(joined.formats, part.formats);
+            append(joined.lists, part.lists);
+            append(joined.tables, part.tables);
+            append(joined.images, part.images);
+        });
+        QVERIFY(ended);
+        QCOMPARE(joined.text, whole.text);
+        QVERIFY(joined.paragraphs == whole.paragraphs);
+        QVERIFY(joined.formats == whole.formats);
+        QVERIFY(joined.lists == whole.lists);
+        QVERIFY(joined.tables == whole.tables);
+        QVERIFY(joined.images == whole.images);
+        QCOMPARE(joined.runs.size(), whole.runs.size());
+        for (size_t run = 0; run < whole.runs.size(); ++run) {
+            QCOMPARE(joined.runs[run].length, whole.runs[run].length);
+            QCOMPARE(joined.runs[run].format, whole.runs[run].format);
+        }
+        if (whole.paragraphs.size() > 3)
+            QVERIFY(parts > 1);
+
+        QTextDocument built;
+        QTextCursor wholeCursor(&built);
+        rtf::insertRichText(wholeCursor, whole);
+        for (const qsizetype partCharacters : {1, 7}) {
+            QTextDocument inParts;
+            QTextCursor cursor(&inParts);
+            rtf::insertRtf(cursor, rtf, partCharacters);
+            QCOMPARE(inParts.toHtml(), built.toHtml());
+            QCOMPARE(rtf::documentText(inParts), rtf::documentText(built));
+        }
     }
 };
 
