@@ -6,6 +6,7 @@
 #include "platform/control/desktop_font.h"
 #include "platform/control/document_layout.h"
 #include "platform/control/held_resources_document.h"
+#include "platform/control/paragraph_direction.h"
 #include "platform/control/twips.h"
 
 #include <QScrollBar>
@@ -88,6 +89,13 @@ RichTextBox::RichTextBox(QWidget *parent)
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
     document()->setDocumentLayout(new DocumentLayout(document()));
+    // A paragraph's direction follows its text as it is typed, pasted or deleted. An undo or redo
+    // brings its step's directions back with the text: while redo is available the change was
+    // one, and an edit made now would drop the redo history.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (!m_editDerivesDirections && !document()->isRedoAvailable())
+            deriveParagraphDirections(*document(), from, from + added);
+    });
     // Only the frames an edit brings can stop the control's layout; once on Qt's, any edit may
     // have removed the last frame it could not place.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {

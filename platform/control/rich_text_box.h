@@ -122,8 +122,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether the edit that Qt makes for the key would turn a paragraph's direction.
+    bool keyTurnsDirection(const QKeyEvent &event) const;
     void mergeSelectionFormat(const QTextCharFormat &format);
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;
@@ -153,6 +156,8 @@ private:
 
     // Names the pictures pasted as data apart.
     int m_pastedImages = 0;
+    // While an edit that gives the paragraphs it touches their directions itself runs.
+    bool m_editDerivesDirections = false;
     SetSelection m_setSelection;
 };
 

@@ -3,7 +3,9 @@
 
 #include "rtf/document_text.h"
 #include "rtf/plain_text.h"
+#include "platform/control/paragraph_direction.h"
 
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -186,6 +188,7 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
         const int growth = int(text.size()) - length;
         QTextCursor cursor(document());
         cursor.beginEditBlock();
+        const QScopedValueRollback deriving(m_editDerivesDirections, true);
         int shift = 0;
         bool cleared = false;
         for (const Stretch &stretch : stretches) {
@@ -215,6 +218,7 @@ void RichTextBox::replaceRanges(std::span<const int> starts, int length, const Q
                 cursor.insertText(rebuilt);
             shift += int(stretch.last - stretch.first + 1) * growth;
         }
+        deriveDirectionsAfterReplacing(*document(), starts.front(), cursor.position(), text);
         cursor.endEditBlock();
     });
 }
@@ -228,13 +232,7 @@ void markRightToLeftParagraphs(QTextDocument &document, std::optional<QStringVie
     // Reading each paragraph's text back costs a tenth of a load of short lines.
     if (text && !rtf::mayHoldRightToLeft(*text))
         return;
-    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        if (format.layoutDirection() != Qt::LayoutDirectionAuto || !block.text().isRightToLeft())
-            continue;
-        format.setLayoutDirection(Qt::RightToLeft);
-        QTextCursor(block).setBlockFormat(format);
-    }
+    deriveParagraphDirections(document, 0, document.characterCount());
 }
 
 } // namespace
@@ -245,6 +243,7 @@ void RichTextBox::replaceContent(History history,
 {
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
+    const QScopedValueRollback deriving(m_editDerivesDirections, true);
     if (history == History::OneUndoStep) {
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);

@@ -1,0 +1,188 @@
+#include "platform/control/paragraph_direction.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// Beside a right-to-left direction that the paragraph took from its text, so that an edit may
+// take it again; a direction without it was set by the file and stays. Kept in the paragraph's
+// format rather than beside the document, it goes where the format goes: into the paragraph that
+// Enter splits off, back with undo and forward with redo, with nothing to keep in step as
+// paragraphs come and go. A paragraph left to right by its text has no direction at all: the
+// document's is left to right.
+constexpr int derivedDirectionProperty = QTextFormat::UserProperty + 1;
+
+// The first-strong rule of the bidirectional algorithm, text inside isolates skipped, as
+// QString::isRightToLeft applies it; std::nullopt when there is no strong character. Characters
+// come from at(i) for i in [0, length).
+template<typename At>
+std::optional<Qt::LayoutDirection> firstStrongDirection(qsizetype length, At at)
+{
+    int isolates = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        char32_t c = at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < length && at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), at(++i).unicode());
+        switch (QChar::direction(c)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(isolates - 1, 0);
+            break;
+        case QChar::DirL:
+            if (isolates == 0)
+                return Qt::LeftToRight;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0)
+                return Qt::RightToLeft;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Qt::LayoutDirection> firstStrongDirection(QStringView text)
+{
+    return firstStrongDirection(text.size(), [&](qsizetype i) { return text[i]; });
+}
+
+std::optional<Qt::LayoutDirection>
+firstStrongDirection(const QTextDocument &document, int from, int to)
+{
+    return firstStrongDirection(to - from,
+                                [&](qsizetype i) { return document.characterAt(from + int(i)); });
+}
+
+// The direction of a paragraph that takes it from its text; std::nullopt where a file set it.
+std::optional<Qt::LayoutDirection> derivedDirection(const QTextBlockFormat &format)
+{
+    switch (format.layoutDirection()) {
+    case Qt::LayoutDirectionAuto:
+        return Qt::LeftToRight;
+    case Qt::RightToLeft:
+        if (format.boolProperty(derivedDirectionProperty))
+            return Qt::RightToLeft;
+        return std::nullopt;
+    case Qt::LeftToRight:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int textEnd(const QTextBlock &block)
+{
+    return block.position() + block.length() - 1;
+}
+
+// The block's format with the direction its text now gives it; std::nullopt where that is the
+// direction it has, where a file set it, or where it is skip.
+std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block,
+                                                std::optional<Qt::LayoutDirection> skip)
+{
+    QTextBlockFormat format = block.blockFormat();
+    const std::optional<Qt::LayoutDirection> current = derivedDirection(format);
+    if (!current || current == skip)
+        return std::nullopt;
+    const int start = block.position();
+    const std::optional<Qt::LayoutDirection> direction
+        = firstStrongDirection(*block.document(), start, start + block.length() - 1);
+    if (!direction || direction == current)
+        return std::nullopt;
+    if (*direction == Qt::RightToLeft) {
+        format.setLayoutDirection(Qt::RightToLeft);
+        format.setProperty(derivedDirectionProperty, true);
+    } else {
+        format.clearProperty(QTextFormat::LayoutDirection);
+        format.clearProperty(derivedDirectionProperty);
+    }
+    return format;
+}
+
+} // namespace
+
+namespace {
+
+// Paragraphs of the direction skip holds are not read: the edit cannot have turned them.
+void derive(QTextDocument &document, int from, int to, std::optional<Qt::LayoutDirection> skip)
+{
+    QTextCursor cursor(&document);
+    bool joined = false;
+    // A block's position is a search of the block map: asked only of the blocks that are read,
+    // and the loop ends at a block found once.
+    const QTextBlock last = document.findBlock(to);
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+        const std::optional<QTextBlockFormat> format = rederivedFormat(block, skip);
+        if (format) {
+            if (!joined) {
+                // Into the edit's own undo step, so undoing the edit restores the direction too.
+                cursor.joinPreviousEditBlock();
+                joined = true;
+            }
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(*format);
+        }
+        if (block == last)
+            break;
+    }
+    if (joined)
+        cursor.endEditBlock();
+}
+
+} // namespace
+
+void deriveParagraphDirections(QTextDocument &document, int from, int to)
+{
+    derive(document, from, to, std::nullopt);
+}
+
+void deriveDirectionsAfterReplacing(QTextDocument &document,
+                                    int from,
+                                    int to,
+                                    QStringView replacement)
+{
+    // A paragraph whose first strong character was replaced starts with the replacement's.
+    derive(document, from, to, firstStrongDirection(replacement));
+}
+
+bool insertionTurnsDirection(const QTextDocument &document, int position, QStringView text)
+{
+    const QTextBlock block = document.findBlock(position);
+    const std::optional<Qt::LayoutDirection> current = derivedDirection(block.blockFormat());
+    if (!current || firstStrongDirection(document, block.position(), position))
+        return false;
+    const std::optional<Qt::LayoutDirection> inserted = firstStrongDirection(text);
+    return inserted && inserted != current;
+}
+
+bool removalTurnsDirection(const QTextDocument &document, int from, int to)
+{
+    const QTextBlock block = document.findBlock(from);
+    const std::optional<Qt::LayoutDirection> current = derivedDirection(block.blockFormat());
+    if (!current)
+        return false;
+    // Paragraphs joined: the paragraph's format may meet another's text.
+    if (to > textEnd(block))
+        return true;
+    if (firstStrongDirection(document, block.position(), from)
+        || !firstStrongDirection(document, from, to))
+        return false;
+    const std::optional<Qt::LayoutDirection> next
+        = firstStrongDirection(document, to, textEnd(block));
+    return next && next != current;
+}
+
+} // namespace platform
