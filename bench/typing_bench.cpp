@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -25,9 +26,12 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 }
 
 // The editor window as the user has it (offscreen), with the formatted document loaded and laid
-// out to its end, the caret in the middle. Each key goes through the window's event handling and
-// is painted before the next one, as when a user types.
-void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables)
+// out to its end, the caret in the middle (in a paragraph or in the next table's first cell). Each
+// key goes through the window's event handling and is painted before the next one, as when a user
+// types.
+enum class Where { Paragraph, Cell };
+
+void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables, Where where)
 {
     const bench::DocumentFiles &files = bench::documentFiles(characters, tables);
     editor::EditorWindow window;
@@ -41,7 +45,17 @@ void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables)
     if (const auto *layout = qobject_cast<platform::DocumentLayout *>(document.documentLayout()))
         while (!layout->measuredAll())
             QApplication::processEvents();
-    box.setSelStart(document.characterCount() / 2);
+    int caret = document.characterCount() / 2;
+    if (where == Where::Cell) {
+        // The first cell of the first table after the middle.
+        QTextBlock block = document.findBlock(caret);
+        while (block.isValid() && document.frameAt(block.position()) == document.rootFrame())
+            block = block.next();
+        if (!block.isValid())
+            state.SkipWithError("no table after the middle");
+        caret = block.position();
+    }
+    box.setSelStart(caret);
     box.ensureCursorVisible();
     QApplication::processEvents();
     bool typeLetter = true;
@@ -59,15 +73,22 @@ void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables)
 
 void BM_TypeInMiddle(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB, false);
+    typeInMiddle(state, state.range(0) * MB, false, Where::Paragraph);
 }
 BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
 
 // The same with a small table after about every twentieth paragraph.
 void BM_TypeInMiddleWithTables(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB, true);
+    typeInMiddle(state, state.range(0) * MB, true, Where::Paragraph);
 }
 BENCHMARK(BM_TypeInMiddleWithTables)->Apply(bench::documentSizes);
+
+// The same typed into a table cell in the middle.
+void BM_TypeInCellInMiddle(benchmark::State &state)
+{
+    typeInMiddle(state, state.range(0) * MB, true, Where::Cell);
+}
+BENCHMARK(BM_TypeInCellInMiddle)->Apply(bench::documentSizes);
 
 } // namespace

@@ -281,15 +281,19 @@ int DocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) 
     QTextFrame *table = outerTable(block);
     if (const QTextBlock previous = block.previous(); !table && previous.isValid()) {
         QTextFrame *above = outerTable(previous);
-        if (above && point.y() <= placeTable(above).origin.y() + placeTable(above).size.height())
-            table = above;
+        if (above) {
+            const TableGeometry &geometry = placeTable(above);
+            if (point.y() <= geometry.origin.y() + geometry.size.height())
+                table = above;
+        }
     } else if (table && previous.isValid() && point.y() <= placeTable(table).origin.y()) {
         table = nullptr;
         block = previous;
     }
     if (table) {
+        placeTable(table);
         int position = 0;
-        const Hit hit = hitTable(placeTable(table).table, point, &position, accuracy);
+        const Hit hit = hitTable(table, point, &position, accuracy);
         if (hit == Hit::Exact || hit == Hit::Inside)
             return accuracy == Qt::ExactHit && hit != Hit::Exact ? -1 : position;
         return hitAfterTable(table, point, position, accuracy);
@@ -495,7 +499,9 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
     const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(qMax(0, from + charsAdded - 1));
+    // A removal changes only the paragraph it happens in; before it, the last paragraph changed
+    // would be the one before, and the loops below would run to the end of the document.
+    const QTextBlock last = doc->findBlock(qMax(from, from + charsAdded - 1));
     if (!first.isValid())
         return;
     const bool whole = from == 0 && charsAdded == doc->characterCount();

@@ -145,8 +145,6 @@ private:
     mutable QSizeF m_reportedSize;
     // The tables laid out, nested ones included.
     mutable QHash<const QTextFrame *, TableGeometry> m_tables;
-    // Laying cells out only to find how wide their contents are.
-    mutable bool m_findingExtents = false;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;
     qreal m_estimatedLineLength = 80;

@@ -492,8 +492,8 @@ void DocumentLayout::drawFlow(QPainter *painter,
     }
 }
 
-// The table's border, then each cell's background, borders and contents. Cells inside a selection
-// of cells are filled and their text selected whole, as on Qt's layout.
+// The table's border, then each cell's background, borders and contents. Inside a selection of
+// cells, each cell's text is selected whole, as on Qt's layout.
 void DocumentLayout::drawTable(QPainter *painter,
                                const PaintContext &context,
                                QTextFrame *frame,
@@ -545,7 +545,6 @@ void DocumentLayout::drawTable(QPainter *painter,
                         const int last = qMax(cell.lastPosition(), first + 1);
                         selection.cursor.setPosition(first);
                         selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
-                        painter->fillRect(box, selection.format.background());
                     } else {
                         selection.cursor.clearSelection();
                     }

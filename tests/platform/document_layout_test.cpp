@@ -305,6 +305,28 @@ private Q_SLOTS:
         }
     }
 
+    // Deleting at a paragraph's start, in a cell or not, lays out that paragraph or table only:
+    // the paragraphs measured out of view keep no lines.
+    void removalsLayOutOnlyWhatChanged()
+    {
+        const QString paragraph = "<p>" + QString("Words in a paragraph. ").repeated(4) + "</p>";
+        LayoutPair pair(paragraph.repeated(400)
+                        + "<table border=1 cellpadding=2 cellspacing=0 "
+                          "style='border-collapse:collapse'><tr><td>xcell</td></tr></table>"
+                        + paragraph.repeated(400));
+        const auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QTRY_VERIFY_WITH_TIMEOUT(ours->measuredAll(), 20000);
+        const QTextBlock far = pair.ours.lastBlock().previous();
+        QCOMPARE(far.layout()->lineCount(), 0);
+        QTextCursor cursor(pair.ours.findBlockByNumber(100));
+        cursor.deleteChar();
+        const QTextBlock cell
+            = pair.ours.findBlock(pair.ours.rootFrame()->childFrames().front()->firstPosition());
+        QTextCursor(cell).deleteChar();
+        QCOMPARE(far.layout()->lineCount(), 0);
+        QCOMPARE(cell.text(), QString("cell"));
+    }
+
     // Paragraphs that start right to left say so in their format, so that they keep their
     // direction while the document's is left to right; the others keep the document's.
     void rightToLeftParagraphsAreMarked()
@@ -326,6 +348,42 @@ private Q_SLOTS:
         QCOMPARE(document.findBlockByNumber(2).blockFormat().layoutDirection(), Qt::RightToLeft);
         QCOMPARE(document.findBlockByNumber(2).layout()->textOption().textDirection(),
                  Qt::RightToLeft);
+    }
+
+    // A selection from one cell to another covers the rectangle of cells between them, filled
+    // whole, the nested table in one of them included.
+    void cellSelectionsArePaintedAsByQtsLayout()
+    {
+        const QString grid
+            = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
+        LayoutPair pair("a<table border=1 cellpadding=2 cellspacing=0><tr><td>one</td><td>two "
+                        "words</td><td>three</td></tr><tr>"
+                        "<td>four</td><td bgcolor=yellow>five</td><td>six"
+                        + grid
+                        + "><tr><td>in</td></tr></table></td></tr><tr><td>seven</td><td>eight"
+                          "</td><td></td></tr></table>b");
+        const QSize size = pair.qt.documentLayout()->documentSize().toSize() + QSize(20, 20);
+        std::vector<QImage> images;
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QTextTable *table = qobject_cast<QTextTable *>(document->rootFrame()->childFrames()[0]);
+            QTextCursor selection = table->cellAt(0, 1).firstCursorPosition();
+            selection.setPosition(table->cellAt(1, 2).lastPosition(), QTextCursor::KeepAnchor);
+            QVERIFY(selection.hasComplexSelection());
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QAbstractTextDocumentLayout::PaintContext context;
+            QTextCharFormat highlight;
+            highlight.setBackground(Qt::darkBlue);
+            highlight.setForeground(Qt::white);
+            context.selections.append({selection, highlight});
+            context.cursorPosition = selection.position();
+            context.clip = QRectF(QPointF(), size);
+            document->documentLayout()->draw(&painter, context);
+            painter.end();
+            images.push_back(image);
+        }
+        QCOMPARE(images[1], images[0]);
     }
 
     // An edit in a cell lays that table out again, and one above a table moves it, with the
