@@ -5,6 +5,8 @@
 #include "platform/control/rich_text_box.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -13,17 +15,16 @@ namespace {
 
 constexpr qsizetype MB = 1000 * 1000;
 
-// Resident memory that a loaded and laid-out document adds to the editor window, per character.
-void BM_DocumentMemory(benchmark::State &state)
+// Resident memory that the file, loaded and laid out, adds to the editor window, per character.
+void measureMemory(benchmark::State &state, const QString &path)
 {
-    const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
     editor::EditorWindow window;
     window.makeVisible();
     QApplication::processEvents();
     platform::RichTextBox &box = *window.text1();
     const qint64 before = bench::residentBytes();
     for (auto _ : state) {
-        if (!box.LoadFile(files.rtfPath, platform::FileFormat::RichText))
+        if (!box.LoadFile(path, platform::FileFormat::RichText))
             state.SkipWithError("load failed");
         if (const auto *layout
             = qobject_cast<platform::DocumentLayout *>(box.document()->documentLayout()))
@@ -35,6 +36,29 @@ void BM_DocumentMemory(benchmark::State &state)
     state.counters["bytes/char"] = double(bench::residentBytes() - before) / characters;
     state.counters["characters"] = characters;
 }
+
+void BM_DocumentMemory(benchmark::State &state)
+{
+    measureMemory(state, bench::documentFiles(state.range(0) * MB).rtfPath);
+}
 BENCHMARK(BM_DocumentMemory)->ArgName("MB")->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Plain text in short lines, where what the layout keeps for each paragraph shows most.
+void BM_ShortLinesMemory(benchmark::State &state)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath("lines.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.write(QByteArray("a short line 1\n").repeated(state.range(0) * MB / 15)))
+        state.SkipWithError("cannot write");
+    file.close();
+    measureMemory(state, path);
+}
+BENCHMARK(BM_ShortLinesMemory)
+    ->ArgName("MB")
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
