@@ -88,14 +88,21 @@ int textEnd(const QTextBlock &block)
     return block.position() + block.length() - 1;
 }
 
+// Whether a paragraph of this format is left unread: a file set its direction, or it has the
+// direction skip holds.
+bool unread(const QTextBlockFormat &format, std::optional<Qt::LayoutDirection> skip)
+{
+    const std::optional<Qt::LayoutDirection> current = derivedDirection(format);
+    return !current || current == skip;
+}
+
 // The block's format with the direction its text now gives it; std::nullopt where that is the
-// direction it has, where a file set it, or where it is skip.
-std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block,
-                                                std::optional<Qt::LayoutDirection> skip)
+// direction it has, or a file set it.
+std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block)
 {
     QTextBlockFormat format = block.blockFormat();
     const std::optional<Qt::LayoutDirection> current = derivedDirection(format);
-    if (!current || current == skip)
+    if (!current)
         return std::nullopt;
     const int start = block.position();
     const std::optional<Qt::LayoutDirection> direction
@@ -112,28 +119,31 @@ std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block,
     return format;
 }
 
-} // namespace
-
-namespace {
-
 // Paragraphs of the direction skip holds are not read: the edit cannot have turned them.
 void derive(QTextDocument &document, int from, int to, std::optional<Qt::LayoutDirection> skip)
 {
     QTextCursor cursor(&document);
     bool joined = false;
     // A block's position is a search of the block map: asked only of the blocks that are read,
-    // and the loop ends at a block found once.
+    // and the loop ends at a block found once. Paragraphs share a few formats: one known to be
+    // left unread is not looked at again.
     const QTextBlock last = document.findBlock(to);
+    int unreadFormat = -1;
     for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
-        const std::optional<QTextBlockFormat> format = rederivedFormat(block, skip);
-        if (format) {
-            if (!joined) {
-                // Into the edit's own undo step, so undoing the edit restores the direction too.
-                cursor.joinPreviousEditBlock();
-                joined = true;
+        const int formatIndex = block.blockFormatIndex();
+        if (formatIndex != unreadFormat) {
+            if (unread(block.blockFormat(), skip)) {
+                unreadFormat = formatIndex;
+            } else if (const std::optional<QTextBlockFormat> format = rederivedFormat(block)) {
+                if (!joined) {
+                    // Into the edit's own undo step, so undoing the edit restores the direction
+                    // too.
+                    cursor.joinPreviousEditBlock();
+                    joined = true;
+                }
+                cursor.setPosition(block.position());
+                cursor.setBlockFormat(*format);
             }
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(*format);
         }
         if (block == last)
             break;
