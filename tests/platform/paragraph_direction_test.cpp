@@ -5,9 +5,11 @@
 #include "support/test_support.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -176,6 +178,25 @@ private Q_SLOTS:
             QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(box.Text(), after);
         QCOMPARE(directions(document), typed);
+    }
+
+    // What an input method commits turns the paragraph as typing does, in the commit's undo step.
+    void inputMethodCommitTurnsDirection()
+    {
+        RichTextBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setText("abc");
+        box.setSelStart(0);
+        QTextDocument &document = *box.document();
+        QInputMethodEvent commit;
+        commit.setCommitString(arabic + " ");
+        QApplication::sendEvent(&box, &commit);
+        QCOMPARE(box.Text(), arabic + " abc");
+        QCOMPARE(directions(document), "rtl");
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.Text(), "abc");
+        QCOMPARE(directions(document), "ltr");
     }
 
     // Replace All's edit of many paragraphs at once turns those it gives another first strong
