@@ -39,18 +39,19 @@ bool RichTextBox::keyTurnsDirection(const QKeyEvent &event) const
             --from;
         return from >= 0 && removalTurnsDirection(text, from, position);
     }
-    if (event.matches(QKeySequence::Delete)) {
+    const auto nextRemovalTurns = [&] {
         QTextCursor next = cursor;
         next.movePosition(QTextCursor::NextCharacter);
         return next.position() > position && removalTurnsDirection(text, position, next.position());
-    }
+    };
+    if (event.matches(QKeySequence::Delete))
+        return nextRemovalTurns();
     const QString typed = event.text();
     if (typed.isEmpty() || !(typed.front().isPrint() || typed.front() == u'\t'))
         return false;
     // Typing over a character removes it first.
-    if (overwriteMode() && !cursor.atBlockEnd())
-        return true;
-    return insertionTurnsDirection(text, position, typed);
+    return insertionTurnsDirection(text, position, typed)
+           || (overwriteMode() && !cursor.atBlockEnd() && nextRemovalTurns());
 }
 
 } // namespace platform

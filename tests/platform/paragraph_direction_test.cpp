@@ -180,6 +180,31 @@ private Q_SLOTS:
         QCOMPARE(directions(document), typed);
     }
 
+    // A digit typed over the Hebrew letter in overwrite mode leaves Latin first, and undo brings
+    // the letter back.
+    void overwritingTurnsDirection()
+    {
+        RichTextBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setText(hebrew.left(1) + " abc");
+        box.setSelStart(0);
+        box.setOverwriteMode(true);
+        QTextDocument &document = *box.document();
+        QCOMPARE(directions(document), "rtl");
+        const int undoSteps = document.availableUndoSteps();
+        press(box, u'1');
+        QCOMPARE(box.Text(), "1 abc");
+        QCOMPARE(directions(document), "ltr");
+        while (document.availableUndoSteps() > undoSteps) {
+            const QString undoing = box.Text();
+            QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(box.Text() != undoing);
+        }
+        QCOMPARE(box.Text(), hebrew.left(1) + " abc");
+        QCOMPARE(directions(document), "rtl");
+    }
+
     // What an input method commits turns the paragraph as typing does, in the commit's undo step.
     void inputMethodCommitTurnsDirection()
     {
