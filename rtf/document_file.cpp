@@ -125,12 +125,13 @@ base::Result<FileContent> readDocumentFile(const QString &path, FileFormat forma
     return FileContent(std::move(*plainText));
 }
 
-void insertFileContent(QTextCursor &cursor, const FileContent &content)
+bool insertFileContent(QTextCursor &cursor, const FileContent &content)
 {
     if (const auto *rtf = std::get_if<RtfFile>(&content))
-        insertRtf(cursor, rtf->bytes);
-    else
-        cursor.insertText(std::get<QString>(content));
+        return insertRtf(cursor, rtf->bytes);
+    const QString &text = std::get<QString>(content);
+    cursor.insertText(text);
+    return mayHoldRightToLeft(text);
 }
 
 base::Result<void>

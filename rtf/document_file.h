@@ -32,8 +32,9 @@ using FileContent = std::variant<RtfFile, QString>;
 // the bytes it held when it was opened.
 base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format);
 
-// Inserts what a file held at the cursor.
-void insertFileContent(QTextCursor &cursor, const FileContent &content);
+// Inserts what a file held at the cursor. Returns whether its text may hold right-to-left
+// characters (mayHoldRightToLeft).
+bool insertFileContent(QTextCursor &cursor, const FileContent &content);
 
 // Writes the document; on failure an existing file is left as it was. An existing target that is
 // no regular file is refused. The new file normally replaces the old one in one rename; a file

@@ -1,6 +1,7 @@
 #include "rtf/rich_text_document.h"
 
 #include "rtf/installed_fonts.h"
+#include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
 
 #include <QBuffer>
@@ -773,7 +774,7 @@ void DocumentReader::append(QStringView text, int format)
 }
 
 // Reads on a thread of its own, building what is read as it comes.
-void insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
 {
     RichText model;
     model.paragraphs.clear();
@@ -791,14 +792,17 @@ void insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     // Should building fail, the reader must not wait for it forever.
     const auto stopReading = qScopeGuard([&] { parts.stop(); });
     qsizetype textStart = 0;
+    bool rightToLeft = false;
     for (bool last = false; !last;) {
         auto [part, lastPart] = parts.take();
         takePart(model, std::move(part));
+        rightToLeft = rightToLeft || mayHoldRightToLeft(model.text);
         builder.setTextStart(textStart);
         textStart += model.text.size();
         last = lastPart;
         builder.build(last);
     }
+    return rightToLeft;
 }
 
 } // namespace
@@ -808,14 +812,15 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
     DocumentBuilder(cursor, text).build(true);
 }
 
-void insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+bool insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
 {
-    insertReadInParts(cursor, data, partCharacters);
+    const bool rightToLeft = insertReadInParts(cursor, data, partCharacters);
 #ifdef __GLIBC__
     // What the reading thread freed stays in its own heap, which glibc keeps: twice the
     // document's text once a large file was read. Handing it back costs a few milliseconds.
     malloc_trim(0);
 #endif
+    return rightToLeft;
 }
 
 Qt::Alignment qtAlignment(ParagraphAlignment alignment)

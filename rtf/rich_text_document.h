@@ -19,8 +19,9 @@ void insertRichText(QTextCursor &cursor, const RichText &text);
 // same, but read on a thread of its own while what is read goes in: a large file's reading costs
 // next to nothing beside the building. The parts handed over hold `partCharacters` characters or
 // more, which changes nothing but the speed. The calling thread waits meanwhile, so no other
-// reading runs beside it.
-void insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters = 1 << 16);
+// reading runs beside it. Returns whether the text may hold right-to-left characters
+// (mayHoldRightToLeft).
+bool insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters = 1 << 16);
 
 // The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
 // the document's defaults.

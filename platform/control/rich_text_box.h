@@ -135,11 +135,9 @@ private:
     void editWithLazyLayout(const std::function<void()> &edit);
     enum class History { OneUndoStep, Fresh };
     // Replaces the whole content with what insert puts at the cursor and puts the caret at the
-    // start. A fresh history is laid out lazily as well. The text, when given, is all that insert
-    // puts: when none of it is right to left, no paragraph needs looking at for its direction.
-    void replaceContent(History history,
-                        const std::function<void(QTextCursor &)> &insert,
-                        std::optional<QStringView> text = std::nullopt);
+    // start. A fresh history is laid out lazily as well. Insert tells whether what it put may
+    // hold right-to-left text: when not, no paragraph needs looking at for its direction.
+    void replaceContent(History history, const std::function<bool(QTextCursor &)> &insert);
 
     // The selection as SelStart and SelLength set it, and the cursor Qt made of it: across a
     // table's edge Qt widens a selection to whole cells or the whole table. While the cursor stays

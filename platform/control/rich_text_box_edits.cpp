@@ -2,7 +2,6 @@
 #include "platform/control/rich_text_box.h"
 
 #include "rtf/document_text.h"
-#include "rtf/plain_text.h"
 #include "platform/control/paragraph_direction.h"
 
 #include <QScopedValueRollback>
@@ -227,19 +226,17 @@ namespace {
 
 // The document's direction is left to right, so that no layout scans paragraph text to guess
 // one; a paragraph whose text starts right to left says so in its format instead, once, here.
-void markRightToLeftParagraphs(QTextDocument &document, std::optional<QStringView> text)
+void markRightToLeftParagraphs(QTextDocument &document, bool mayHoldRightToLeft)
 {
     // Reading each paragraph's text back costs a tenth of a load of short lines.
-    if (text && !rtf::mayHoldRightToLeft(*text))
+    if (!mayHoldRightToLeft)
         return;
     deriveParagraphDirections(document, 0, document.characterCount());
 }
 
 } // namespace
 
-void RichTextBox::replaceContent(History history,
-                                 const std::function<void(QTextCursor &)> &insert,
-                                 std::optional<QStringView> text)
+void RichTextBox::replaceContent(History history, const std::function<bool(QTextCursor &)> &insert)
 {
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
@@ -248,8 +245,7 @@ void RichTextBox::replaceContent(History history,
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        insert(cursor);
-        markRightToLeftParagraphs(replaced, text);
+        markRightToLeftParagraphs(replaced, insert(cursor));
         cursor.endEditBlock();
         setTextCursor(QTextCursor(&replaced));
         chooseLayout();
@@ -266,8 +262,7 @@ void RichTextBox::replaceContent(History history,
     replaced.clear();
     cursor.beginEditBlock();
     replaced.clear();
-    insert(cursor);
-    markRightToLeftParagraphs(replaced, text);
+    markRightToLeftParagraphs(replaced, insert(cursor));
     setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
     replaced.setUndoRedoEnabled(undo);

@@ -24,8 +24,10 @@ void RichTextBox::setTextRTF(const QString &rtf)
         return;
     }
     const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
-    replaceContent(History::OneUndoStep,
-                   [&](QTextCursor &cursor) { rtf::insertRichText(cursor, text); });
+    replaceContent(History::OneUndoStep, [&](QTextCursor &cursor) {
+        rtf::insertRichText(cursor, text);
+        return rtf::mayHoldRightToLeft(text.text);
+    });
 }
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
@@ -33,11 +35,8 @@ base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
     const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
     if (!content)
         return base::Failure{content.error()};
-    const auto *plainText = std::get_if<QString>(&*content);
-    replaceContent(
-        History::Fresh,
-        [&](QTextCursor &cursor) { rtf::insertFileContent(cursor, *content); },
-        plainText ? std::optional<QStringView>(*plainText) : std::nullopt);
+    replaceContent(History::Fresh,
+                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, *content); });
     document()->setModified(false);
     return {};
 }
