@@ -27,6 +27,9 @@ constexpr int CharactersLaidOutAtOnce = 32 * 1024;
 // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
 constexpr qint64 MeasureStepMs = 4;
 constexpr qreal Unbounded = 1e9;
+// Taller than any screen: what is measured above a paragraph reached far from what is measured,
+// so that a view put around it keeps it in sight once the paragraphs in view are drawn.
+constexpr qreal ScreenHeight = 4096;
 
 Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
 {
@@ -223,6 +226,50 @@ void DocumentLayout::place(const QTextBlock &block) const
     layout->setPosition(QPointF(document()->documentMargin(), top(block)));
 }
 
+// Out of view only the height is kept, so the paragraph is laid out in a layout of its own that
+// goes again: the paragraph's own would stay, lines cleared, a few hundred bytes each (2.7 GB for
+// 6.7 million short lines). Drawing lays it out again.
+void DocumentLayout::measureOutOfView(const QTextBlock &block) const
+{
+    const int before = block.lineCount();
+    QTextLayout measured(block);
+    measure(block, &measured);
+    refreshExtent(block);
+    if (block.lineCount() != before)
+        heightsChanged(top(block));
+}
+
+// Measures the estimated paragraphs up to a screen's height above the block: otherwise drawing
+// them would push the block out of a view just put around it.
+void DocumentLayout::measureBefore(const QTextBlock &block) const
+{
+    QTextBlock above = block;
+    if (QTextFrame *table = outerTable(block))
+        above = document()->findBlock(table->firstPosition());
+    qreal height = 0;
+    for (above = above.previous(); above.isValid() && height < ScreenHeight;
+         above = above.previous()) {
+        if (QTextFrame *table = outerTable(above)) {
+            above = document()->findBlock(table->firstPosition());
+            if (above.userState() < 0)
+                layOutOuterTable(table);
+        } else if (above.isVisible() && above.userState() < 0) {
+            measureOutOfView(above);
+        }
+        height += extentHeight(above);
+    }
+}
+
+qreal DocumentLayout::extentTop(const QTextBlock &block) const
+{
+    return document()->documentMargin() + qreal(block.firstLineNumber()) / Units;
+}
+
+qreal DocumentLayout::extentHeight(const QTextBlock &block) const
+{
+    return qreal(block.lineCount()) / Units;
+}
+
 QTextBlock DocumentLayout::blockAt(qreal y) const
 {
     QTextDocument *doc = document();
@@ -250,6 +297,9 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid() || !block.isVisible())
         return {};
+    // Asked for a paragraph not measured yet, usually to scroll the view to it.
+    if (block.layout()->lineCount() == 0 && block.userState() < 0)
+        measureBefore(block);
     place(block);
     // From the paragraph's position, whatever its margins, as on Qt's layout.
     const QTextLayout *layout = block.layout();
@@ -484,6 +534,7 @@ void DocumentLayout::drawListItem(QPainter *painter,
 void DocumentLayout::heightsChanged(qreal fromY) const
 {
     m_changedFrom = m_changedFrom < 0 ? fromY : qMin(m_changedFrom, fromY);
+    m_extentsMoved = true;
     if (!m_sizeTimer.isActive())
         m_sizeTimer.start(0, const_cast<DocumentLayout *>(this));
 }
@@ -593,12 +644,24 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     reportSize();
 }
 
+void DocumentLayout::reportHeights() const
+{
+    if (m_changedFrom < 0)
+        return;
+    m_sizeTimer.stop();
+    const qreal from = m_changedFrom;
+    m_changedFrom = -1;
+    reportSize();
+    Q_EMIT const_cast<DocumentLayout *>(this)->update(QRectF(0, from, Unbounded, Unbounded));
+}
+
 void DocumentLayout::reportSize() const
 {
     const QSizeF size = documentSize();
-    if (size == m_reportedSize)
+    if (size == m_reportedSize && !m_extentsMoved)
         return;
     m_reportedSize = size;
+    m_extentsMoved = false;
     Q_EMIT const_cast<DocumentLayout *>(this)->documentSizeChanged(size);
 }
 
@@ -616,15 +679,7 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
                 block = document()->findBlock(table->lastPosition());
                 continue;
             }
-            const int before = block.lineCount();
-            // Out of view only the height is kept, so the paragraph is laid out in a layout of
-            // its own that goes again: the paragraph's own would stay, lines cleared, a few
-            // hundred bytes each (2.7 GB for 6.7 million short lines). Drawing lays it out again.
-            QTextLayout measured(block);
-            measure(block, &measured);
-            refreshExtent(block);
-            if (block.lineCount() != before)
-                heightsChanged(top(block));
+            measureOutOfView(block);
         }
         if (block.isValid()) {
             m_measureFrom = block.position();
@@ -632,14 +687,11 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
             m_measureFrom = -1;
             m_measureTimer.stop();
         }
+        reportHeights();
         return;
     }
     if (event->timerId() == m_sizeTimer.timerId()) {
-        m_sizeTimer.stop();
-        const qreal from = m_changedFrom;
-        m_changedFrom = -1;
-        reportSize();
-        Q_EMIT update(QRectF(0, from, Unbounded, Unbounded));
+        reportHeights();
         return;
     }
     QAbstractTextDocumentLayout::timerEvent(event);

@@ -46,6 +46,12 @@ public:
     // False while some paragraph's height is still an estimate.
     bool measuredAll() const { return m_measureFrom < 0; }
 
+    // The paragraph at a height, and the room it takes in the flow (the gap above it included):
+    // a view holds its place by a paragraph, since measuring the paragraphs above it moves it.
+    QTextBlock blockAt(qreal y) const;
+    qreal extentTop(const QTextBlock &block) const;
+    qreal extentHeight(const QTextBlock &block) const;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     void timerEvent(QTimerEvent *event) override;
@@ -73,7 +79,8 @@ private:
     void estimate(const QTextBlock &block) const;
     void refreshExtent(const QTextBlock &block) const;
     void place(const QTextBlock &block) const;
-    QTextBlock blockAt(qreal y) const;
+    void measureOutOfView(const QTextBlock &block) const;
+    void measureBefore(const QTextBlock &block) const;
     qreal top(const QTextBlock &block) const;
     void drawBlock(QPainter *painter,
                    const PaintContext &context,
@@ -84,6 +91,7 @@ private:
                       const QTextBlock &block,
                       const QTextCharFormat *selected) const;
     void heightsChanged(qreal fromY) const;
+    void reportHeights() const;
 
     // Tables, in document_layout_tables.cpp.
     QTextFrame *frameOf(const QTextBlock &block) const;
@@ -136,6 +144,9 @@ private:
     mutable QBasicTimer m_measureTimer;
     mutable QBasicTimer m_sizeTimer;
     mutable qreal m_changedFrom = -1;
+    // Some paragraph's extent changed since the size was last reported, whether the size did or
+    // not: a view above which it happened must follow.
+    mutable bool m_extentsMoved = false;
     mutable qreal m_widest = 0;
     // The line width that the measured heights hold for; none at first, since the document may
     // hold heights of an earlier layout.

@@ -88,7 +88,12 @@ RichTextBox::RichTextBox(QWidget *parent)
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
-    document()->setDocumentLayout(new DocumentLayout(document()));
+    installOwnLayout();
+    m_topOfView = QTextCursor(document());
+    // Typing at the paragraph's start leaves the view at the paragraph's start.
+    m_topOfView.setKeepPositionOnInsert(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RichTextBox::rememberTopOfView);
+    rememberTopOfView(0);
     // A paragraph's direction follows its text as it is typed, pasted or deleted. An undo or redo
     // brings its step's directions back with the text: while redo is available the change was
     // one, and an edit made now would drop the redo history.
@@ -149,7 +154,10 @@ void RichTextBox::chooseLayout()
     const bool unplaceable = holdsUnplaceableFrames();
     if (unplaceable != hasOwnLayout())
         return;
-    document()->setDocumentLayout(unplaceable ? nullptr : new DocumentLayout(document()));
+    if (unplaceable)
+        document()->setDocumentLayout(nullptr);
+    else
+        installOwnLayout();
 }
 
 QString RichTextBox::Text() const

@@ -131,6 +131,11 @@ private:
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;
     void chooseLayout();
+    void installOwnLayout();
+    // The view holds the paragraph at its top, not a pixel offset: the control's layout measures
+    // estimated heights later, above the view as well.
+    void rememberTopOfView(int value);
+    void keepTopOfView();
     // Runs edit with the layout told nothing, then has the document laid out again lazily.
     void editWithLazyLayout(const std::function<void()> &edit);
     enum class History { OneUndoStep, Fresh };
@@ -157,6 +162,12 @@ private:
     // While an edit that gives the paragraphs it touches their directions itself runs.
     bool m_editDerivesDirections = false;
     SetSelection m_setSelection;
+    // At the start of the paragraph at the top of the view, and how far into its room the view
+    // starts.
+    QTextCursor m_topOfView;
+    qreal m_topOffset = 0;
+    // While the scroll range follows the layout, the view's value is not where it holds.
+    bool m_holdingTop = false;
 };
 
 } // namespace platform
