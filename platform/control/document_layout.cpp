@@ -323,14 +323,19 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
     return {found->contentOrigin(found->table->cellAt(0, 0)), found->size};
 }
 
-int DocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accuracy) const
 {
+    // Qt's layout takes the point in its 26.6 fixed point.
+    const QPointF point(qRound(exactPoint.x() * 64) / 64.0, qRound(exactPoint.y() * 64) / 64.0);
     QTextBlock block = blockAt(point.y());
-    // On an edge between a table and a paragraph, the one above takes the point, as on Qt's
-    // layout.
+    // On an edge between a table or a paragraph and the next one, the one above takes the point,
+    // as on Qt's layout.
     QTextFrame *table = outerTable(block);
     if (const QTextBlock previous = block.previous(); !table && previous.isValid()) {
+        // The table above, or the one the empty paragraph above stands beside.
         QTextFrame *above = outerTable(previous);
+        if (!above && previous.length() == 1)
+            above = tableBefore(previous);
         if (above) {
             const TableGeometry &geometry = placeTable(above);
             if (point.y() <= geometry.origin.y() + geometry.size.height())
@@ -347,6 +352,11 @@ int DocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) 
         if (hit == Hit::Exact || hit == Hit::Inside)
             return accuracy == Qt::ExactHit && hit != Hit::Exact ? -1 : position;
         return hitAfterTable(table, point, position, accuracy);
+    }
+    if (const QTextBlock previous = block.previous(); previous.isValid() && !outerTable(previous)) {
+        const QRectF above = blockBoundingRect(previous);
+        if (point.y() >= above.top() && point.y() <= above.bottom())
+            block = previous;
     }
     const QRectF text = blockBoundingRect(block);
     bool exact = false;

@@ -216,10 +216,15 @@ std::vector<qreal> columnWidths(const QList<QTextLength> &constraints,
         }
     }
 
-    // Whole pixels, so that borders fall on pixels.
+    // Whole pixels, each column's rounding error carried to the next, so that borders fall on
+    // pixels and the table keeps its width.
     std::vector<qreal> result(columns);
-    for (size_t column = 0; column < columns; ++column)
-        result[column] = qreal(rounded(widths[column])) / FixedOne;
+    Fixed error = 0;
+    for (size_t column = 0; column < columns; ++column) {
+        const Fixed width = rounded(widths[column] - error);
+        error = width - widths[column];
+        result[column] = qreal(width) / FixedOne;
+    }
     return result;
 }
 

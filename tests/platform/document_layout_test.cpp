@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -348,6 +349,80 @@ private Q_SLOTS:
         QCOMPARE(document.findBlockByNumber(2).blockFormat().layoutDirection(), Qt::RightToLeft);
         QCOMPARE(document.findBlockByNumber(2).layout()->textOption().textDirection(),
                  Qt::RightToLeft);
+    }
+
+    void randomEditsKeepTheGeometryOfQtsLayout_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (const int seed : {1, 2, 3, 4, 5})
+            QTest::addRow("seed %d", seed) << seed;
+    }
+
+    // Typing, deleting, new paragraphs, rows and columns at random places, tables and nested
+    // tables included: after each edit, block rects, document size and hits agree with a fresh
+    // layout by Qt's (its own incremental one misplaces the cells of inserted rows).
+    void randomEditsKeepTheGeometryOfQtsLayout()
+    {
+        QFETCH(int, seed);
+        const QString grid
+            = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(2);
+        LayoutPair pair("<p>" + words + "</p>" + grid + "><tr><td>one</td><td>two</td><td>x" + grid
+                        + "><tr><td>in</td><td>ner</td></tr></table></td></tr><tr><td>three</td>"
+                          "<td>four</td><td></td></tr></table><p>"
+                        + words + "</p>" + grid + "><tr><td>a</td></tr></table><p>end</p>");
+        QRandomGenerator random{quint32(seed)};
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
+        for (int step = 0; step < 400; ++step) {
+            const int edit = random.bounded(6);
+            const int position = random.bounded(pair.qt.characterCount() - 1);
+            const int length = random.bounded(12);
+            const QString text = random.bounded(3) == 0 ? words : QString("word ");
+            for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+                QTextCursor cursor(document);
+                cursor.setPosition(position);
+                QTextTable *table = cursor.currentTable();
+                if (edit == 2) {
+                    cursor.setPosition(qMin(position + length, document->characterCount() - 1),
+                                       QTextCursor::KeepAnchor);
+                    cursor.removeSelectedText();
+                } else if (edit == 3) {
+                    cursor.insertBlock();
+                } else if (edit == 4 && table) {
+                    table->insertRows(table->cellAt(cursor).row(), 1);
+                } else if (edit == 5 && table) {
+                    table->insertColumns(table->cellAt(cursor).column(), 1);
+                } else if (edit >= 4) {
+                    cursor.deletePreviousChar();
+                } else {
+                    cursor.insertText(text);
+                }
+            }
+            pair.qt.markContentsDirty(0, pair.qt.characterCount());
+            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+                 a = a.next(), b = b.next()) {
+                QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
+                         qPrintable(QString("step %1, block %2: %3, Qt %4")
+                                        .arg(step)
+                                        .arg(a.blockNumber())
+                                        .arg(describe(ours->blockBoundingRect(b)),
+                                             describe(qt->blockBoundingRect(a)))));
+            }
+            QCOMPARE(ours->documentSize(), qt->documentSize());
+            for (int k = 0; k < 30; ++k) {
+                const QPointF point(random.bounded(int(Width) + 20) - 10,
+                                    random.bounded(int(qt->documentSize().height()) + 20) - 10);
+                const int expected = qt->hitTest(point, Qt::FuzzyHit);
+                QVERIFY2(ours->hitTest(point, Qt::FuzzyHit) == expected,
+                         qPrintable(QString("step %1, hit at (%2, %3): %4, Qt %5")
+                                        .arg(step)
+                                        .arg(point.x())
+                                        .arg(point.y())
+                                        .arg(ours->hitTest(point, Qt::FuzzyHit))
+                                        .arg(expected)));
+            }
+        }
     }
 
     // A selection from one cell to another covers the rectangle of cells between them, filled
