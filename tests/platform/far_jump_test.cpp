@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <vector>
 
@@ -18,14 +19,21 @@ namespace {
 constexpr int Paragraphs = 12000;
 
 // Far longer than what the layout measures at once, in fonts much larger and smaller than the
-// document's, so that the estimated heights are far from the measured ones.
-QString longRtf()
+// document's, so that the estimated heights are far from the measured ones; with tables, a table
+// after every tenth paragraph.
+QString longRtf(bool tables)
 {
     QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 ";
     for (int i = 0; i < Paragraphs; ++i) {
         rtf += QString("\\pard\\fs%1 Paragraph %2 where the fox runs over words that wrap. \\par ")
                    .arg(i % 7 == 0 ? 16 : 44)
                    .arg(i);
+        if (tables && i % 10 == 0) {
+            rtf += QString("\\trowd\\cellx2000\\cellx5000\\pard\\intbl\\fs%1 a cell of words "
+                           "that wrap in it\\cell another\\cell\\row ")
+                       .arg(i % 3 == 0 ? 16 : 44)
+                       .repeated(2);
+        }
     }
     return rtf + "}";
 }
@@ -121,22 +129,29 @@ private Q_SLOTS:
     void jumpsShowTheCaretWhileHeightsAreEstimated_data()
     {
         QTest::addColumn<Jump>("how");
-        QTest::newRow("Ctrl+End at once") << Jump::End;
-        QTest::newRow("Ctrl+End after Replace All and undo") << Jump::EndAfterReplaceAllAndUndo;
-        QTest::newRow("Ctrl+Home from the end") << Jump::HomeFromEnd;
-        QTest::newRow("far match selected") << Jump::FarMatch;
-        QTest::newRow("click and type after a scroll bar drag") << Jump::ClickAfterDrag;
-        QTest::newRow("Page Down from the middle") << Jump::PageDown;
+        QTest::addColumn<bool>("tables");
+        QTest::newRow("Ctrl+End at once") << Jump::End << false;
+        QTest::newRow("Ctrl+End after Replace All and undo")
+            << Jump::EndAfterReplaceAllAndUndo << false;
+        QTest::newRow("Ctrl+Home from the end") << Jump::HomeFromEnd << false;
+        QTest::newRow("far match selected") << Jump::FarMatch << false;
+        QTest::newRow("click and type after a scroll bar drag") << Jump::ClickAfterDrag << false;
+        QTest::newRow("Page Down from the middle") << Jump::PageDown << false;
+        QTest::newRow("Ctrl+End among tables") << Jump::End << true;
+        QTest::newRow("far match among tables") << Jump::FarMatch << true;
     }
 
     void jumpsShowTheCaretWhileHeightsAreEstimated()
     {
         QFETCH(Jump, how);
+        QFETCH(bool, tables);
         RichTextBox box;
-        box.resize(500, 400);
+        box.resize(500, 900);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        box.setTextRTF(longRtf());
+        box.setTextRTF(longRtf(tables));
+        QVERIFY(layoutOf(box));
+        QCOMPARE(box.document()->rootFrame()->childFrames().isEmpty(), !tables);
         QVERIFY(!layoutOf(box)->measuredAll());
 
         jump(box, how);
