@@ -341,7 +341,8 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
             if (point.y() <= geometry.origin.y() + geometry.size.height())
                 table = above;
         }
-    } else if (table && previous.isValid() && point.y() <= placeTable(table).origin.y()) {
+    } else if (table && previous.isValid() && !precedesTable(previous)
+               && point.y() <= placeTable(table).origin.y()) {
         table = nullptr;
         block = previous;
     }

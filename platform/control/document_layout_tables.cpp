@@ -216,7 +216,8 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
         }
     }
     const bool growFree = tableWidth.type() != QTextLength::VariableLength;
-    geometry.columnWidths = columnWidths(constraints, needs, space, growFree, scaling);
+    const ColumnWidths widths = columnWidths(constraints, needs, space, growFree, scaling);
+    geometry.columnWidths = widths.widths;
 
     const qreal between = 2 * geometry.cellBorder + spacing;
     geometry.columnLefts.resize(columns);
@@ -251,16 +252,18 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
 
     if (extents) {
-        // As narrow as the columns can be, and as wide as they are with room to spare, counted
-        // as Qt's layout counts them: without the last border where borders collapse.
-        const auto across = [&](const std::vector<qreal> &widths) {
+        // What the columns' cells need, counted as Qt's layout counts them: without the last
+        // border where borders collapse, and without the columns nothing bounds.
+        const auto across = [&](const std::vector<qreal> &needed) {
             qreal total = geometry.columnLefts.front();
-            for (const qreal width : widths)
-                total += width + between;
+            for (const qreal width : needed) {
+                if (width >= 0)
+                    total += width + between;
+            }
             return total;
         };
-        geometry.minimumWidth = across(columnWidths(constraints, needs, 0, false, scaling));
-        geometry.maximumWidth = across(geometry.columnWidths);
+        geometry.minimumWidth = across(widths.minimum);
+        geometry.maximumWidth = across(widths.maximum);
         extents->add(geometry.minimumWidth, geometry.maximumWidth);
     }
     return *m_tables.insert(frame, geometry);
@@ -358,8 +361,9 @@ DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
             *position = found;
             return itemHit;
         }
-        if ((itemHit == Hit::Before && found <= *position)
-            || (itemHit == Hit::After && found > *position)) {
+        // A table before the point's position takes it even where it starts just there.
+        const bool before = it.currentFrame() ? found <= *position : found < *position;
+        if ((itemHit == Hit::Before && before) || (itemHit == Hit::After && found > *position)) {
             *position = found;
             hit = itemHit;
         }

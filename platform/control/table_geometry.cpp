@@ -104,11 +104,11 @@ bool placeableFrame(QTextFrame *frame)
     return std::all_of(children.begin(), children.end(), placeableFrame);
 }
 
-std::vector<qreal> columnWidths(const QList<QTextLength> &constraints,
-                                const std::vector<CellExtent> &cells,
-                                qreal available,
-                                bool growFreeColumns,
-                                qreal scale)
+ColumnWidths columnWidths(const QList<QTextLength> &constraints,
+                          const std::vector<CellExtent> &cells,
+                          qreal available,
+                          bool growFreeColumns,
+                          qreal scale)
 {
     const auto columns = size_t(constraints.size());
     const auto typeOf = [&](size_t column) {
@@ -218,12 +218,16 @@ std::vector<qreal> columnWidths(const QList<QTextLength> &constraints,
 
     // Whole pixels, each column's rounding error carried to the next, so that borders fall on
     // pixels and the table keeps its width.
-    std::vector<qreal> result(columns);
+    ColumnWidths result{
+        std::vector<qreal>(columns), std::vector<qreal>(columns), std::vector<qreal>(columns)};
     Fixed error = 0;
     for (size_t column = 0; column < columns; ++column) {
         const Fixed width = rounded(widths[column] - error);
         error = width - widths[column];
-        result[column] = qreal(width) / FixedOne;
+        result.widths[column] = qreal(width) / FixedOne;
+        result.minimum[column] = qreal(minimum[column]) / FixedOne;
+        result.maximum[column]
+            = maximum[column] == Unbounded ? -1 : qreal(maximum[column]) / FixedOne;
     }
     return result;
 }

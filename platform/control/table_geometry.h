@@ -50,14 +50,23 @@ struct CellExtent
     qreal maximum = -1;
 };
 
-// The width of each column, padding included, in `available` pixels: fixed widths first, then
-// percentages of the space, then the rest shared out among the free columns up to what their
-// cells need, as Qt's layout does it, in its fixed-point arithmetic. The extents come column by
-// column, each column's cells from the top.
-std::vector<qreal> columnWidths(const QList<QTextLength> &constraints,
-                                const std::vector<CellExtent> &cells,
-                                qreal available,
-                                bool growFreeColumns,
-                                qreal scale);
+// The columns of a table: their widths, padding included, and the narrowest and widest their
+// cells need (negative where nothing bounds the widest).
+struct ColumnWidths
+{
+    std::vector<qreal> widths;
+    std::vector<qreal> minimum;
+    std::vector<qreal> maximum;
+};
+
+// The columns' widths in `available` pixels: fixed widths first, then percentages of the space,
+// then the rest shared out among the free columns up to what their cells need, as Qt's layout
+// does it, in its fixed-point arithmetic. The extents come column by column, each column's cells
+// from the top.
+ColumnWidths columnWidths(const QList<QTextLength> &constraints,
+                          const std::vector<CellExtent> &cells,
+                          qreal available,
+                          bool growFreeColumns,
+                          qreal scale);
 
 } // namespace platform
