@@ -452,18 +452,22 @@ private Q_SLOTS:
             const auto *details = shown.findChild<QTreeView *>("treeView");
             const QHeaderView *header = details->header();
             const QModelIndex root = details->rootIndex();
-            // Sizes, types and dates are read after the names.
+            // Sizes, types and dates are read after the names, and the header fits its columns
+            // to them on a later pass of the event loop.
             (void)QTest::qWaitFor([&] {
                 const QModelIndex last = details->model()->index(2, header->count() - 1, root);
-                return !last.data().toString().isEmpty();
-            });
-            for (int row = 0; row < details->model()->rowCount(root); ++row) {
-                for (int column = 1; column < header->count(); ++column) {
-                    const QModelIndex cell = details->model()->index(row, column, root);
-                    if (header->sectionSize(column) < details->sizeHintForIndex(cell).width())
-                        cutColumns << cell.data().toString();
+                if (last.data().toString().isEmpty())
+                    return false;
+                cutColumns.clear();
+                for (int row = 0; row < details->model()->rowCount(root); ++row) {
+                    for (int column = 1; column < header->count(); ++column) {
+                        const QModelIndex cell = details->model()->index(row, column, root);
+                        if (header->sectionSize(column) < details->sizeHintForIndex(cell).width())
+                            cutColumns << cell.data().toString();
+                    }
                 }
-            }
+                return cutColumns.isEmpty();
+            });
             shown.resize(firstSize + QSize(37, 23));
             shown.reject();
         });
