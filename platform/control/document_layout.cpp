@@ -368,29 +368,35 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
         position += block.length() - 1;
     } else {
         const QTextLayout *layout = block.layout();
-        const QPointF local = point - layout->position();
-        int offset = 0;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const QRectF rect = line.naturalTextRect();
-            if (rect.top() > local.y()) {
-                offset = qMin(offset, line.textStart());
-            } else if (rect.bottom() <= local.y()) {
-                offset = qMax(offset, line.textStart() + line.textLength());
-            } else {
-                exact = rect.left() <= local.x() && rect.right() >= local.x();
-                offset
-                    = line.xToCursor(local.x(),
-                                     accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
-                                                              : QTextLine::CursorBetweenCharacters);
-                break;
-            }
-        }
-        position += offset;
+        position += lineOffsetAt(*layout, point - layout->position(), accuracy, &exact);
     }
     if (accuracy == Qt::ExactHit && !exact)
         return -1;
     return std::clamp(position, 0, document()->characterCount() - 1);
+}
+
+int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
+                                 const QPointF &local,
+                                 Qt::HitTestAccuracy accuracy,
+                                 bool *exact)
+{
+    *exact = false;
+    int offset = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF rect = line.naturalTextRect();
+        if (rect.top() > local.y()) {
+            offset = qMin(offset, line.textStart());
+        } else if (rect.bottom() <= local.y()) {
+            offset = qMax(offset, line.textStart() + line.textLength());
+        } else {
+            *exact = rect.left() <= local.x() && rect.right() >= local.x();
+            return line.xToCursor(local.x(),
+                                  accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                           : QTextLine::CursorBetweenCharacters);
+        }
+    }
+    return offset;
 }
 
 void DocumentLayout::draw(QPainter *painter, const PaintContext &context)

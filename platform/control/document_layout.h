@@ -58,6 +58,12 @@ protected:
 
 private:
     enum class Hit { Before, After, Inside, Exact };
+    // The offset in a paragraph of a point within its lines (relative to the layout); exact
+    // when the point lies on a line's text.
+    static int lineOffsetAt(const QTextLayout &layout,
+                            const QPointF &local,
+                            Qt::HitTestAccuracy accuracy,
+                            bool *exact);
     struct Lines
     {
         qreal height = 0;

@@ -385,27 +385,9 @@ DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
         *position += block.length() - 1;
         return Hit::After;
     }
-    const QPointF local = point - layout->position();
-    Hit hit = Hit::Inside;
-    int offset = 0;
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const QRectF rect = line.naturalTextRect();
-        if (rect.top() > local.y()) {
-            offset = qMin(offset, line.textStart());
-        } else if (rect.bottom() <= local.y()) {
-            offset = qMax(offset, line.textStart() + line.textLength());
-        } else {
-            if (rect.left() <= local.x() && rect.right() >= local.x())
-                hit = Hit::Exact;
-            offset = line.xToCursor(local.x(),
-                                    accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
-                                                             : QTextLine::CursorBetweenCharacters);
-            break;
-        }
-    }
-    *position += offset;
-    return hit;
+    bool exact = false;
+    *position += lineOffsetAt(*layout, point - layout->position(), accuracy, &exact);
+    return exact ? Hit::Exact : Hit::Inside;
 }
 
 DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,

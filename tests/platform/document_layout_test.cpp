@@ -39,6 +39,31 @@ QString describe(const QRectF &rect)
         .arg(rect.height());
 }
 
+// The control and a QTextEdit on Qt's own layout, alike but for the layout, filled and shown.
+template<typename Fill>
+void showAlike(QTextEdit &box, QTextEdit &reference, QSize size, int wrapWidth, Fill fill)
+{
+    for (QTextEdit *edit : {&box, &reference}) {
+        edit->setFont(QFont("DejaVu Sans", 11));
+        edit->resize(size);
+        edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        edit->setLineWrapColumnOrWidth(wrapWidth);
+        fill(*edit);
+        edit->show();
+    }
+}
+
+// Presses each key in both and checks that the caret goes to the same place in both.
+void walkAlike(QTextEdit &box, QTextEdit &reference, const std::vector<Qt::Key> &keys)
+{
+    for (const Qt::Key key : keys) {
+        QTest::keyClick(&box, key);
+        QTest::keyClick(&reference, key);
+        QCOMPARE(box.textCursor().position(), reference.textCursor().position());
+        QCOMPARE(box.cursorRect(), reference.cursorRect());
+    }
+}
+
 // The same content twice: laid out by Qt's own layout and by the control's.
 struct LayoutPair
 {
@@ -574,14 +599,7 @@ private Q_SLOTS:
             = "<p>first line</p><table border=1 cellpadding=2 cellspacing=0 "
               "style='border-collapse:collapse'><tr><td>one</td><td>two words that wrap "
               "around</td></tr><tr><td>three</td><td>four</td></tr></table><p>last line</p>";
-        for (QTextEdit *edit : {static_cast<QTextEdit *>(&box), &reference}) {
-            edit->setFont(QFont("DejaVu Sans", 11));
-            edit->resize(300, 300);
-            edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
-            edit->setLineWrapColumnOrWidth(150);
-            edit->setHtml(html);
-            edit->show();
-        }
+        showAlike(box, reference, {300, 300}, 150, [&](QTextEdit &edit) { edit.setHtml(html); });
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(qobject_cast<DocumentLayout *>(box.document()->documentLayout()));
         const std::vector<Qt::Key> keys = {Qt::Key_Down,
@@ -596,12 +614,9 @@ private Q_SLOTS:
                                            Qt::Key_Down,
                                            Qt::Key_Down,
                                            Qt::Key_Home};
-        for (const Qt::Key key : keys) {
-            QTest::keyClick(&box, key);
-            QTest::keyClick(&reference, key);
-            QCOMPARE(box.textCursor().position(), reference.textCursor().position());
-            QCOMPARE(box.cursorRect(), reference.cursorRect());
-        }
+        walkAlike(box, reference, keys);
+        if (QTest::currentTestFailed())
+            return;
         for (const QPoint point : {QPoint(20, 40), QPoint(120, 45), QPoint(60, 70)}) {
             QCOMPARE(box.cursorForPosition(point).position(),
                      reference.cursorForPosition(point).position());
@@ -619,14 +634,8 @@ private Q_SLOTS:
         const QString text = QString("The quick brown fox jumps over the lazy dog. ").repeated(9)
                              + "\nshort\n\n"
                              + QString("Another line of words to wrap around. ").repeated(30);
-        for (QTextEdit *edit : {static_cast<QTextEdit *>(&box), &reference}) {
-            edit->setFont(QFont("DejaVu Sans", 11));
-            edit->resize(400, 200);
-            edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
-            edit->setLineWrapColumnOrWidth(300);
-            edit->setPlainText(text);
-            edit->show();
-        }
+        showAlike(
+            box, reference, {400, 200}, 300, [&](QTextEdit &edit) { edit.setPlainText(text); });
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const std::vector<Qt::Key> keys = {Qt::Key_Down,
                                            Qt::Key_Down,
@@ -641,12 +650,9 @@ private Q_SLOTS:
                                            Qt::Key_PageDown,
                                            Qt::Key_PageUp,
                                            Qt::Key_Up};
-        for (const Qt::Key key : keys) {
-            QTest::keyClick(&box, key);
-            QTest::keyClick(&reference, key);
-            QCOMPARE(box.textCursor().position(), reference.textCursor().position());
-            QCOMPARE(box.cursorRect(), reference.cursorRect());
-        }
+        walkAlike(box, reference, keys);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(&reference, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(box.cursorRect(), reference.cursorRect());
