@@ -56,10 +56,11 @@ bool mayHoldRightToLeft(QStringView text)
     // planes' ranges U+10800-U+10FFF and U+1E800-U+1EFFF. Punctuation, symbols, emoji and the
     // other scripts fall outside.
     const auto rightToLeft = [](char16_t unit) -> char16_t {
-        const auto within = [unit](char16_t first, char16_t last) {
+        // A number, not a bool: the results are or-ed without branches.
+        const auto within = [unit](char16_t first, char16_t last) -> char16_t {
             return char16_t(unit - first) <= char16_t(last - first);
         };
-        return within(0x0590, 0x08ff) | (unit == 0x200f) | within(0xfb1d, 0xfeff)
+        return within(0x0590, 0x08ff) | char16_t(unit == 0x200f) | within(0xfb1d, 0xfeff)
                | within(0xd802, 0xd803) | within(0xd83a, 0xd83b);
     };
     // Without an early exit and in runs of a fixed length the compiler vectorizes the loop:

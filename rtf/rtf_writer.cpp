@@ -416,10 +416,12 @@ void Writer::mark(QChar mark, qsizetype position)
         tableEnd();
     } else if (m_nextTable < m_text.tables.size() && m_text.tables[m_nextTable].start == position) {
         // The empty paragraph that starts the document or a cell before a table is the
-        // table's own start, not a paragraph of its own.
+        // table's own start, not a paragraph of its own, unless it has properties: the reader
+        // gives a table's start none, so such a paragraph is ended as Word ends it.
         const bool startsContainer
             = m_paragraphStart == 0 || m_text.text[m_paragraphStart - 1] == QChar(cellStartMark);
-        if (position > m_paragraphStart || !startsContainer)
+        if (position > m_paragraphStart || !startsContainer
+            || !(paragraph(m_paragraph) == Paragraph()))
             word("par");
         m_tables.push_back({&m_text.tables[m_nextTable++]});
         if (m_tables.size() == 1)

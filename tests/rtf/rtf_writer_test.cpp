@@ -403,6 +403,41 @@ private Q_SLOTS:
         QCOMPARE(throughDocument(second), second);
     }
 
+    // The empty paragraph before a table that starts the document or a cell is the table's own
+    // start; when it has properties of its own they come back, and without any it stays the start.
+    void paragraphBeforeATableRoundTrips_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        const QByteArray nested
+            = "\\pard\\intbl\\itap2 in a\\nestcell in b\\nestcell{\\*\\nesttableprops"
+              "\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+              "\\pard\\intbl\\itap1\\cell\\row\\pard after\\par}";
+        const QByteArray cell = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell";
+        QTest::newRow("centred, in a cell before a nested table")
+            << cell + "\\pard\\intbl\\qc\\itap1\\par" + nested;
+        QTest::newRow("right to left, in a cell before a nested table")
+            << cell + "\\pard\\intbl\\rtlpar\\itap1\\par" + nested;
+        QTest::newRow("none: a cell that starts with a nested table") << cell + nested;
+        QTest::newRow("centred, at the document's start before a table")
+            << QByteArray("{\\rtf1\\ansi\\pard\\qc\\par\\trowd\\cellx2000\\pard\\intbl A\\cell"
+                          "\\row\\pard after\\par}");
+    }
+
+    void paragraphBeforeATableRoundTrips()
+    {
+        QFETCH(QByteArray, rtf);
+        const auto throughDocument = [](const rtf::RichText &text) {
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            rtf::insertRichText(cursor, text);
+            return rtf::richTextOf(document);
+        };
+        const rtf::RichText first = throughDocument(rtf::readRtf(rtf));
+        const rtf::RichText second = throughDocument(rtf::readRtf(rtf::writeRtf(first)));
+        QCOMPARE(second.text, first.text);
+        QVERIFY(second.paragraphs == first.paragraphs);
+    }
+
     // A paragraph's direction is saved as \\rtlpar or \\ltrpar and opens again as it was shown:
     // as the file stated it, or, where it stated none, as the paragraph's first strong character
     // has it. Left and right alignment keep their side of the page.
