@@ -122,6 +122,8 @@ QTextBlockFormat blockFormat(const Paragraph &paragraph)
     // the text.
     if (paragraph.direction != ParagraphDirection::FromText)
         format.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    if (paragraph.direction == ParagraphDirection::LeftToRight)
+        format.setProperty(derivedDirectionProperty, true);
     return format;
 }
 

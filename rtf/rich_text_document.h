@@ -3,6 +3,7 @@
 #include "rtf/rich_text.h"
 
 #include <QByteArrayView>
+#include <QTextFormat>
 #include <Qt>
 
 class QTextCharFormat;
@@ -10,6 +11,14 @@ class QTextCursor;
 class QTextDocument;
 
 namespace rtf {
+
+// On a paragraph's format beside its direction: the direction is the one its text gives, and an
+// edit may take it again; a direction without it stays as it is. Kept in the format rather than
+// beside the document, it goes where the format goes: into the paragraph that Enter splits off,
+// back with undo and forward with redo. A file's `\ltrpar` is put in with it, since other word
+// processors state left to right on every paragraph; the control takes it off where the
+// paragraph's text starts right to left.
+inline constexpr int derivedDirectionProperty = QTextFormat::UserProperty + 3;
 
 // Inserts the rich text at the cursor with its formats, paragraphs, lists, tables and pictures,
 // as one edit block.

@@ -1,5 +1,7 @@
 #include "platform/control/paragraph_direction.h"
 
+#include "rtf/rich_text_document.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,13 +13,7 @@ namespace platform {
 
 namespace {
 
-// Beside a right-to-left direction that the paragraph took from its text, so that an edit may
-// take it again; a direction without it was set by the file and stays. Kept in the paragraph's
-// format rather than beside the document, it goes where the format goes: into the paragraph that
-// Enter splits off, back with undo and forward with redo, with nothing to keep in step as
-// paragraphs come and go. A paragraph left to right by its text has no direction at all: the
-// document's is left to right.
-constexpr int derivedDirectionProperty = QTextFormat::UserProperty + 1;
+using rtf::derivedDirectionProperty;
 
 // The first-strong rule of the bidirectional algorithm, text inside isolates skipped, as
 // QString::isRightToLeft applies it; std::nullopt when there is no strong character. Characters
@@ -67,30 +63,36 @@ firstStrongDirection(const QTextDocument &document, int from, int to)
                                 [&](qsizetype i) { return document.characterAt(from + int(i)); });
 }
 
+int textEnd(const QTextBlock &block)
+{
+    return block.position() + block.length() - 1;
+}
+
 // The direction of a paragraph that takes it from its text; std::nullopt where a file set it.
+// A paragraph left to right by its text has no direction at all (the document's is left to
+// right), or the one a file's `\ltrpar` gave it, kept so that saving writes it back.
 std::optional<Qt::LayoutDirection> derivedDirection(const QTextBlockFormat &format)
 {
     switch (format.layoutDirection()) {
     case Qt::LayoutDirectionAuto:
         return Qt::LeftToRight;
     case Qt::RightToLeft:
-        if (format.boolProperty(derivedDirectionProperty))
-            return Qt::RightToLeft;
-        return std::nullopt;
     case Qt::LeftToRight:
+        if (format.boolProperty(derivedDirectionProperty))
+            return format.layoutDirection();
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-int textEnd(const QTextBlock &block)
+std::optional<Qt::LayoutDirection> firstStrongDirection(const QTextBlock &block)
 {
-    return block.position() + block.length() - 1;
+    return firstStrongDirection(*block.document(), block.position(), textEnd(block));
 }
 
-// Whether a paragraph of this format is left unread: a file set its direction, or it has the
-// direction skip holds.
-bool unread(const QTextBlockFormat &format, std::optional<Qt::LayoutDirection> skip)
+// Whether a paragraph of this format is left unread after an edit: a file set its direction, or
+// it has the direction skip holds.
+bool unreadAfterEdit(const QTextBlockFormat &format, std::optional<Qt::LayoutDirection> skip)
 {
     const std::optional<Qt::LayoutDirection> current = derivedDirection(format);
     return !current || current == skip;
@@ -104,9 +106,7 @@ std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block)
     const std::optional<Qt::LayoutDirection> current = derivedDirection(format);
     if (!current)
         return std::nullopt;
-    const int start = block.position();
-    const std::optional<Qt::LayoutDirection> direction
-        = firstStrongDirection(*block.document(), start, start + block.length() - 1);
+    const std::optional<Qt::LayoutDirection> direction = firstStrongDirection(block);
     if (!direction || direction == current)
         return std::nullopt;
     if (*direction == Qt::RightToLeft) {
@@ -119,8 +119,44 @@ std::optional<QTextBlockFormat> rederivedFormat(const QTextBlock &block)
     return format;
 }
 
-// Paragraphs of the direction skip holds are not read: the edit cannot have turned them.
-void derive(QTextDocument &document, int from, int to, std::optional<Qt::LayoutDirection> skip)
+// A loaded paragraph's format: a direction the file gave that agrees with the text is taken as
+// the text's, so that edits take it again; one that disagrees stays. std::nullopt where the format
+// stays as it is.
+std::optional<QTextBlockFormat> loadedFormat(const QTextBlock &block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    switch (format.layoutDirection()) {
+    case Qt::LayoutDirectionAuto:
+        return rederivedFormat(block);
+    case Qt::LeftToRight:
+        // Put in as the text's: only a paragraph that starts right to left keeps it as the file's.
+        if (firstStrongDirection(block) != Qt::RightToLeft)
+            return std::nullopt;
+        format.clearProperty(derivedDirectionProperty);
+        return format;
+    case Qt::RightToLeft:
+        if (firstStrongDirection(block) != Qt::RightToLeft)
+            return std::nullopt;
+        format.setProperty(derivedDirectionProperty, true);
+        return format;
+    }
+    return std::nullopt;
+}
+
+// Whether a loaded paragraph of this format is left unread: it has a direction no file gave, which
+// a load does not set.
+bool unreadAtLoad(const QTextBlockFormat &format)
+{
+    return format.layoutDirection() != Qt::LayoutDirectionAuto
+           && format.boolProperty(derivedDirectionProperty)
+                  == (format.layoutDirection() == Qt::RightToLeft);
+}
+
+// The paragraphs that [from, to] touches take the format newFormat gives them, as part of the
+// edit that changed them: no undo step of their own. Paragraphs whose format unread holds are
+// not read.
+template<typename Unread, typename NewFormat>
+void derive(QTextDocument &document, int from, int to, Unread unread, NewFormat newFormat)
 {
     QTextCursor cursor(&document);
     bool joined = false;
@@ -132,9 +168,9 @@ void derive(QTextDocument &document, int from, int to, std::optional<Qt::LayoutD
     for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
         const int formatIndex = block.blockFormatIndex();
         if (formatIndex != unreadFormat) {
-            if (unread(block.blockFormat(), skip)) {
+            if (unread(block.blockFormat())) {
                 unreadFormat = formatIndex;
-            } else if (const std::optional<QTextBlockFormat> format = rederivedFormat(block)) {
+            } else if (const std::optional<QTextBlockFormat> format = newFormat(block)) {
                 if (!joined) {
                     // Into the edit's own undo step, so undoing the edit restores the direction
                     // too.
@@ -152,11 +188,25 @@ void derive(QTextDocument &document, int from, int to, std::optional<Qt::LayoutD
         cursor.endEditBlock();
 }
 
+// Paragraphs of the direction skip holds are not read: the edit cannot have turned them.
+void deriveAfterEdit(QTextDocument &document,
+                     int from,
+                     int to,
+                     std::optional<Qt::LayoutDirection> skip)
+{
+    derive(
+        document,
+        from,
+        to,
+        [&](const QTextBlockFormat &format) { return unreadAfterEdit(format, skip); },
+        rederivedFormat);
+}
+
 } // namespace
 
 void deriveParagraphDirections(QTextDocument &document, int from, int to)
 {
-    derive(document, from, to, std::nullopt);
+    deriveAfterEdit(document, from, to, std::nullopt);
 }
 
 void deriveDirectionsAfterReplacing(QTextDocument &document,
@@ -165,7 +215,12 @@ void deriveDirectionsAfterReplacing(QTextDocument &document,
                                     QStringView replacement)
 {
     // A paragraph whose first strong character was replaced starts with the replacement's.
-    derive(document, from, to, firstStrongDirection(replacement));
+    deriveAfterEdit(document, from, to, firstStrongDirection(replacement));
+}
+
+void deriveLoadedParagraphDirections(QTextDocument &document)
+{
+    derive(document, 0, document.characterCount(), unreadAtLoad, loadedFormat);
 }
 
 bool insertionTurnsDirection(const QTextDocument &document, int position, QStringView text)

@@ -18,6 +18,12 @@ void deriveDirectionsAfterReplacing(QTextDocument &document,
                                     int from,
                                     int to,
                                     QStringView replacement);
+// After a load of text that may hold right-to-left characters: every paragraph whose direction
+// no file set takes the direction of its first strong character, and a direction the file gave
+// that agrees with the paragraph's text is taken as the text's, so that edits take it again.
+// Only `\ltrpar` paragraphs are put in as the text's beforehand, which text without right-to-left
+// characters cannot belie, so such text needs no pass.
+void deriveLoadedParagraphDirections(QTextDocument &document);
 
 // Whether inserting text at position, or removing [from, to), would turn the direction of a
 // paragraph that takes it from its text. Qt records typing and the deletion of one character as

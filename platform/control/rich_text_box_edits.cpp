@@ -231,7 +231,7 @@ void markRightToLeftParagraphs(QTextDocument &document, bool mayHoldRightToLeft)
     // Reading each paragraph's text back costs a tenth of a load of short lines.
     if (!mayHoldRightToLeft)
         return;
-    deriveParagraphDirections(document, 0, document.characterCount());
+    deriveLoadedParagraphDirections(document);
 }
 
 } // namespace

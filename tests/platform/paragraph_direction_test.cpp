@@ -115,14 +115,40 @@ private Q_SLOTS:
         QTest::newRow("Latin pasted over the Hebrew")
             << hebrewRtf << -1 << QString("Latin") << QString(selectAll) + paste << "rtl"
             << "ltr";
-        QTest::newRow("\\ltrpar from the file stays left to right under Arabic")
-            << QByteArray("{\\rtf1\\ltrpar abc}") << -1 << QString() << QString(selectAll) + arabic
-            << "ltr"
-            << "ltr";
-        QTest::newRow("\\rtlpar from the file stays right to left under Latin")
+        // Other word processors state \ltrpar on every paragraph: one whose text agrees follows
+        // its text as if the file had stated nothing.
+        QTest::newRow("\\ltrpar Latin paragraph from the file, Enter at its end, Hebrew typed "
+                      "turns right to left")
+            << QByteArray("{\\rtf1\\ltrpar abc}") << -1 << QString() << enter + hebrew << "ltr"
+            << "ltr rtl";
+        QTest::newRow("\\ltrpar Latin paragraph in a file holding Hebrew, Hebrew typed before "
+                      "the Latin turns right to left")
+            << QByteArray("{\\rtf1\\ltrpar abc\\par \\u1513?\\u1500?}") << 0 << QString() << hebrew
+            << "ltr ltr"
+            << "rtl ltr";
+        QTest::newRow("\\rtlpar Hebrew paragraph from the file, text replaced by Latin turns "
+                      "left to right")
             << QByteArray("{\\rtf1\\rtlpar \\u1513?}") << -1 << QString()
             << QString(selectAll) + "Latin"
             << "rtl"
+            << "ltr";
+        // A direction the file states against the text stays, in the paragraph Enter splits off
+        // too.
+        QTest::newRow("\\ltrpar from the file stays left to right under Arabic")
+            << QByteArray("{\\rtf1\\ltrpar \\u1605?\\u1585?}") << -1 << QString()
+            << QString(selectAll) + arabic << "ltr"
+            << "ltr";
+        QTest::newRow("\\ltrpar on Arabic from the file, Enter at its end, Arabic typed stays "
+                      "left to right")
+            << QByteArray("{\\rtf1\\ltrpar \\u1605?\\u1585?}") << -1 << QString() << enter + arabic
+            << "ltr"
+            << "ltr ltr";
+        QTest::newRow("\\rtlpar from the file stays right to left under Latin")
+            << QByteArray("{\\rtf1\\rtlpar abc}") << -1 << QString() << QString(selectAll) + "Latin"
+            << "rtl"
+            << "rtl";
+        QTest::newRow("\\rtlpar on digits alone from the file stays right to left under Latin")
+            << QByteArray("{\\rtf1\\rtlpar 2024}") << -1 << QString() << QString("Latin") << "rtl"
             << "rtl";
         QTest::newRow("Hebrew typed beside a table, laid out by Qt's layout")
             << QByteArray("{\\rtf1 \\trowd\\cellx2000\\intbl cell\\cell\\row\\pard after}") << -1

@@ -452,6 +452,14 @@ private Q_SLOTS:
         QTest::newRow("\\rtlpar\\qr: at the paragraph's end, the left")
             << QByteArray("{\\rtf1\\rtlpar\\qr \\u1513?\\u1500?}") << "rtl left"
             << "rtlpar";
+        QTest::newRow("\\ltrpar with Latin text, as other word processors write it")
+            << QByteArray("{\\rtf1\\ltrpar Latin}") << "ltr left"
+            << "ltrpar";
+        QTest::newRow("\\ltrpar with Latin, Hebrew and Arabic paragraphs")
+            << QByteArray("{\\rtf1\\ltrpar abc\\par \\u1513?\\par \\rtlpar \\u1513?\\par abc\\par "
+                          "\\ltrpar\\qr \\u1605?}")
+            << "ltr left ltr left rtl right rtl right ltr right"
+            << "ltrpar ltrpar rtlpar rtlpar ltrpar";
         QTest::newRow("\\ltrpar with Arabic text stays left to right")
             << QByteArray("{\\rtf1\\ltrpar \\u1605?\\u1585?\\u1581?}") << "ltr left"
             << "ltrpar";
