@@ -1353,7 +1353,9 @@ void Reader::characters(QStringView text)
         fontTableText(text);
         break;
     case Destination::FontAlternative:
+        // A semicolon ends a font table entry, so no name written back can hold one.
         m_fonts[m_state.font].alternative.append(text);
+        m_fonts[m_state.font].alternative.remove(u';');
         tablesChanged();
         break;
     case Destination::ColorTable:

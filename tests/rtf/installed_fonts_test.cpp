@@ -164,8 +164,9 @@ private Q_SLOTS:
     {
         const QByteArray rtf = wordPerFont("{\\f1\\froman Liberation Serif;}{\\f2\\fswiss Arial;}"
                                            "{\\f3\\fmodern Ostrel Missing{\\*\\falt Courier New};}"
-                                           "{\\f4 ostrel missing;}{\\f5\\fdecor Ostrel Missing;}",
-                                           5);
+                                           "{\\f4 ostrel missing;}{\\f5\\fdecor Ostrel Missing;}"
+                                           "{\\f6 Ostrel Six{\\*\\falt Ostrel;Alternative};}",
+                                           6);
         QTextDocument document;
         load(document, rtf);
         const QByteArray saved = rtf::writeRtf(rtf::richTextOf(document));
