@@ -39,6 +39,25 @@ QString describe(const QRectF &rect)
         .arg(rect.height());
 }
 
+// The document as its layout paints it on white, with the selection highlighted and the caret
+// at its end.
+QImage paintedWithSelection(QTextDocument &document, const QTextCursor &selection, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QAbstractTextDocumentLayout::PaintContext context;
+    QTextCharFormat highlight;
+    highlight.setBackground(Qt::darkBlue);
+    highlight.setForeground(Qt::white);
+    context.selections.append({selection, highlight});
+    context.cursorPosition = selection.position();
+    context.clip = QRectF(QPointF(), size);
+    document.documentLayout()->draw(&painter, context);
+    painter.end();
+    return image;
+}
+
 // The control and a QTextEdit on Qt's own layout, alike but for the layout, filled and shown.
 template<typename Fill>
 void showAlike(QTextEdit &box, QTextEdit &reference, QSize size, int wrapWidth, Fill fill)
@@ -243,22 +262,11 @@ private Q_SLOTS:
         QImage expected;
         QImage actual;
         for (QTextDocument *document : {&pair.qt, &pair.ours}) {
-            QImage image(size, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            QAbstractTextDocumentLayout::PaintContext context;
             QTextCursor selection(document);
             selection.setPosition(qMin(1, document->characterCount() - 1));
             selection.setPosition(document->characterCount() / 2, QTextCursor::KeepAnchor);
-            QTextCharFormat highlight;
-            highlight.setBackground(Qt::darkBlue);
-            highlight.setForeground(Qt::white);
-            context.selections.append({selection, highlight});
-            context.cursorPosition = selection.position();
-            context.clip = QRectF(QPointF(), size);
-            document->documentLayout()->draw(&painter, context);
-            painter.end();
-            (document == &pair.qt ? expected : actual) = image;
+            (document == &pair.qt ? expected : actual)
+                = paintedWithSelection(*document, selection, size);
         }
         QCOMPARE(actual, expected);
     }
@@ -469,19 +477,7 @@ private Q_SLOTS:
             QTextCursor selection = table->cellAt(0, 1).firstCursorPosition();
             selection.setPosition(table->cellAt(1, 2).lastPosition(), QTextCursor::KeepAnchor);
             QVERIFY(selection.hasComplexSelection());
-            QImage image(size, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            QAbstractTextDocumentLayout::PaintContext context;
-            QTextCharFormat highlight;
-            highlight.setBackground(Qt::darkBlue);
-            highlight.setForeground(Qt::white);
-            context.selections.append({selection, highlight});
-            context.cursorPosition = selection.position();
-            context.clip = QRectF(QPointF(), size);
-            document->documentLayout()->draw(&painter, context);
-            painter.end();
-            images.push_back(image);
+            images.push_back(paintedWithSelection(*document, selection, size));
         }
         QCOMPARE(images[1], images[0]);
     }
