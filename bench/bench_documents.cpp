@@ -13,7 +13,7 @@
 
 namespace bench {
 
-QByteArray formattedRtf(qsizetype characters, bool tables)
+QByteArray formattedRtf(qsizetype characters, Tables tables)
 {
     QRandomGenerator random(20240611);
     const char *words[] = {"the",
@@ -47,12 +47,17 @@ QByteArray formattedRtf(qsizetype characters, bool tables)
                      "\\red0\\green0\\blue255;}\n"
                      "\\uc1\\pard\\plain\\f0\\fs24\n";
     qsizetype written = 0;
+    const QByteArray row = "\\trowd\\cellx2000\\cellx5000\\cellx8000";
     while (written < characters) {
+        if (tables == Tables::OneLarge)
+            rtf += row;
         rtf += "\\pard";
         rtf += alignments[random.bounded(4)];
-        rtf += ' ';
+        rtf += tables == Tables::OneLarge ? "\\intbl " : " ";
         const int length = random.bounded(20, 120);
         for (int word = 0; word < length; ++word) {
+            if (tables == Tables::OneLarge && (word == length / 3 || word == 2 * length / 3))
+                rtf += "\\cell\\pard\\intbl ";
             const bool formatted = random.bounded(8) == 0;
             if (formatted) {
                 rtf += "{";
@@ -80,11 +85,11 @@ QByteArray formattedRtf(qsizetype characters, bool tables)
                 ++written;
             }
         }
-        rtf += "\\par\n";
+        rtf += tables == Tables::OneLarge ? "\\cell\\row\n" : "\\par\n";
         ++written;
-        if (tables && random.bounded(20) == 0) {
-            for (int row = 0; row < 3; ++row) {
-                rtf += "\\trowd\\cellx2000\\cellx5000\\cellx8000";
+        if (tables == Tables::Small && random.bounded(20) == 0) {
+            for (int rowOfThree = 0; rowOfThree < 3; ++rowOfThree) {
+                rtf += row;
                 for (int cell = 0; cell < 3; ++cell) {
                     rtf += "\\pard\\intbl ";
                     for (int word = random.bounded(1, 12); word > 0; --word) {
@@ -103,7 +108,7 @@ QByteArray formattedRtf(qsizetype characters, bool tables)
     return rtf;
 }
 
-DocumentFiles::DocumentFiles(qsizetype characters, bool tables)
+DocumentFiles::DocumentFiles(qsizetype characters, Tables tables)
     : rtfPath(directory.filePath("bench.rtf"))
     , textPath(directory.filePath("bench.txt"))
     , rtf(formattedRtf(characters, tables))
@@ -119,9 +124,9 @@ DocumentFiles::DocumentFiles(qsizetype characters, bool tables)
     textBytes = QFileInfo(textPath).size();
 }
 
-const DocumentFiles &documentFiles(qsizetype characters, bool tables)
+const DocumentFiles &documentFiles(qsizetype characters, Tables tables)
 {
-    static std::map<std::pair<qsizetype, bool>, std::unique_ptr<DocumentFiles>> files;
+    static std::map<std::pair<qsizetype, Tables>, std::unique_ptr<DocumentFiles>> files;
     auto &slot = files[{characters, tables}];
     if (!slot)
         slot = std::make_unique<DocumentFiles>(characters, tables);

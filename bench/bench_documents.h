@@ -8,16 +8,20 @@
 
 namespace bench {
 
+// What a benchmark document holds besides formatted paragraphs: about every twentieth paragraph
+// followed by a table of three rows of three cells, or every paragraph's words spread over the
+// three cells of a row of one table that holds the whole document, as a sheet exported as RTF.
+enum class Tables { None, Small, OneLarge };
+
 // RTF as word processors write it, holding about `characters` document characters: paragraphs of
 // words in changing fonts, sizes, colours, bold, italic and underline, alignments, and accented and
-// non-Latin text as \'hh and \u. With `tables`, every twentieth paragraph is followed by a
-// table of three rows of three cells of such words, in columns of fixed width.
-QByteArray formattedRtf(qsizetype characters, bool tables = false);
+// non-Latin text as \'hh and \u. Table columns have fixed widths.
+QByteArray formattedRtf(qsizetype characters, Tables tables = Tables::None);
 
 // A formatted RTF file and the same characters as a UTF-8 plain-text file, in a temporary folder.
 struct DocumentFiles
 {
-    DocumentFiles(qsizetype characters, bool tables);
+    DocumentFiles(qsizetype characters, Tables tables);
 
     QTemporaryDir directory;
     QString rtfPath;
@@ -26,8 +30,8 @@ struct DocumentFiles
     qint64 textBytes = 0;
 };
 
-// The files for that many characters, with or without tables, made once for the run.
-const DocumentFiles &documentFiles(qsizetype characters, bool tables = false);
+// The files for that many characters and tables, made once for the run.
+const DocumentFiles &documentFiles(qsizetype characters, Tables tables = Tables::None);
 
 // Arguments of 1 to 20 million characters, to show how a cost grows with the document.
 void documentSizes(benchmark::internal::Benchmark *sizes);

@@ -31,7 +31,7 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 // types.
 enum class Where { Paragraph, Cell };
 
-void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables, Where where)
+void typeInMiddle(benchmark::State &state, qsizetype characters, bench::Tables tables, Where where)
 {
     const bench::DocumentFiles &files = bench::documentFiles(characters, tables);
     editor::EditorWindow window;
@@ -73,22 +73,29 @@ void typeInMiddle(benchmark::State &state, qsizetype characters, bool tables, Wh
 
 void BM_TypeInMiddle(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB, false, Where::Paragraph);
+    typeInMiddle(state, state.range(0) * MB, bench::Tables::None, Where::Paragraph);
 }
 BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
 
 // The same with a small table after about every twentieth paragraph.
 void BM_TypeInMiddleWithTables(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB, true, Where::Paragraph);
+    typeInMiddle(state, state.range(0) * MB, bench::Tables::Small, Where::Paragraph);
 }
 BENCHMARK(BM_TypeInMiddleWithTables)->Apply(bench::documentSizes);
 
 // The same typed into a table cell in the middle.
 void BM_TypeInCellInMiddle(benchmark::State &state)
 {
-    typeInMiddle(state, state.range(0) * MB, true, Where::Cell);
+    typeInMiddle(state, state.range(0) * MB, bench::Tables::Small, Where::Cell);
 }
 BENCHMARK(BM_TypeInCellInMiddle)->Apply(bench::documentSizes);
+
+// The same in the middle of a document that is one table, a row for each paragraph.
+void BM_TypeInLargeTable(benchmark::State &state)
+{
+    typeInMiddle(state, state.range(0) * MB, bench::Tables::OneLarge, Where::Cell);
+}
+BENCHMARK(BM_TypeInLargeTable)->Apply(bench::documentSizes);
 
 } // namespace

@@ -209,6 +209,7 @@ void DocumentLayout::place(const QTextBlock &block) const
 {
     if (QTextFrame *table = outerTable(block)) {
         placeTable(table);
+        placeRowAt(table, block.position());
         return;
     }
     QTextLayout *layout = block.layout();
@@ -316,6 +317,7 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
     if (!qobject_cast<QTextTable *>(outer))
         return {};
     placeTable(outer);
+    placeRowAt(outer, frame->firstPosition());
     const auto found = m_tables.constFind(frame);
     if (found == m_tables.constEnd() || !found->table)
         return {};
@@ -619,15 +621,19 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // once, its paragraphs are estimated one by one.
     QTextFrame *changedTable = nullptr;
     QTextFrame *estimatedTable = nullptr;
+    int tableEditFrom = 0;
+    int tableEditTo = 0;
     for (; block.isValid(); block = block.next()) {
         const int state = block.userState();
         if (QTextFrame *table = outerTable(block); table && (!resuming || state < 0)) {
             if (table != changedTable && table != estimatedTable) {
                 if (changedTable)
-                    layOutOuterTable(changedTable);
+                    layOutTableEdit(changedTable, tableEditFrom, tableEditTo);
                 changedTable = block.position() < layOutTo ? table : nullptr;
                 estimatedTable = changedTable ? nullptr : table;
+                tableEditFrom = block.position();
             }
+            tableEditTo = block.position() + block.length() - 1;
             if (table == estimatedTable) {
                 estimate(block);
                 refreshExtent(block);
@@ -650,7 +656,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             break;
     }
     if (changedTable)
-        layOutOuterTable(changedTable);
+        layOutTableEdit(changedTable, tableEditFrom, tableEditTo);
     // The gap above the next paragraph depends on the last one changed.
     if (block.isValid() && block.next().isValid())
         refreshExtent(block.next());

@@ -22,8 +22,10 @@ namespace platform {
 // estimate until an idle-time pass has measured them all.
 //
 // A table is one unit of the flow: its height is kept on its first paragraph and none on the
-// others, and an edit in a cell lays out that table again, not the document. Tables whose
-// properties it does not mirror (see placeableFrame) are left to Qt's layout by the control.
+// others. An edit in a cell lays out the rows it touches when the columns take no width from
+// their contents (as RTF's never do), else that table, never the document; the rows below are
+// put in place when drawn or hit. Tables whose properties it does not mirror (see
+// placeableFrame) are left to Qt's layout by the control.
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -108,9 +110,13 @@ private:
     layOutFlow(QTextFrame::iterator it, const QPointF &origin, qreal width, Extents *extents) const;
     const TableGeometry &
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
+    qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
     void layOutOuterTable(QTextFrame *table) const;
+    void layOutTableEdit(QTextFrame *table, int from, int to) const;
     const TableGeometry &placeTable(QTextFrame *table) const;
-    void moveTable(QTextFrame *frame, const QPointF &offset) const;
+    void placeRow(QTextFrame *table, qsizetype row) const;
+    void placeRowAt(QTextFrame *table, int position) const;
+    void shiftTable(QTextFrame *frame, const QPointF &offset) const;
     void placeAfterTable(const QTextBlock &block, QTextFrame *table) const;
     Hit hitFlow(QTextFrame::iterator it,
                 Hit hit,

@@ -25,7 +25,8 @@ qreal roundedUp(qreal value)
 
 // The row or column at a coordinate, as Qt's layout finds it: the one whose start is the last
 // below the coordinate, so that a point on a boundary belongs to the row or column before it.
-size_t indexAt(const std::vector<qreal> &starts, qreal coordinate)
+template<typename Starts>
+size_t indexAt(const Starts &starts, qreal coordinate)
 {
     const auto found = std::lower_bound(starts.begin(), starts.end(), coordinate);
     if (found == starts.end())
@@ -178,6 +179,8 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     TableGeometry geometry;
     geometry.table = table;
     geometry.origin = origin;
+    geometry.format = format;
+    geometry.available = available;
     geometry.border = qRound(format.border() * scaling);
     geometry.cellBorder = collapsed ? 0 : geometry.border;
     // Collapsed borders leave a grid of one-pixel lines between the cells.
@@ -215,6 +218,7 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
             }
         }
     }
+    geometry.rowsApart = allFixed;
     const bool growFree = tableWidth.type() != QTextLength::VariableLength;
     const ColumnWidths widths = columnWidths(constraints, needs, space, growFree, scaling);
     geometry.columnWidths = widths.widths;
@@ -227,26 +231,14 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
         x += geometry.columnWidths[column] + between;
     }
 
-    geometry.rowTops.assign(rows, edge);
-    geometry.rowHeights.assign(rows, 0);
-    for (size_t row = 0; row < rows; ++row) {
+    geometry.rowTops.fill(edge, qsizetype(rows));
+    geometry.rowHeights.fill(0, qsizetype(rows));
+    geometry.rowPlacedAt.resize(qsizetype(rows));
+    for (qsizetype row = 0; row < qsizetype(rows); ++row) {
         if (row > 0)
             geometry.rowTops[row]
                 = geometry.rowTops[row - 1] + geometry.rowHeights[row - 1] + between;
-        for (size_t column = 0; column < columns; ++column) {
-            const QTextTableCell cell = table->cellAt(int(row), int(column));
-            if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
-                continue;
-            const size_t last = std::min(columns, column + size_t(cell.columnSpan())) - 1;
-            const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
-                                - geometry.columnLefts[column] - 2 * geometry.padding;
-            const QPointF content = origin
-                                    + QPointF(geometry.columnLefts[column], geometry.rowTops[row])
-                                    + QPointF(geometry.padding, geometry.padding);
-            const qreal height = layOutFlow(cell.begin(), content, width, nullptr);
-            geometry.rowHeights[row]
-                = qMax(geometry.rowHeights[row], roundedUp(height + 2 * geometry.padding));
-        }
+        geometry.rowHeights[row] = layOutRow(geometry, row);
     }
     geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
@@ -267,6 +259,29 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
         extents->add(geometry.minimumWidth, geometry.maximumWidth);
     }
     return *m_tables.insert(frame, geometry);
+}
+
+// Lays out the cells that start in the row, where the row is now, and gives the row's height.
+qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
+{
+    QTextTable *table = geometry.table;
+    const size_t columns = geometry.columnLefts.size();
+    const QPointF at = geometry.origin + QPointF(0, geometry.rowTops[row]);
+    geometry.rowPlacedAt[row] = at;
+    qreal height = 0;
+    for (size_t column = 0; column < columns; ++column) {
+        const QTextTableCell cell = table->cellAt(int(row), int(column));
+        if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
+            continue;
+        const size_t last = std::min(columns, column + size_t(cell.columnSpan())) - 1;
+        const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
+                            - geometry.columnLefts[column] - 2 * geometry.padding;
+        const QPointF content
+            = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
+        const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
+        height = qMax(height, roundedUp(contents + 2 * geometry.padding));
+    }
+    return height;
 }
 
 // Lays a table of the document's own flow out at its place, and keeps its height on its first
@@ -298,41 +313,127 @@ void DocumentLayout::layOutOuterTable(QTextFrame *table) const
         heightsChanged(origin.y());
 }
 
-// The table laid out, at the top of its first paragraph now.
+// An edit within rows of a table whose columns take no width from their contents lays out those
+// rows and moves the rows below by what their height changed; any other edit, or one that adds
+// or removes rows or columns, lays the table out whole.
+void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
+{
+    auto *table = qobject_cast<QTextTable *>(frame);
+    const auto found = m_tables.find(frame);
+    const QTextBlock first = document()->findBlock(frame->firstPosition());
+    const bool rowsAlone
+        = table && found != m_tables.end() && found->table == table && found->rowsApart
+          && first.userState() >= 0 && found->rowTops.size() == table->rows()
+          && found->columnLefts.size() == size_t(table->columns())
+          && found->available == lineWidthLimit() && found->format == table->format();
+    const auto cellAt = [&](int position) {
+        return table->cellAt(std::clamp(position, frame->firstPosition(), frame->lastPosition()));
+    };
+    const QTextTableCell top = rowsAlone ? cellAt(from) : QTextTableCell();
+    const QTextTableCell bottom = rowsAlone ? cellAt(to) : QTextTableCell();
+    if (!top.isValid() || !bottom.isValid()) {
+        layOutOuterTable(frame);
+        return;
+    }
+    // Taken out, as the tables in the cells are laid out into the same hash.
+    TableGeometry geometry = std::move(*found);
+    geometry.table = table;
+    geometry.origin = QPointF(document()->documentMargin(), this->top(first));
+    qreal grown = 0;
+    for (qsizetype row = top.row(); row <= bottom.row(); ++row) {
+        geometry.rowTops[row] += grown;
+        const qreal height = layOutRow(geometry, row);
+        grown += height - geometry.rowHeights[row];
+        geometry.rowHeights[row] = height;
+    }
+    if (grown != 0) {
+        for (qsizetype row = bottom.row() + 1; row < geometry.rowTops.size(); ++row)
+            geometry.rowTops[row] += grown;
+        geometry.size.rheight() += grown;
+    }
+    const qreal tableTop = geometry.origin.y();
+    const int height = units(geometry.size.height());
+    m_tables.insert(frame, std::move(geometry));
+    // Paragraphs the edit made in the cells take no room of their own, as the others.
+    for (QTextBlock block = document()->findBlock(top.firstPosition());
+         block.isValid() && block.position() <= bottom.lastPosition();
+         block = block.next()) {
+        if (block != first && block.userState() != 0) {
+            block.setUserState(0);
+            refreshExtent(block);
+        }
+    }
+    if (first.userState() != height) {
+        QTextBlock(first).setUserState(height);
+        refreshExtent(first);
+        heightsChanged(tableTop);
+    }
+}
+
+// The table laid out, at the top of its first paragraph now; its rows follow when they are
+// placed.
 const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
 {
     const QTextBlock first = document()->findBlock(table->firstPosition());
-    auto found = m_tables.constFind(table);
-    if (found == m_tables.constEnd() || !found->table || first.userState() < 0
+    auto found = m_tables.find(table);
+    if (found == m_tables.end() || !found->table || first.userState() < 0
         || first.layout()->lineCount() == 0) {
         layOutOuterTable(table);
-        found = m_tables.constFind(table);
+        found = m_tables.find(table);
     }
-    const QPointF origin(document()->documentMargin(), top(first));
-    if (found->origin != origin) {
-        moveTable(table, origin - found->origin);
-        found = m_tables.constFind(table);
-    }
+    found->origin = QPointF(document()->documentMargin(), top(first));
     return *found;
 }
 
-// Moves a table laid out, with the paragraphs and tables in it.
-void DocumentLayout::moveTable(QTextFrame *frame, const QPointF &offset) const
+// Puts the row's paragraphs, and the tables in its cells, where the row is now.
+void DocumentLayout::placeRow(QTextFrame *frame, qsizetype row) const
 {
-    QTextDocument *doc = document();
-    for (QTextBlock block = doc->findBlock(frame->firstPosition());
-         block.isValid() && block.position() <= frame->lastPosition();
+    const auto found = m_tables.find(frame);
+    if (found == m_tables.end() || !found->table || row < 0 || row >= found->rowPlacedAt.size())
+        return;
+    const QPointF at = found->origin + QPointF(0, found->rowTops[row]);
+    const QPointF offset = at - found->rowPlacedAt[row];
+    if (offset.isNull())
+        return;
+    found->rowPlacedAt[row] = at;
+    QTextTable *table = found->table;
+    const int start = table->cellAt(int(row), 0).firstPosition();
+    const int end = table->cellAt(int(row), table->columns() - 1).lastPosition();
+    QTextFrame *shifted = nullptr;
+    for (QTextBlock block = document()->findBlock(start);
+         block.isValid() && block.position() <= end;
          block = block.next()) {
         QTextLayout *layout = block.layout();
         layout->setPosition(layout->position() + offset);
+        QTextFrame *inner = frameOf(block);
+        while (inner && inner != frame && inner->parentFrame() != frame)
+            inner = inner->parentFrame();
+        if (inner && inner != frame && inner != shifted) {
+            shiftTable(inner, offset);
+            shifted = inner;
+        }
     }
-    const auto move = [&](const auto &self, QTextFrame *table) -> void {
-        if (auto found = m_tables.find(table); found != m_tables.end())
-            found->origin += offset;
-        for (QTextFrame *child : table->childFrames())
-            self(self, child);
-    };
-    move(move, frame);
+}
+
+void DocumentLayout::placeRowAt(QTextFrame *frame, int position) const
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        if (const QTextTableCell cell = table->cellAt(position); cell.isValid())
+            placeRow(frame, cell.row());
+    }
+}
+
+// Moves a table in a cell with the row that holds it, and the tables in it; the row moves their
+// paragraphs.
+void DocumentLayout::shiftTable(QTextFrame *frame, const QPointF &offset) const
+{
+    if (auto found = m_tables.find(frame); found != m_tables.end()) {
+        found->origin += offset;
+        for (QPointF &at : found->rowPlacedAt)
+            at += offset;
+    }
+    for (QTextFrame *child : frame->childFrames())
+        shiftTable(child, offset);
 }
 
 // An empty paragraph just after a table stands beside its last row, as on Qt's layout.
@@ -410,13 +511,14 @@ DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
         *position = frame->lastPosition() + 1;
         return Hit::After;
     }
+    const auto row = qsizetype(indexAt(geometry.rowTops, relative.y()));
     const QTextTableCell cell
-        = geometry.table->cellAt(int(indexAt(geometry.rowTops, relative.y())),
-                                 int(indexAt(geometry.columnLefts, relative.x())));
+        = geometry.table->cellAt(int(row), int(indexAt(geometry.columnLefts, relative.x())));
     if (!cell.isValid()) {
         *position = frame->firstPosition() - 1;
         return Hit::Before;
     }
+    placeRow(frame, row);
     *position = cell.firstPosition();
     const Hit hit = hitFlow(cell.begin(), Hit::Inside, point, position, accuracy);
     if (hit == Hit::Exact)
@@ -485,10 +587,19 @@ void DocumentLayout::drawTable(QPainter *painter,
                                QTextFrame *frame,
                                const QRectF &clip) const
 {
+    const auto found = m_tables.constFind(frame);
+    if (found == m_tables.constEnd() || !found->table)
+        return;
+    // Only the rows in the clip are put in place and drawn.
+    const auto firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
+    qsizetype endRow = firstRow;
+    while (endRow < found->rowTops.size()
+           && found->origin.y() + found->rowTops[endRow] <= clip.bottom())
+        ++endRow;
+    for (qsizetype row = firstRow; row < endRow; ++row)
+        placeRow(frame, row);
     const TableGeometry geometry = m_tables.value(frame);
     QTextTable *table = geometry.table;
-    if (!table)
-        return;
     struct CellRange
     {
         int firstRow = -1;
@@ -508,7 +619,7 @@ void DocumentLayout::drawTable(QPainter *painter,
             cursor.selectedTableCells(
                 &range.firstRow, &range.rows, &range.firstColumn, &range.columns);
     }
-    for (int row = 0; row < table->rows(); ++row) {
+    for (int row = int(firstRow); row < int(endRow); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
             if (cell.row() != row || cell.column() != column)

@@ -132,7 +132,7 @@ bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
             continue;
         while (frame->parentFrame() != root)
             frame = frame->parentFrame();
-        if (frame != checked && !placeableFrame(frame))
+        if (frame != checked && !placeableRange(frame, from, to))
             return true;
         checked = frame;
         block = doc->findBlock(frame->lastPosition());

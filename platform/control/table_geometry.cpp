@@ -66,10 +66,10 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
     const auto column = size_t(cell.column());
     const auto row = size_t(cell.row());
     const size_t lastColumn = std::min(columnLefts.size(), column + size_t(cell.columnSpan())) - 1;
-    const size_t lastRow = std::min(rowTops.size(), row + size_t(cell.rowSpan())) - 1;
-    return QRectF(QPointF(columnLefts[column], rowTops[row]),
+    const size_t lastRow = std::min(size_t(rowTops.size()), row + size_t(cell.rowSpan())) - 1;
+    return QRectF(QPointF(columnLefts[column], rowTops[qsizetype(row)]),
                   QPointF(columnLefts[lastColumn] + columnWidths[lastColumn],
-                          rowTops[lastRow] + rowHeights[lastRow]));
+                          rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
 QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
@@ -78,6 +78,11 @@ QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 }
 
 bool placeableFrame(QTextFrame *frame)
+{
+    return placeableRange(frame, frame->firstPosition(), frame->lastPosition());
+}
+
+bool placeableRange(QTextFrame *frame, int from, int to)
 {
     auto *table = qobject_cast<QTextTable *>(frame);
     if (!table)
@@ -94,14 +99,22 @@ bool placeableFrame(QTextFrame *frame)
         || format.headerRowCount() > 0) {
         return false;
     }
-    for (int row = 0; row < table->rows(); ++row) {
+    const auto rowAt = [&](int position, int otherwise) {
+        const QTextTableCell cell
+            = table->cellAt(std::clamp(position, frame->firstPosition(), frame->lastPosition()));
+        return cell.isValid() ? cell.row() : otherwise;
+    };
+    const int lastRow = rowAt(to, table->rows() - 1);
+    for (int row = rowAt(from, 0); row <= lastRow; ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             if (!placeableCell(table->cellAt(row, column)))
                 return false;
         }
     }
     const QList<QTextFrame *> children = table->childFrames();
-    return std::all_of(children.begin(), children.end(), placeableFrame);
+    return std::all_of(children.begin(), children.end(), [&](QTextFrame *child) {
+        return child->lastPosition() < from || child->firstPosition() > to || placeableFrame(child);
+    });
 }
 
 ColumnWidths columnWidths(const QList<QTextLength> &constraints,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -11,7 +12,7 @@ namespace platform {
 
 // Where one table's cells lie, as Qt's own layout places them. Cell boxes hold the padding; the
 // borders and the spacing lie between them. Positions are relative to the table's top-left
-// corner, which is at `origin` in the document as its paragraphs are placed now.
+// corner, which is at `origin` in the document.
 struct TableGeometry
 {
     QPointer<QTextTable> table;
@@ -19,8 +20,18 @@ struct TableGeometry
     QSizeF size;
     std::vector<qreal> columnLefts;
     std::vector<qreal> columnWidths;
-    std::vector<qreal> rowTops;
-    std::vector<qreal> rowHeights;
+    // Shared on copy: a table of a hundred thousand rows is copied for each paint.
+    QList<qreal> rowTops;
+    QList<qreal> rowHeights;
+    // Where each row's paragraphs were put in the document. A row that an edit above it or the
+    // table's moving has left elsewhere is put in place only when it is drawn, hit or asked for,
+    // so that an edit in a long table costs its own row.
+    QList<QPointF> rowPlacedAt;
+    // What the layout depends on besides the cells' contents. Where columns take no width from
+    // their contents, an edit within rows lays out those rows only.
+    QTextTableFormat format;
+    qreal available = 0;
+    bool rowsApart = false;
     // The width of the border around the table, of the one around each cell (none where borders
     // collapse into a grid) and of the grid's lines.
     qreal border = 0;
@@ -39,6 +50,9 @@ struct TableGeometry
 // Whether the control's layout places the frame as Qt's would: a table in the flow, with the
 // properties whose geometry and painting it mirrors.
 bool placeableFrame(QTextFrame *frame);
+// The same for what an edit from `from` to `to` can have changed in a frame that was placeable:
+// the frame's own format, the rows that hold those positions, and the tables in that range.
+bool placeableRange(QTextFrame *frame, int from, int to);
 
 // What one cell's contents need across: the widest word and the widest line unwrapped (negative
 // when nothing bounds it, as for an empty cell), padding included.

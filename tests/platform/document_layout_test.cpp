@@ -387,23 +387,35 @@ private Q_SLOTS:
     void randomEditsKeepTheGeometryOfQtsLayout_data()
     {
         QTest::addColumn<int>("seed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("lastRow");
         for (const int seed : {1, 2, 3, 4, 5})
-            QTest::addRow("seed %d", seed) << seed;
+            QTest::addRow("columns as wide as their cells, seed %d", seed) << seed << "<td>"
+                                                                           << "";
+        // As in RTF: an edit lays out the rows it touches and moves the others when shown.
+        const QString lastRow = "<tr><td width=90>five</td><td width=90>six</td><td "
+                                "width=90>seven</td></tr>";
+        for (const int seed : {6, 7, 8})
+            QTest::addRow("columns of fixed width, seed %d", seed)
+                << seed << "<td width=90>" << lastRow;
     }
 
     // Typing, deleting, new paragraphs, rows and columns at random places, tables and nested
-    // tables included: after each edit, block rects, document size and hits agree with a fresh
-    // layout by Qt's (its own incremental one misplaces the cells of inserted rows).
+    // tables included: after each edit, painting, hits, block rects and document size agree with
+    // a fresh layout by Qt's (its own incremental one misplaces the cells of inserted rows).
     void randomEditsKeepTheGeometryOfQtsLayout()
     {
         QFETCH(int, seed);
+        QFETCH(QString, cell);
+        QFETCH(QString, lastRow);
         const QString grid
             = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
         const QString words = QString("The quick brown fox jumps over the lazy dog. ").repeated(2);
-        LayoutPair pair("<p>" + words + "</p>" + grid + "><tr><td>one</td><td>two</td><td>x" + grid
-                        + "><tr><td>in</td><td>ner</td></tr></table></td></tr><tr><td>three</td>"
-                          "<td>four</td><td></td></tr></table><p>"
-                        + words + "</p>" + grid + "><tr><td>a</td></tr></table><p>end</p>");
+        LayoutPair pair(
+            "<p>" + words + "</p>" + grid + "><tr>" + cell + "one</td>" + cell + "two</td>" + cell
+            + "x" + grid + "><tr><td>in</td><td>ner</td></tr></table></td></tr><tr>" + cell
+            + "three</td>" + cell + "four</td>" + cell + "</td></tr>" + lastRow + "</table><p>"
+            + words + "</p>" + grid + "><tr>" + cell + "a</td></tr></table><p>end</p>");
         QRandomGenerator random{quint32(seed)};
         QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
         QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
@@ -433,16 +445,13 @@ private Q_SLOTS:
                 }
             }
             pair.qt.markContentsDirty(0, pair.qt.characterCount());
-            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
-                 a = a.next(), b = b.next()) {
-                QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
-                         qPrintable(QString("step %1, block %2: %3, Qt %4")
-                                        .arg(step)
-                                        .arg(a.blockNumber())
-                                        .arg(describe(ours->blockBoundingRect(b)),
-                                             describe(qt->blockBoundingRect(a)))));
+            // Drawn and hit before any paragraph is asked for, so that rows an edit moved are
+            // put in place by these alone.
+            if (step % 20 == 0) {
+                const QSize size = qt->documentSize().toSize() + QSize(20, 20);
+                QCOMPARE(paintedWithSelection(pair.ours, QTextCursor(&pair.ours), size),
+                         paintedWithSelection(pair.qt, QTextCursor(&pair.qt), size));
             }
-            QCOMPARE(ours->documentSize(), qt->documentSize());
             for (int k = 0; k < 30; ++k) {
                 const QPointF point(random.bounded(int(Width) + 20) - 10,
                                     random.bounded(int(qt->documentSize().height()) + 20) - 10);
@@ -455,6 +464,16 @@ private Q_SLOTS:
                                         .arg(ours->hitTest(point, Qt::FuzzyHit))
                                         .arg(expected)));
             }
+            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+                 a = a.next(), b = b.next()) {
+                QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
+                         qPrintable(QString("step %1, block %2: %3, Qt %4")
+                                        .arg(step)
+                                        .arg(a.blockNumber())
+                                        .arg(describe(ours->blockBoundingRect(b)),
+                                             describe(qt->blockBoundingRect(a)))));
+            }
+            QCOMPARE(ours->documentSize(), qt->documentSize());
         }
     }
 
@@ -534,12 +553,13 @@ private Q_SLOTS:
             return qobject_cast<DocumentLayout *>(box.document()->documentLayout()) != nullptr;
         };
         QVERIFY(ownLayout());
-        QTextTable *table = box.textCursor().insertTable(2, 3);
+        QTextTable *table = box.textCursor().insertTable(3, 3);
         QTest::qWait(0);
         QVERIFY(ownLayout());
-        table->mergeCells(0, 0, 2, 1);
-        box.textCursor().insertText("x");
+        // Away from the caret: the merge alone takes the document to Qt's layout.
+        table->mergeCells(1, 1, 2, 1);
         QTRY_VERIFY(!ownLayout());
+        box.textCursor().insertText("x");
         const QTextBlock cell = box.document()->findBlock(box.textCursor().position());
         QVERIFY(box.document()->documentLayout()->blockBoundingRect(cell).width() > 0);
         box.setText("after");
