@@ -64,6 +64,14 @@ void BM_RtfLoad(benchmark::State &state)
 }
 BENCHMARK(BM_RtfLoad)->Apply(bench::documentSizes);
 
+// The same characters in one table, a row for each paragraph.
+void BM_RtfLoadLargeTable(benchmark::State &state)
+{
+    const Corpus &files = bench::documentFiles(state.range(0) * MB, bench::Tables::OneLarge);
+    load(state, files.rtfPath, files.rtf.size());
+}
+BENCHMARK(BM_RtfLoadLargeTable)->Apply(bench::documentSizes);
+
 // The same characters loaded from a plain-text file: what the RTF load is measured against.
 void BM_PlainTextLoad(benchmark::State &state)
 {
