@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimerEvent>
 
 #include <cmath>
@@ -662,9 +663,24 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         refreshExtent(block.next());
     if (estimated)
         measureLater(first.position());
-    const qreal changedTop = top(first) - gapAbove(first, first.blockFormat());
-    Q_EMIT update(QRectF(0, changedTop, Unbounded, Unbounded));
+    Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
     reportSize();
+}
+
+// Where an edit that starts in the block shows: a paragraph in a table is at the top of its row,
+// not where the block map puts it, after the table.
+qreal DocumentLayout::changedTop(const QTextBlock &first) const
+{
+    if (QTextFrame *frame = outerTable(first)) {
+        const qreal tableTop = top(document()->findBlock(frame->firstPosition()));
+        auto *table = qobject_cast<QTextTable *>(frame);
+        const QTextTableCell cell = table ? table->cellAt(first.position()) : QTextTableCell();
+        const auto found = m_tables.constFind(frame);
+        if (found == m_tables.constEnd() || !cell.isValid() || cell.row() >= found->rowTops.size())
+            return tableTop;
+        return tableTop + found->rowTops[cell.row()];
+    }
+    return top(first) - gapAbove(first, first.blockFormat());
 }
 
 void DocumentLayout::reportHeights() const

@@ -98,6 +98,7 @@ private:
                       const PaintContext &context,
                       const QTextBlock &block,
                       const QTextCharFormat *selected) const;
+    qreal changedTop(const QTextBlock &first) const;
     void heightsChanged(qreal fromY) const;
     void reportHeights() const;
 

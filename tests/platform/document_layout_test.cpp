@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -541,6 +542,26 @@ private Q_SLOTS:
         QTextFrame *tableOurs = pair.ours.rootFrame()->childFrames().front();
         QVERIFY(near(ours->frameBoundingRect(tableOurs), qt->frameBoundingRect(tableQt)));
         QCOMPARE(ours->documentSize(), qt->documentSize());
+    }
+
+    // An edit in a cell repaints from the top of its row, though the block map counts the cell's
+    // paragraphs after the table.
+    void editsInCellsRepaintTheirRow()
+    {
+        LayoutPair pair("<table border=1><tr><td width=90>one</td></tr><tr><td width=90>two</td>"
+                        "</tr><tr><td width=90>three</td></tr></table><p>after</p>");
+        auto *table = qobject_cast<QTextTable *>(pair.ours.rootFrame()->childFrames().front());
+        QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
+        const QRectF shown
+            = ours->blockBoundingRect(pair.ours.findBlock(table->cellAt(1, 0).firstPosition()));
+        QSignalSpy updates(ours, &QAbstractTextDocumentLayout::update);
+        table->cellAt(1, 0).firstCursorPosition().insertText("x");
+        QVERIFY(!updates.isEmpty());
+        const QRectF repainted = updates.last().at(0).toRectF();
+        QVERIFY2(repainted.top() <= shown.top(),
+                 qPrintable(QString("repainted from %1, the cell at %2")
+                                .arg(repainted.top())
+                                .arg(shown.top())));
     }
 
     // Tables whose properties the control's layout mirrors stay on it; a document holding one it
