@@ -25,12 +25,7 @@ namespace {
 // estimated and measured at idle time.
 constexpr int BlocksLaidOutAtOnce = 64;
 constexpr int CharactersLaidOutAtOnce = 32 * 1024;
-// Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
-constexpr qint64 MeasureStepMs = 4;
 constexpr qreal Unbounded = 1e9;
-// Taller than any screen: what is measured above a paragraph reached far from what is measured,
-// so that a view put around it keeps it in sight once the paragraphs in view are drawn.
-constexpr qreal ScreenHeight = 4096;
 
 Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
 {
@@ -711,13 +706,14 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
         clock.start();
         QTextBlock block = document()->findBlock(m_measureFrom);
         for (; block.isValid() && clock.elapsed() < MeasureStepMs; block = block.next()) {
-            if (block.userState() >= 0 || !block.isVisible())
-                continue;
             if (QTextFrame *table = outerTable(block)) {
-                layOutOuterTable(table);
+                if (!measureTableAtIdle(table, clock))
+                    break;
                 block = document()->findBlock(table->lastPosition());
                 continue;
             }
+            if (block.userState() >= 0 || !block.isVisible())
+                continue;
             measureOutOfView(block);
         }
         if (block.isValid()) {

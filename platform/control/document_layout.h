@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QTextFrame>
 
+class QElapsedTimer;
 class QTextBlockFormat;
 class QTextLayout;
 class QTextCharFormat;
@@ -76,6 +77,12 @@ private:
     // Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
     // fonts and twips give, and room for 268 million pixels of document.
     static constexpr int Units = 16;
+    // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
+    static constexpr qint64 MeasureStepMs = 4;
+    // Taller than any screen: what is measured above a paragraph reached far from what is
+    // measured, so that a view put around it keeps it in sight once the paragraphs in view are
+    // drawn; and as far as a long table is laid out at once.
+    static constexpr qreal ScreenHeight = 4096;
     static int units(qreal pixels);
 
     qreal scale() const;
@@ -112,6 +119,11 @@ private:
     const TableGeometry &
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
     qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
+    qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
+    void layOutRows(TableGeometry &geometry, qsizetype first, qsizetype last) const;
+    void keepTableHeight(QTextFrame *table, qreal changedFrom) const;
+    void measureRows(QTextFrame *table, qsizetype lastRow) const;
+    bool measureTableAtIdle(QTextFrame *table, const QElapsedTimer &clock) const;
     void layOutOuterTable(QTextFrame *table) const;
     void layOutTableEdit(QTextFrame *table, int from, int to) const;
     const TableGeometry &placeTable(QTextFrame *table) const;

@@ -1,5 +1,6 @@
 #include "platform/control/document_layout.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -17,6 +18,8 @@ namespace {
 // Cells are laid out this wide first to find how wide their contents are, as on Qt's layout
 // (its largest fixed-point width).
 constexpr qreal ExtentsWidth = qreal(std::numeric_limits<int>::max() / 256) / 64;
+// Rows measured at idle time between two looks at the clock.
+constexpr qsizetype RowsMeasuredAtOnce = 16;
 
 qreal roundedUp(qreal value)
 {
@@ -234,14 +237,25 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     geometry.rowTops.fill(edge, qsizetype(rows));
     geometry.rowHeights.fill(0, qsizetype(rows));
     geometry.rowPlacedAt.resize(qsizetype(rows));
+    // A table of the document's own flow whose rows stand apart is laid out as far as a few
+    // screens go; the rows below keep an estimate until they are shown or measured at idle time.
+    const bool inParts
+        = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
     for (qsizetype row = 0; row < qsizetype(rows); ++row) {
         if (row > 0)
             geometry.rowTops[row]
                 = geometry.rowTops[row - 1] + geometry.rowHeights[row - 1] + between;
-        geometry.rowHeights[row] = layOutRow(geometry, row);
+        if (inParts && geometry.rowTops[row] > 2 * ScreenHeight) {
+            geometry.rowHeights[row] = estimatedRowHeight(geometry, row);
+        } else {
+            geometry.rowHeights[row] = layOutRow(geometry, row);
+            geometry.rowsMeasured = row + 1;
+        }
     }
     geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
+    if (geometry.rowsMeasured < qsizetype(rows))
+        measureLater(frame->firstPosition());
 
     if (extents) {
         // What the columns' cells need, counted as Qt's layout counts them: without the last
@@ -282,6 +296,95 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         height = qMax(height, roundedUp(contents + 2 * geometry.padding));
     }
     return height;
+}
+
+// A row not laid out yet: its cells' text in average characters over their width, in lines of the
+// document's font.
+qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const
+{
+    QTextTable *table = geometry.table;
+    const qreal charactersPerPixel = m_estimatedLineLength / qMax(1.0, lineWidthLimit());
+    qreal lines = 1;
+    for (size_t column = 0; column < geometry.columnLefts.size(); ++column) {
+        const QTextTableCell cell = table->cellAt(int(row), int(column));
+        if (!cell.isValid() || size_t(cell.column()) != column)
+            continue;
+        const size_t last
+            = std::min(geometry.columnLefts.size(), column + size_t(cell.columnSpan())) - 1;
+        const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
+                            - geometry.columnLefts[column] - 2 * geometry.padding;
+        const qreal perLine = qMax(1.0, width * charactersPerPixel);
+        lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
+    }
+    return roundedUp(lines * m_estimatedLineHeight + 2 * geometry.padding);
+}
+
+// Lays out rows first to last where the rows above them end, and moves the rows below by what
+// their height changed.
+void DocumentLayout::layOutRows(TableGeometry &geometry, qsizetype first, qsizetype last) const
+{
+    qreal grown = 0;
+    for (qsizetype row = first; row <= last; ++row) {
+        geometry.rowTops[row] += grown;
+        const qreal height = layOutRow(geometry, row);
+        grown += height - geometry.rowHeights[row];
+        geometry.rowHeights[row] = height;
+    }
+    geometry.rowsMeasured = qMax(geometry.rowsMeasured, last + 1);
+    if (grown == 0)
+        return;
+    for (qsizetype row = last + 1; row < geometry.rowTops.size(); ++row)
+        geometry.rowTops[row] += grown;
+    geometry.size.rheight() += grown;
+}
+
+// Keeps a table of the document's own flow as tall as its geometry in the block map, on its first
+// paragraph.
+void DocumentLayout::keepTableHeight(QTextFrame *frame, qreal changedFrom) const
+{
+    const auto found = m_tables.constFind(frame);
+    if (found == m_tables.constEnd())
+        return;
+    QTextBlock first = document()->findBlock(frame->firstPosition());
+    const int height = units(found->size.height());
+    if (first.userState() == height)
+        return;
+    first.setUserState(height);
+    refreshExtent(first);
+    heightsChanged(changedFrom);
+}
+
+// Lays out the rows down to lastRow that only have an estimate. Rows are laid out in order, so
+// that measuring never moves a row that is shown: every row above it is measured already.
+void DocumentLayout::measureRows(QTextFrame *frame, qsizetype lastRow) const
+{
+    const auto found = m_tables.find(frame);
+    if (found == m_tables.end() || !found->table || lastRow < found->rowsMeasured)
+        return;
+    // Taken out, as the tables in the cells are laid out into the same hash.
+    TableGeometry geometry = std::move(*found);
+    geometry.origin
+        = QPointF(document()->documentMargin(), top(document()->findBlock(frame->firstPosition())));
+    const qsizetype first = geometry.rowsMeasured;
+    const qreal changedFrom = geometry.origin.y() + geometry.rowTops[first];
+    layOutRows(geometry, first, qMin(lastRow, geometry.rowTops.size() - 1));
+    m_tables.insert(frame, std::move(geometry));
+    keepTableHeight(frame, changedFrom);
+}
+
+// Measures rows of the table until the step's time is up; true once it has none left.
+bool DocumentLayout::measureTableAtIdle(QTextFrame *table, const QElapsedTimer &clock) const
+{
+    if (document()->findBlock(table->firstPosition()).userState() < 0)
+        layOutOuterTable(table);
+    for (auto found = m_tables.constFind(table); found != m_tables.constEnd() && found->table
+                                                 && found->rowsMeasured < found->rowTops.size();
+         found = m_tables.constFind(table)) {
+        if (clock.elapsed() >= MeasureStepMs)
+            return false;
+        measureRows(table, found->rowsMeasured + RowsMeasuredAtOnce - 1);
+    }
+    return true;
 }
 
 // Lays a table of the document's own flow out at its place, and keeps its height on its first
@@ -339,20 +442,9 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
     TableGeometry geometry = std::move(*found);
     geometry.table = table;
     geometry.origin = QPointF(document()->documentMargin(), this->top(first));
-    qreal grown = 0;
-    for (qsizetype row = top.row(); row <= bottom.row(); ++row) {
-        geometry.rowTops[row] += grown;
-        const qreal height = layOutRow(geometry, row);
-        grown += height - geometry.rowHeights[row];
-        geometry.rowHeights[row] = height;
-    }
-    if (grown != 0) {
-        for (qsizetype row = bottom.row() + 1; row < geometry.rowTops.size(); ++row)
-            geometry.rowTops[row] += grown;
-        geometry.size.rheight() += grown;
-    }
-    const qreal tableTop = geometry.origin.y();
-    const int height = units(geometry.size.height());
+    const qsizetype firstRow = qMin(qsizetype(top.row()), geometry.rowsMeasured);
+    const qreal changedFrom = geometry.origin.y() + geometry.rowTops[firstRow];
+    layOutRows(geometry, firstRow, bottom.row());
     m_tables.insert(frame, std::move(geometry));
     // Paragraphs the edit made in the cells take no room of their own, as the others.
     for (QTextBlock block = document()->findBlock(top.firstPosition());
@@ -363,11 +455,7 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
             refreshExtent(block);
         }
     }
-    if (first.userState() != height) {
-        QTextBlock(first).setUserState(height);
-        refreshExtent(first);
-        heightsChanged(tableTop);
-    }
+    keepTableHeight(frame, changedFrom);
 }
 
 // The table laid out, at the top of its first paragraph now; its rows follow when they are
@@ -388,9 +476,13 @@ const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
 // Puts the row's paragraphs, and the tables in its cells, where the row is now.
 void DocumentLayout::placeRow(QTextFrame *frame, qsizetype row) const
 {
-    const auto found = m_tables.find(frame);
+    auto found = m_tables.find(frame);
     if (found == m_tables.end() || !found->table || row < 0 || row >= found->rowPlacedAt.size())
         return;
+    if (row >= found->rowsMeasured) {
+        measureRows(frame, row);
+        found = m_tables.find(frame);
+    }
     const QPointF at = found->origin + QPointF(0, found->rowTops[row]);
     const QPointF offset = at - found->rowPlacedAt[row];
     if (offset.isNull())
@@ -496,7 +588,15 @@ DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
                                              int *position,
                                              Qt::HitTestAccuracy accuracy) const
 {
-    const auto found = m_tables.constFind(frame);
+    auto found = m_tables.constFind(frame);
+    while (found != m_tables.constEnd() && found->table
+           && found->rowsMeasured < found->rowTops.size()) {
+        const auto row = qsizetype(indexAt(found->rowTops, point.y() - found->origin.y()));
+        if (row < found->rowsMeasured)
+            break;
+        measureRows(frame, row);
+        found = m_tables.constFind(frame);
+    }
     if (found == m_tables.constEnd() || !found->table) {
         *position = frame->firstPosition() - 1;
         return Hit::Before;
@@ -587,15 +687,23 @@ void DocumentLayout::drawTable(QPainter *painter,
                                QTextFrame *frame,
                                const QRectF &clip) const
 {
-    const auto found = m_tables.constFind(frame);
-    if (found == m_tables.constEnd() || !found->table)
-        return;
-    // Only the rows in the clip are put in place and drawn.
-    const auto firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
-    qsizetype endRow = firstRow;
-    while (endRow < found->rowTops.size()
-           && found->origin.y() + found->rowTops[endRow] <= clip.bottom())
-        ++endRow;
+    // Only the rows in the clip are measured, put in place and drawn; measuring them can bring
+    // more rows into it.
+    qsizetype firstRow = 0;
+    qsizetype endRow = 0;
+    for (;;) {
+        const auto found = m_tables.constFind(frame);
+        if (found == m_tables.constEnd() || !found->table)
+            return;
+        firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
+        endRow = firstRow;
+        while (endRow < found->rowTops.size()
+               && found->origin.y() + found->rowTops[endRow] <= clip.bottom())
+            ++endRow;
+        if (endRow <= found->rowsMeasured)
+            break;
+        measureRows(frame, endRow - 1);
+    }
     for (qsizetype row = firstRow; row < endRow; ++row)
         placeRow(frame, row);
     const TableGeometry geometry = m_tables.value(frame);

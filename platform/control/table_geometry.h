@@ -27,6 +27,8 @@ struct TableGeometry
     // table's moving has left elsewhere is put in place only when it is drawn, hit or asked for,
     // so that an edit in a long table costs its own row.
     QList<QPointF> rowPlacedAt;
+    // The rows laid out, from the first; the heights of the others are estimates.
+    qsizetype rowsMeasured = 0;
     // What the layout depends on besides the cells' contents. Where columns take no width from
     // their contents, an edit within rows lays out those rows only.
     QTextTableFormat format;

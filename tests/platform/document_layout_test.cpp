@@ -41,22 +41,28 @@ QString describe(const QRectF &rect)
 }
 
 // The document as its layout paints it on white, with the selection highlighted and the caret
-// at its end.
-QImage paintedWithSelection(QTextDocument &document, const QTextCursor &selection, QSize size)
+// at its end: the part in `area`, or from the top left as large as `size`.
+QImage paintedWithSelection(QTextDocument &document, const QTextCursor &selection, QRect area)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(area.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.translate(-area.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     QTextCharFormat highlight;
     highlight.setBackground(Qt::darkBlue);
     highlight.setForeground(Qt::white);
     context.selections.append({selection, highlight});
     context.cursorPosition = selection.position();
-    context.clip = QRectF(QPointF(), size);
+    context.clip = area;
     document.documentLayout()->draw(&painter, context);
     painter.end();
     return image;
+}
+
+QImage paintedWithSelection(QTextDocument &document, const QTextCursor &selection, QSize size)
+{
+    return paintedWithSelection(document, selection, QRect(QPoint(), size));
 }
 
 // The control and a QTextEdit on Qt's own layout, alike but for the layout, filled and shown.
@@ -562,6 +568,69 @@ private Q_SLOTS:
                  qPrintable(QString("repainted from %1, the cell at %2")
                                 .arg(repainted.top())
                                 .arg(shown.top())));
+    }
+
+    void longTablesAreMeasuredInOrder_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a row far down asked for") << "asked for";
+        QTest::newRow("a row far down edited") << "edited";
+        QTest::newRow("the whole table drawn") << "drawn";
+    }
+
+    // A long table whose columns take no width from their contents is laid out a few screens
+    // deep, and its other rows measured in order later: a row far down that is asked for,
+    // edited or drawn first has every row above it measured, so that it is drawn, hit and placed
+    // as by Qt's layout, and so is the whole table once idle-time measuring is done.
+    void longTablesAreMeasuredInOrder()
+    {
+        QFETCH(QString, first);
+        const QString words = "The quick brown fox jumps over the lazy dog. ";
+        QString rows;
+        for (int row = 0; row < 120; ++row)
+            rows += QString("<tr><td width=90>%1</td><td width=120>%2</td></tr>")
+                        .arg(words.repeated(row % 5))
+                        .arg(row);
+        LayoutPair pair("<p>before</p><table border=1 cellpadding=2 cellspacing=0>" + rows
+                        + "</table><p>after</p>");
+        auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        QVERIFY(!ours->measuredAll());
+        const auto cellOf = [](QTextDocument &document) {
+            auto *table = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().front());
+            return table->cellAt(100, 1);
+        };
+        if (first == "drawn") {
+            const QRect whole(QPoint(), qt->documentSize().toSize());
+            QCOMPARE(paintedWithSelection(pair.ours, QTextCursor(&pair.ours), whole),
+                     paintedWithSelection(pair.qt, QTextCursor(&pair.qt), whole));
+        } else if (first == "edited") {
+            for (QTextDocument *document : {&pair.qt, &pair.ours})
+                cellOf(*document).firstCursorPosition().insertText(words.repeated(3));
+            pair.qt.markContentsDirty(0, pair.qt.characterCount());
+        }
+        const QRectF expected
+            = qt->blockBoundingRect(pair.qt.findBlock(cellOf(pair.qt).firstPosition()));
+        const QRectF placed
+            = ours->blockBoundingRect(pair.ours.findBlock(cellOf(pair.ours).firstPosition()));
+        QVERIFY2(near(placed, expected),
+                 qPrintable(describe(placed) + ", Qt " + describe(expected)));
+        const QRect around = expected.toAlignedRect().adjusted(-10, -100, 10, 100);
+        QCOMPARE(paintedWithSelection(pair.ours, QTextCursor(&pair.ours), around),
+                 paintedWithSelection(pair.qt, QTextCursor(&pair.qt), around));
+        QCOMPARE(ours->hitTest(expected.center(), Qt::FuzzyHit),
+                 qt->hitTest(expected.center(), Qt::FuzzyHit));
+
+        QTRY_VERIFY(ours->measuredAll());
+        QCOMPARE(ours->documentSize(), qt->documentSize());
+        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+             a = a.next(), b = b.next()) {
+            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
+                     qPrintable(QString("block %1: %2, Qt %3")
+                                    .arg(a.blockNumber())
+                                    .arg(describe(ours->blockBoundingRect(b)),
+                                         describe(qt->blockBoundingRect(a)))));
+        }
     }
 
     // Tables whose properties the control's layout mirrors stay on it; a document holding one it
