@@ -40,6 +40,21 @@ QString describe(const QRectF &rect)
         .arg(rect.height());
 }
 
+// The first paragraph that the control's layout places apart from Qt's, described; empty when
+// they agree on every one.
+QString misplacedBlock(QTextDocument &ours, QTextDocument &qt)
+{
+    for (QTextBlock a = qt.begin(), b = ours.begin(); a.isValid(); a = a.next(), b = b.next()) {
+        const QRectF expected = qt.documentLayout()->blockBoundingRect(a);
+        const QRectF placed = ours.documentLayout()->blockBoundingRect(b);
+        if (!near(placed, expected))
+            return QString("block %1: %2, Qt %3")
+                .arg(a.blockNumber())
+                .arg(describe(placed), describe(expected));
+    }
+    return {};
+}
+
 // The document as its layout paints it on white, with the selection highlighted and the caret
 // at its end: the part in `area`, or from the top left as large as `size`.
 QImage paintedWithSelection(QTextDocument &document, const QTextCursor &selection, QRect area)
@@ -471,15 +486,9 @@ private Q_SLOTS:
                                         .arg(ours->hitTest(point, Qt::FuzzyHit))
                                         .arg(expected)));
             }
-            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
-                 a = a.next(), b = b.next()) {
-                QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
-                         qPrintable(QString("step %1, block %2: %3, Qt %4")
-                                        .arg(step)
-                                        .arg(a.blockNumber())
-                                        .arg(describe(ours->blockBoundingRect(b)),
-                                             describe(qt->blockBoundingRect(a)))));
-            }
+            const QString misplaced = misplacedBlock(pair.ours, pair.qt);
+            QVERIFY2(misplaced.isEmpty(),
+                     qPrintable(QString("step %1, %2").arg(step).arg(misplaced)));
             QCOMPARE(ours->documentSize(), qt->documentSize());
         }
     }
@@ -536,14 +545,8 @@ private Q_SLOTS:
         }
         QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
         QAbstractTextDocumentLayout *ours = pair.ours.documentLayout();
-        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
-             a = a.next(), b = b.next()) {
-            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
-                     qPrintable(QString("block %1: %2, Qt %3")
-                                    .arg(a.blockNumber())
-                                    .arg(describe(ours->blockBoundingRect(b)),
-                                         describe(qt->blockBoundingRect(a)))));
-        }
+        const QString misplaced = misplacedBlock(pair.ours, pair.qt);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QTextFrame *tableQt = pair.qt.rootFrame()->childFrames().front();
         QTextFrame *tableOurs = pair.ours.rootFrame()->childFrames().front();
         QVERIFY(near(ours->frameBoundingRect(tableOurs), qt->frameBoundingRect(tableQt)));
@@ -623,14 +626,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY(ours->measuredAll());
         QCOMPARE(ours->documentSize(), qt->documentSize());
-        for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
-             a = a.next(), b = b.next()) {
-            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
-                     qPrintable(QString("block %1: %2, Qt %3")
-                                    .arg(a.blockNumber())
-                                    .arg(describe(ours->blockBoundingRect(b)),
-                                         describe(qt->blockBoundingRect(a)))));
-        }
+        const QString misplaced = misplacedBlock(pair.ours, pair.qt);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
 
     // Tables whose properties the control's layout mirrors stay on it; a document holding one it
@@ -685,14 +682,8 @@ private Q_SLOTS:
         reference->setDefaultTextOption(document.defaultTextOption());
         reference->setTextWidth(document.textWidth());
         QAbstractTextDocumentLayout *qt = reference->documentLayout();
-        for (QTextBlock a = reference->begin(), b = document.begin(); a.isValid();
-             a = a.next(), b = b.next()) {
-            QVERIFY2(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)),
-                     qPrintable(QString("block %1: %2, Qt %3")
-                                    .arg(a.blockNumber())
-                                    .arg(describe(ours->blockBoundingRect(b)),
-                                         describe(qt->blockBoundingRect(a)))));
-        }
+        const QString misplaced = misplacedBlock(document, *reference);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QCOMPARE(ours->documentSize(), qt->documentSize());
     }
 
