@@ -127,6 +127,7 @@ protected:
 private:
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
+    bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
     void mergeSelectionFormat(const QTextCharFormat &format);
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;

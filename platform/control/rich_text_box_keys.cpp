@@ -1,15 +1,23 @@
-// The keys whose edit turns a paragraph's direction.
+// The keys whose edit turns a paragraph's direction, and Enter in an empty paragraph.
 #include "platform/control/rich_text_box.h"
 
 #include "platform/control/paragraph_direction.h"
 
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace platform {
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (startsParagraphAfterEmptyOne(*event)) {
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
     if (!keyTurnsDirection(*event)) {
         QTextEdit::keyPressEvent(event);
         return;
@@ -20,6 +28,18 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
     cursor.beginEditBlock();
     QTextEdit::keyPressEvent(event);
     cursor.endEditBlock();
+}
+
+// Qt's text edit gives Enter in an empty paragraph with a format of its own (as every paragraph
+// read from RTF has) to clearing that format, so that Enter twice made one empty line and took the
+// alignment away. Here it starts a paragraph, as in any word processor; in an empty list item it
+// still ends the list.
+bool RichTextBox::startsParagraphAfterEmptyOne(const QKeyEvent &event) const
+{
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const QTextCursor cursor = textCursor();
+    return enter && !(event.modifiers() & ~Qt::KeypadModifier) && !isReadOnly()
+           && !cursor.hasSelection() && cursor.block().length() == 1 && !cursor.currentList();
 }
 
 // Only typing and deleting one character without a selection make an undo step that is no edit

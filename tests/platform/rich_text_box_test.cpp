@@ -254,6 +254,34 @@ private Q_SLOTS:
         QCOMPARE(box.SelBold(), std::optional<bool>(true));
     }
 
+    // Every paragraph read from RTF has a format of its own; Enter in an empty one still starts a
+    // paragraph, with the same alignment, and in an empty list item it still ends the list.
+    void enterInAnEmptyParagraphStartsAnother()
+    {
+        RichTextBox box;
+        box.setTextRTF("{\\rtf1\\qc Centred\\par}");
+        box.show();
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        box.setTextCursor(end);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClicks(&box, "x");
+        QCOMPARE(box.Text(), QString("Centred\n\n\nx"));
+        QCOMPARE(box.textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.Text(), QString("Centred\n\n\n"));
+
+        box.setText("");
+        box.textCursor().createList(QTextListFormat::ListDisc);
+        QVERIFY(box.textCursor().currentList());
+        QTest::keyClick(&box, Qt::Key_Return);
+        QVERIFY(!box.textCursor().currentList());
+        QCOMPARE(box.Text(), QString(""));
+    }
+
     void selChangeFollowsCaretAndSelection()
     {
         RichTextBox box;
