@@ -120,8 +120,7 @@ private:
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
     qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
     qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
-    void layOutRows(TableGeometry &geometry, qsizetype first, qsizetype last) const;
-    void keepTableHeight(QTextFrame *table, qreal changedFrom) const;
+    void layOutRows(QTextFrame *table, qsizetype first, qsizetype last) const;
     void measureRows(QTextFrame *table, qsizetype lastRow) const;
     bool measureTableAtIdle(QTextFrame *table, const QElapsedTimer &clock) const;
     void layOutOuterTable(QTextFrame *table) const;

@@ -287,9 +287,7 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
             continue;
-        const size_t last = std::min(columns, column + size_t(cell.columnSpan())) - 1;
-        const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
-                            - geometry.columnLefts[column] - 2 * geometry.padding;
+        const qreal width = geometry.contentWidth(column, cell.columnSpan());
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
@@ -309,20 +307,26 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const size_t last
-            = std::min(geometry.columnLefts.size(), column + size_t(cell.columnSpan())) - 1;
-        const qreal width = geometry.columnLefts[last] + geometry.columnWidths[last]
-                            - geometry.columnLefts[column] - 2 * geometry.padding;
+        const qreal width = geometry.contentWidth(column, cell.columnSpan());
         const qreal perLine = qMax(1.0, width * charactersPerPixel);
         lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
     }
     return roundedUp(lines * m_estimatedLineHeight + 2 * geometry.padding);
 }
 
-// Lays out rows first to last where the rows above them end, and moves the rows below by what
-// their height changed.
-void DocumentLayout::layOutRows(TableGeometry &geometry, qsizetype first, qsizetype last) const
+// Lays out rows first to last where the rows above them end, moves the rows below by what their
+// height changed, and keeps the table's height in the block map, on its first paragraph.
+void DocumentLayout::layOutRows(QTextFrame *frame, qsizetype first, qsizetype last) const
 {
+    const auto found = m_tables.find(frame);
+    if (found == m_tables.end() || !found->table)
+        return;
+    // Taken out, as the tables in the cells are laid out into the same hash.
+    TableGeometry geometry = std::move(*found);
+    QTextBlock start = document()->findBlock(frame->firstPosition());
+    geometry.origin = QPointF(document()->documentMargin(), top(start));
+    last = qMin(last, geometry.rowTops.size() - 1);
+    const qreal changedFrom = geometry.origin.y() + geometry.rowTops[first];
     qreal grown = 0;
     for (qsizetype row = first; row <= last; ++row) {
         geometry.rowTops[row] += grown;
@@ -331,26 +335,17 @@ void DocumentLayout::layOutRows(TableGeometry &geometry, qsizetype first, qsizet
         geometry.rowHeights[row] = height;
     }
     geometry.rowsMeasured = qMax(geometry.rowsMeasured, last + 1);
-    if (grown == 0)
+    if (grown != 0) {
+        for (qsizetype row = last + 1; row < geometry.rowTops.size(); ++row)
+            geometry.rowTops[row] += grown;
+        geometry.size.rheight() += grown;
+    }
+    const int height = units(geometry.size.height());
+    m_tables.insert(frame, std::move(geometry));
+    if (start.userState() == height)
         return;
-    for (qsizetype row = last + 1; row < geometry.rowTops.size(); ++row)
-        geometry.rowTops[row] += grown;
-    geometry.size.rheight() += grown;
-}
-
-// Keeps a table of the document's own flow as tall as its geometry in the block map, on its first
-// paragraph.
-void DocumentLayout::keepTableHeight(QTextFrame *frame, qreal changedFrom) const
-{
-    const auto found = m_tables.constFind(frame);
-    if (found == m_tables.constEnd())
-        return;
-    QTextBlock first = document()->findBlock(frame->firstPosition());
-    const int height = units(found->size.height());
-    if (first.userState() == height)
-        return;
-    first.setUserState(height);
-    refreshExtent(first);
+    start.setUserState(height);
+    refreshExtent(start);
     heightsChanged(changedFrom);
 }
 
@@ -358,18 +353,9 @@ void DocumentLayout::keepTableHeight(QTextFrame *frame, qreal changedFrom) const
 // that measuring never moves a row that is shown: every row above it is measured already.
 void DocumentLayout::measureRows(QTextFrame *frame, qsizetype lastRow) const
 {
-    const auto found = m_tables.find(frame);
-    if (found == m_tables.end() || !found->table || lastRow < found->rowsMeasured)
-        return;
-    // Taken out, as the tables in the cells are laid out into the same hash.
-    TableGeometry geometry = std::move(*found);
-    geometry.origin
-        = QPointF(document()->documentMargin(), top(document()->findBlock(frame->firstPosition())));
-    const qsizetype first = geometry.rowsMeasured;
-    const qreal changedFrom = geometry.origin.y() + geometry.rowTops[first];
-    layOutRows(geometry, first, qMin(lastRow, geometry.rowTops.size() - 1));
-    m_tables.insert(frame, std::move(geometry));
-    keepTableHeight(frame, changedFrom);
+    const auto found = m_tables.constFind(frame);
+    if (found != m_tables.constEnd() && found->table && lastRow >= found->rowsMeasured)
+        layOutRows(frame, found->rowsMeasured, lastRow);
 }
 
 // Measures rows of the table until the step's time is up; true once it has none left.
@@ -438,14 +424,7 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
         layOutOuterTable(frame);
         return;
     }
-    // Taken out, as the tables in the cells are laid out into the same hash.
-    TableGeometry geometry = std::move(*found);
-    geometry.table = table;
-    geometry.origin = QPointF(document()->documentMargin(), this->top(first));
-    const qsizetype firstRow = qMin(qsizetype(top.row()), geometry.rowsMeasured);
-    const qreal changedFrom = geometry.origin.y() + geometry.rowTops[firstRow];
-    layOutRows(geometry, firstRow, bottom.row());
-    m_tables.insert(frame, std::move(geometry));
+    layOutRows(frame, qMin(qsizetype(top.row()), found->rowsMeasured), bottom.row());
     // Paragraphs the edit made in the cells take no room of their own, as the others.
     for (QTextBlock block = document()->findBlock(top.firstPosition());
          block.isValid() && block.position() <= bottom.lastPosition();
@@ -455,7 +434,6 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
             refreshExtent(block);
         }
     }
-    keepTableHeight(frame, changedFrom);
 }
 
 // The table laid out, at the top of its first paragraph now; its rows follow when they are

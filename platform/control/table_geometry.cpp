@@ -72,6 +72,12 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
                           rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
+qreal TableGeometry::contentWidth(size_t column, int span) const
+{
+    const size_t last = std::min(columnLefts.size(), column + size_t(span)) - 1;
+    return columnLefts[last] + columnWidths[last] - columnLefts[column] - 2 * padding;
+}
+
 QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 {
     return origin + cellBox(cell).topLeft() + QPointF(padding, padding);

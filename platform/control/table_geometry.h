@@ -46,6 +46,8 @@ struct TableGeometry
     qreal maximumWidth = 0;
 
     QRectF cellBox(const QTextTableCell &cell) const;
+    // What a cell's contents have across, from the column over `span` columns, padding taken off.
+    qreal contentWidth(size_t column, int span) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
 };
 
