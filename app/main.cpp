@@ -1,6 +1,7 @@
 #include "app/app_version.h"
 #include "app/automation_servers.h"
 #include "app/splash_window.h"
+#include "app/termination_signals.h"
 #include "base/program_name.h"
 #include "editor/editor_window.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
                                             .arg(app::VersionMinor)
                                             .arg(app::VersionRevision));
     app::registerAutomationServers();
+    app::closeWindowsOnTerminationSignals();
 
     QCommandLineParser commandLine;
     commandLine.setApplicationDescription("A small word processor for rich-text documents.");
@@ -41,6 +43,8 @@ int main(int argc, char *argv[])
                 form2.get(), &editor::EditorWindow::closed, &application, &QCoreApplication::quit);
         }
         form2->makeVisible();
+        // The unsaved work first: a file given as well then opens over it as one undo step.
+        form2->restoreUnsavedDocument();
         form2->openFiles(files);
     });
     form1->show();

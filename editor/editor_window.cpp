@@ -2,9 +2,11 @@
 
 #include "base/program_name.h"
 #include "editor/clip_slots.h"
+#include "editor/document_recovery.h"
 #include "editor/file_commands.h"
 #include "editor/format_commands.h"
 #include "editor/menu_table.h"
+#include "editor/notice_line.h"
 #include "editor/spell_command.h"
 #include "editor/toolbar_build.h"
 #include "editor/toolbar_click.h"
@@ -69,7 +71,9 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     m_text1 = new platform::RichTextBox(m_client);
     m_text1->setObjectName("text1");
     m_text1->installEventFilter(this);
+    m_noticeLine = new NoticeLine(m_client);
     m_fileCommands = std::make_unique<FileCommands>(*m_text1, *m_commonDialog1, *this);
+    m_recovery = std::make_unique<DocumentRecovery>(*m_text1, *m_commonDialog1, *m_noticeLine);
     m_formatCommands = std::make_unique<FormatCommands>(*m_text1, *m_commonDialog1, *m_toolbar1);
     connect(m_text1, &platform::RichTextBox::SelChange, this, [this] {
         followSelection(*m_toolbar1, *m_text1);
@@ -162,6 +166,11 @@ void EditorWindow::openFiles(const QStringList &paths)
     m_fileCommands->openFiles(paths);
 }
 
+void EditorWindow::restoreUnsavedDocument()
+{
+    m_recovery->restore();
+}
+
 // Find and Replace open their dialog owned by the window, acting on its text.
 void EditorWindow::mnufindit()
 {
@@ -246,6 +255,8 @@ void EditorWindow::layoutTextArea()
     if (!m_text1->setWidthTwips(size.widthTwips))
         return;
     m_text1->setRightMargin(m_text1->widthTwips());
+    m_noticeLine->placeOver(
+        m_text1->viewport()->geometry().translated(m_text1->geometry().topLeft()));
 }
 
 // A window manager may resize the window before it has fitted its frame to the new state, so the
@@ -282,6 +293,7 @@ void EditorWindow::changeEvent(QEvent *event)
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
+    m_recovery->finish();
     Q_EMIT closed();
 }
 

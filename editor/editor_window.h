@@ -23,7 +23,9 @@ using FileFormat = rtf::FileFormat;
 namespace editor {
 
 class ClipSlots;
+class DocumentRecovery;
 class FileCommands;
+class NoticeLine;
 class FormatCommands;
 
 // Form2: the single-document editor window. It owns the document (text1) and every element that
@@ -44,6 +46,8 @@ public:
     platform::Toolbar *toolbar1() const { return m_toolbar1; }
     const platform::ImageList &imageList1() const { return *m_imageList1; }
     platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
+    NoticeLine *noticeLine() const { return m_noticeLine; }
+    DocumentRecovery &recovery() const { return *m_recovery; }
 
     // The menu handlers under their fixed names, each handing on to its command. The toolbar's
     // "open" button runs mnuopen, its "save" button saveAs(platform::FileFormat::RichText).
@@ -54,6 +58,8 @@ public:
     void ChoosePrinter();
     void saveAs(std::optional<platform::FileFormat> format);
     void openFiles(const QStringList &paths);
+    // Takes up the unsaved document that an editor which has ended left, if any.
+    void restoreUnsavedDocument();
     void mnufindit();
     void mnureplace();
     void mnuspell();
@@ -95,6 +101,8 @@ private:
     std::unique_ptr<platform::CommonDialog> m_commonDialog1;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<FormatCommands> m_formatCommands;
+    NoticeLine *m_noticeLine = nullptr;
+    std::unique_ptr<DocumentRecovery> m_recovery;
     bool m_layoutPassQueued = false;
     std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;
 };

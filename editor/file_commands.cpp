@@ -1,12 +1,14 @@
 #include "editor/file_commands.h"
 
 #include "base/program_name.h"
+#include "editor/opened_file_type.h"
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
 
 #include <utility>
 
@@ -63,12 +65,13 @@ void FileCommands::open()
     openFile(m_dialog.FileName());
 }
 
-void FileCommands::openFile(const QString &path)
+bool FileCommands::openFile(const QString &path)
 {
     // Always read as rich text: the control shows a file without RTF markup as plain text.
     const base::Result<void> loaded = m_text1.LoadFile(path, platform::FileFormat::RichText);
     if (!loaded)
         reportFileFailure("Cannot open", path, loaded.error(), &m_parent);
+    return bool(loaded);
 }
 
 void FileCommands::openFiles(const QStringList &paths)
@@ -87,7 +90,10 @@ void FileCommands::openFiles(const QStringList &paths)
                          platform::MessageIcon::Information,
                          &m_parent);
     }
-    openFile(path);
+    // With no dialog to choose a type in, the file's own kind is the type that Save As proposes:
+    // a text file stays text.
+    if (openFile(path))
+        m_dialog.setFilterIndex(fileTypeOfOpenedFile(path));
 }
 
 void FileCommands::saveAs(std::optional<platform::FileFormat> format)
@@ -99,8 +105,12 @@ void FileCommands::saveAs(std::optional<platform::FileFormat> format)
         = format.value_or(m_dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
                                                       : platform::FileFormat::PlainText);
     const base::Result<void> saved = m_text1.SaveFile(m_dialog.FileName(), written);
-    if (!saved)
+    if (!saved) {
         reportFileFailure("Cannot save", m_dialog.FileName(), saved.error(), &m_parent);
+        return;
+    }
+    // Nothing is left to lose: the recovery copy goes.
+    m_text1.document()->setModified(false);
 }
 
 void FileCommands::choosePrinter()

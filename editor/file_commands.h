@@ -42,7 +42,8 @@ public:
     void openFiles(const QStringList &paths);
 
 private:
-    void openFile(const QString &path);
+    // Whether the file was opened.
+    bool openFile(const QString &path);
 
     platform::RichTextBox &m_text1;
     platform::CommonDialog &m_dialog;

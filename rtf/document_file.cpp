@@ -27,19 +27,6 @@ namespace {
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
 
-// A write cut short (disk full, file-size limit) reports no error; writing on until a write fails
-// outright gives the system's reason.
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
-{
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 bool writeAllAt(int fd, QByteArrayView bytes, off_t offset)
 {
     for (qsizetype done = 0; done < bytes.size();) {

@@ -57,4 +57,15 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     return bytes;
 }
 
+bool writeAll(QIODevice &file, QByteArrayView bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace rtf

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <utility>
 
 #include <sys/types.h>
@@ -49,5 +51,9 @@ base::Failure notRegularFile(const QString &path, mode_t mode);
 // meanwhile gives a snapshot). A pipe, a socket, a device or a folder is refused without being
 // opened in a way that could block or never end; so is a file larger than maxSize.
 base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize);
+
+// Writes all of bytes. A write cut short (disk full, file-size limit) reports no error; writing on
+// until a write fails outright leaves the system's reason in the device's errorString.
+bool writeAll(QIODevice &file, QByteArrayView bytes);
 
 } // namespace rtf

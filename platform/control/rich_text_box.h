@@ -53,6 +53,10 @@ public:
     // Replaces the document with the file. A file that does not start with RTF markup is read as
     // plain text. On failure the document is left as it was.
     base::Result<void> LoadFile(const QString &path, FileFormat format);
+    // Replaces the document with what a file held, as LoadFile does once the file is read: when
+    // the document had changes not saved, the replacement is one undo step that brings them back;
+    // else the history starts afresh. The document is then unmodified.
+    void loadContent(const rtf::FileContent &content);
     // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
     base::Result<void> SaveFile(const QString &path, FileFormat format) const;
 
@@ -103,6 +107,11 @@ public:
     int heightTwips() const;
     [[nodiscard]] bool setWidthTwips(int twips);
     [[nodiscard]] bool setHeightTwips(int twips);
+
+    // The position at the top left of the view, and a scroll that puts the paragraph holding a
+    // position at the top, so a view can be taken up again where it was.
+    int topOfViewPosition() const;
+    void showAtTop(int position);
 
     // Makes the control the focus widget of its window without activating the window, so a
     // modeless dialog that calls it keeps the keyboard.

@@ -35,10 +35,17 @@ base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
     const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
     if (!content)
         return base::Failure{content.error()};
-    replaceContent(History::Fresh,
-                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, *content); });
-    document()->setModified(false);
+    loadContent(*content);
     return {};
+}
+
+void RichTextBox::loadContent(const rtf::FileContent &content)
+{
+    // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
+    // document needs no way back, and a fresh history loads faster.
+    replaceContent(document()->isModified() ? History::OneUndoStep : History::Fresh,
+                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, content); });
+    document()->setModified(false);
 }
 
 base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format) const

@@ -46,4 +46,18 @@ void RichTextBox::keepTopOfView()
     m_holdingTop = false;
 }
 
+int RichTextBox::topOfViewPosition() const
+{
+    return cursorForPosition(QPoint(0, 0)).position();
+}
+
+void RichTextBox::showAtTop(int position)
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return;
+    verticalScrollBar()->setValue(
+        qRound(document()->documentLayout()->blockBoundingRect(block).top()));
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
 #include "support/dialog_driver.h"
+#include "support/file_size_limit.h"
 #include "support/fake_printer_system.h"
 #include "support/scripted_common_dialog.h"
 #include "support/test_support.h"
@@ -13,9 +14,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using editor::EditorWindow;
 using platform::PrintSetup;
@@ -90,32 +88,6 @@ QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
-
-// Files may grow only to a few kilobytes while it lives; a longer write fails part-way with EFBIG
-// rather than ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -516,7 +488,7 @@ private Q_SLOTS:
         editor.dialog->confirmFile(path, 2);
 
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<testsupport::FileSizeLimit> limit;
             if (fileSizeLimit)
                 limit.emplace(fileSizeLimit);
             editor.choose("mnusave");

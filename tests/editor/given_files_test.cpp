@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTest>
 #include <QUrl>
 
@@ -173,6 +174,83 @@ private Q_SLOTS:
 
         QTRY_COMPARE(editor.text1().Text(), text);
         QCOMPARE(recorder.calls().size(), size_t(urls.size() > 1 ? 1 : 0));
+    }
+
+    void theSaveTypeFollowsTheKindOfTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QByteArray>("saved");
+
+        QTest::newRow("a.txt: TXT, saved as text")
+            << "a.txt" << QByteArray("plain words") << 2 << QByteArray("plain words");
+        QTest::newRow("a.rtf: RTF, saved as RTF")
+            << "a.rtf" << QByteArray(BoldRtf) << 1 << QByteArray("{\\rtf1");
+        QTest::newRow("a.md: All files, saved as text")
+            << "a.md" << QByteArray("# Title") << 10 << QByteArray("# Title");
+        QTest::newRow("RTF content in a.txt: RTF, saved as RTF")
+            << "a.txt" << QByteArray(BoldRtf) << 1 << QByteArray("{\\rtf1");
+    }
+
+    void theSaveTypeFollowsTheKindOfTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fileType);
+        QFETCH(QByteArray, saved);
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath(name);
+        writeFile(path, bytes);
+        Editor editor;
+        // A type left from an earlier dialog does not count for a file opened without one.
+        editor.dialog->setFilterIndex(fileType == 1 ? 2 : 1);
+
+        editor.window->openFiles({path});
+        editor.text1().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor.text1(), " more");
+        // Save As, and Enter on what the dialog proposes.
+        editor.dialog->confirmFile(path, fileType);
+        editor.window->mnusave();
+
+        QCOMPARE(editor.dialog->shown().back().fileName, path);
+        QCOMPARE(editor.dialog->shown().back().filterIndex, fileType);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().startsWith(saved), qPrintable(path));
+    }
+
+    void openingOverUnsavedChangesIsOneUndoStep_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unsaved changes: Undo brings them back") << false;
+        QTest::newRow("all saved: a fresh history") << true;
+    }
+
+    void openingOverUnsavedChangesIsOneUndoStep()
+    {
+        QFETCH(bool, saved);
+        testsupport::TemporaryWorkingDirectory folder;
+        writeTheTwoFiles(folder);
+        Editor editor;
+        editor.window->openFiles({folder.filePath("notes.txt")});
+        QTest::keyClicks(&editor.text1(), "draft ");
+        if (saved) {
+            editor.dialog->confirmFile(folder.filePath("draft.txt"), 2);
+            editor.window->mnusave();
+        }
+
+        editor.window->openFiles({folder.filePath("bold.rtf")});
+        QCOMPARE(editor.text1().Text(), QString("plain bold"));
+        QVERIFY(!editor.text1().document()->isModified());
+        QCOMPARE(editor.text1().document()->isUndoAvailable(), !saved);
+        if (saved)
+            return;
+        editor.text1().undo();
+        QCOMPARE(editor.text1().Text(), QString("draft {\\b not markup}"));
+        QVERIFY(editor.text1().document()->isModified());
+        editor.text1().redo();
+        QCOMPARE(editor.text1().Text(), QString("plain bold"));
     }
 };
 

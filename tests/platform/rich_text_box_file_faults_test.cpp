@@ -2,6 +2,7 @@
 // and other users' files. Each case checks that the document and the file on disk are exactly as
 // they were, or, for a save that must succeed, that the file is still the same file.
 #include "platform/control/rich_text_box.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -132,24 +133,6 @@ void fillFormattedDocument(RichTextBox &box)
     box.setSelLength(4);
     box.setSelBold(true);
 }
-
-// Lowers the file-size limit of this process while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous = {};
-};
 
 // Runs the save in a child process that is user nobody, as a second user would save.
 bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
@@ -305,7 +288,7 @@ private Q_SLOTS:
         box.setText(QString(256 * 1024, u'x'));
         QString error;
         {
-            const FileSizeLimit limit(64 * 1024);
+            const testsupport::FileSizeLimit limit(64 * 1024);
             const base::Result<void> saved = box.SaveFile(path, FileFormat::PlainText);
             QVERIFY(!saved);
             error = saved.error();

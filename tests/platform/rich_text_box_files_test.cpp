@@ -115,11 +115,12 @@ private Q_SLOTS:
 
         RichTextBox box;
         box.setText("old");
+        box.document()->setModified(false);
         const base::Result<void> loaded = box.LoadFile(path, FileFormat::RichText);
         QVERIFY2(loaded, qPrintable(loaded.error()));
         QCOMPARE(box.Text(), expected);
         QCOMPARE(box.SelStart(), 0);
-        // A loaded file starts a fresh history.
+        // A file loaded over a saved document starts a fresh history.
         QVERIFY(!box.document()->isUndoAvailable());
     }
 
