@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The editor windows measured keep recovery copies and read settings: not the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName("Ostrel");
+    QApplication::setApplicationName("Ostrel Edit benchmarks");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

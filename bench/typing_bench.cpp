@@ -1,8 +1,10 @@
 #include "bench_documents.h"
 
+#include "editor/document_recovery.h"
 #include "editor/editor_window.h"
 #include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
+#include "platform/toolbar/user_settings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -29,11 +31,20 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 // out to its end, the caret in the middle (in a paragraph or in the next table's first cell). Each
 // key goes through the window's event handling and is painted before the next one, as when a user
 // types.
+// Recovery copies are kept as the user has them, or switched off in the settings.
 enum class Where { Paragraph, Cell };
+enum class Recovery { On, Off };
 
-void typeInMiddle(benchmark::State &state, qsizetype characters, bench::Tables tables, Where where)
+void typeInMiddle(benchmark::State &state,
+                  qsizetype characters,
+                  bench::Tables tables,
+                  Where where,
+                  Recovery recovery = Recovery::On)
 {
     const bench::DocumentFiles &files = bench::documentFiles(characters, tables);
+    const std::unique_ptr<QSettings> settings = platform::openUserSettings();
+    settings->setValue(editor::KeepUnsavedChangesKey, recovery == Recovery::On);
+    settings->sync();
     editor::EditorWindow window;
     window.makeVisible();
     platform::RichTextBox &box = *window.text1();
@@ -76,6 +87,14 @@ void BM_TypeInMiddle(benchmark::State &state)
     typeInMiddle(state, state.range(0) * MB, bench::Tables::None, Where::Paragraph);
 }
 BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
+
+// The same with no recovery copies kept, to set beside it.
+void BM_TypeInMiddleWithoutRecovery(benchmark::State &state)
+{
+    typeInMiddle(
+        state, state.range(0) * MB, bench::Tables::None, Where::Paragraph, Recovery::Off);
+}
+BENCHMARK(BM_TypeInMiddleWithoutRecovery)->Apply(bench::documentSizes);
 
 // The same with a small table after about every twentieth paragraph.
 void BM_TypeInMiddleWithTables(benchmark::State &state)

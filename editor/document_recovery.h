@@ -25,6 +25,9 @@ namespace editor {
 
 class NoticeLine;
 
+// In the user's settings file: false keeps no copies.
+inline constexpr auto KeepUnsavedChangesKey = "Recovery/KeepUnsavedChanges";
+
 // Keeps a copy of a document with changes not saved in the user's state folder, so that closing
 // the window, a crash, a kill or a power cut loses none of it, and the next start takes it up
 // again. The copy is written on a thread of its own soon after each change; the window's thread

@@ -540,9 +540,15 @@ class DocumentReader
 public:
     explicit DocumentReader(const QTextDocument &document)
         : m_document(document)
+        // Fragments are read as views of it: QTextFragment::text() copies each one.
+        , m_characters(document.toRawText())
+        // Indexed by a fragment's or a block's format index: QTextFragment::charFormat() makes a
+        // format each time.
+        , m_qtFormats(document.allFormats())
     {
         m_defaultFont = document.defaultFont();
         m_result.defaultFont.name = m_defaultFont.family();
+        m_result.text.reserve(m_characters.size());
     }
 
     RichText read();
@@ -550,14 +556,16 @@ public:
 private:
     CharacterFormat characterFormat(const QTextCharFormat &format) const;
     int formatIndex(const CharacterFormat &format);
-    int formatIndex(int qtIndex, const QTextCharFormat &format);
+    int formatIndex(int qtIndex);
     void append(QStringView text, int format);
-    void separator(const QTextBlock &block);
+    void separator(const QTextBlock &block, int blockPosition);
     Paragraph paragraphOf(const QTextBlock &block);
-    void fragment(const QTextFragment &fragment);
+    void fragment(const QTextFragment &fragment, int position);
     int imageIndex(const QTextImageFormat &format);
 
     const QTextDocument &m_document;
+    const QString m_characters;
+    const QList<QTextFormat> m_qtFormats;
     QFont m_defaultFont;
     RichText m_result;
     QHash<int, int> m_byQtIndex;
@@ -570,12 +578,19 @@ private:
 RichText DocumentReader::read()
 {
     m_result.paragraphs.clear();
+    // Positions are counted along: asking a block or a fragment for its own walks Qt's tree.
+    int position = 0;
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         if (block != m_document.begin())
-            separator(block);
+            separator(block, position);
         m_result.paragraphs.push_back(paragraphOf(block));
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            fragment(it.fragment());
+        int fragmentPosition = position;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            fragment(piece, fragmentPosition);
+            fragmentPosition += piece.length();
+        }
+        position += block.length();
     }
     if (m_result.paragraphs.empty())
         m_result.paragraphs.emplace_back();
@@ -584,14 +599,14 @@ RichText DocumentReader::read()
 
 // The character that ends the block before: a table mark where a table's cell starts or a table
 // ends, else a paragraph separator, also for the marks of frames that are no tables.
-void DocumentReader::separator(const QTextBlock &block)
+void DocumentReader::separator(const QTextBlock &block, int blockPosition)
 {
-    const int position = block.position() - 1;
-    const int format = formatIndex(block.charFormatIndex(), block.charFormat());
-    const QChar mark = m_document.characterAt(position);
+    const int position = blockPosition - 1;
+    const int format = formatIndex(block.charFormatIndex());
+    const QChar mark = m_characters.at(position);
     if (mark == QChar(cellStartMark)) {
-        const auto *table = qobject_cast<const QTextTable *>(m_document.frameAt(block.position()));
-        if (table && table->cellAt(block.position()).firstPosition() == block.position()) {
+        const auto *table = qobject_cast<const QTextTable *>(m_document.frameAt(blockPosition));
+        if (table && table->cellAt(blockPosition).firstPosition() == blockPosition) {
             auto known = m_tables.constFind(table);
             if (known == m_tables.cend()) {
                 Table model;
@@ -607,7 +622,7 @@ void DocumentReader::separator(const QTextBlock &block)
                 m_result.tables.push_back(std::move(model));
             }
             std::vector<int> &rows = m_result.tables[*known].cellsPerRow;
-            const size_t row = size_t(table->cellAt(block.position()).row());
+            const size_t row = size_t(table->cellAt(blockPosition).row());
             if (rows.size() <= row)
                 rows.resize(row + 1, 0);
             ++rows[row];
@@ -655,13 +670,14 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
     return paragraph;
 }
 
-void DocumentReader::fragment(const QTextFragment &fragment)
+void DocumentReader::fragment(const QTextFragment &fragment, int position)
 {
-    const QTextCharFormat format = fragment.charFormat();
-    if (!format.isImageFormat()) {
-        append(fragment.text(), formatIndex(fragment.charFormatIndex(), format));
+    const int qtIndex = fragment.charFormatIndex();
+    if (!m_qtFormats.at(qtIndex).isImageFormat()) {
+        append(QStringView(m_characters).sliced(position, fragment.length()), formatIndex(qtIndex));
         return;
     }
+    const QTextCharFormat format = m_qtFormats.at(qtIndex).toCharFormat();
     CharacterFormat picture = characterFormat(format);
     picture.image = imageIndex(format.toImageFormat());
     // A picture whose image cannot be had is left out.
@@ -757,11 +773,11 @@ int DocumentReader::formatIndex(const CharacterFormat &format)
     return *it;
 }
 
-int DocumentReader::formatIndex(int qtIndex, const QTextCharFormat &qt)
+int DocumentReader::formatIndex(int qtIndex)
 {
     if (const auto known = m_byQtIndex.constFind(qtIndex); known != m_byQtIndex.cend())
         return *known;
-    const int index = formatIndex(characterFormat(qt));
+    const int index = formatIndex(characterFormat(m_qtFormats.at(qtIndex).toCharFormat()));
     m_byQtIndex.insert(qtIndex, index);
     return index;
 }

@@ -1,0 +1,68 @@
+// What a recovery copy of a formatted document costs: each iteration is one change and its copy,
+// from the key until the copy is on disk (the half-second pause before a copy included); the
+// counter ui_thread_ms is the window thread's CPU time in it, the snapshot, all the typing
+// waits for.
+#include "bench_documents.h"
+
+#include "editor/document_recovery.h"
+#include "editor/editor_window.h"
+#include "platform/control/document_layout.h"
+#include "platform/control/rich_text_box.h"
+#include "platform/toolbar/user_settings.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr qsizetype MB = 1000 * 1000;
+
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void BM_RecoveryCopy(benchmark::State &state)
+{
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
+    const std::unique_ptr<QSettings> settings = platform::openUserSettings();
+    settings->setValue(editor::KeepUnsavedChangesKey, true);
+    settings->sync();
+    editor::EditorWindow window;
+    window.makeVisible();
+    platform::RichTextBox &box = *window.text1();
+    if (!box.LoadFile(files.rtfPath, platform::FileFormat::RichText))
+        state.SkipWithError("load failed");
+    // Settled, as after some idle time: every paragraph measured.
+    if (const auto *layout = qobject_cast<platform::DocumentLayout *>(
+            box.document()->documentLayout()))
+        while (!layout->measuredAll())
+            QApplication::processEvents();
+    box.setSelStart(box.document()->characterCount() / 2);
+    QApplication::processEvents();
+    double uiThread = 0;
+    for (auto _ : state) {
+        QEventLoop written;
+        QObject::connect(&window.recovery(),
+                         &editor::DocumentRecovery::writeEnded,
+                         &written,
+                         &QEventLoop::quit);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&box, &key);
+        const double before = threadCpuMilliseconds();
+        written.exec();
+        uiThread += threadCpuMilliseconds() - before;
+    }
+    state.counters["ui_thread_ms"] = benchmark::Counter(uiThread / double(state.iterations()));
+    window.close();
+}
+BENCHMARK(BM_RecoveryCopy)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
