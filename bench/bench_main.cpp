@@ -1,4 +1,7 @@
+#include "editor/document_recovery.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
@@ -19,5 +22,7 @@ int main(int argc, char *argv[])
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The documents measured were never saved: their copies would only fill the disk.
+    QDir(editor::DocumentRecovery::folder()).removeRecursively();
     return 0;
 }

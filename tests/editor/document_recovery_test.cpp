@@ -4,6 +4,7 @@
 #include "editor/editor_window.h"
 #include "editor/notice_line.h"
 #include "platform/control/rich_text_box.h"
+#include "platform/toolbar/user_settings.h"
 #include "rtf/recovery_file.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_common_dialog.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -75,12 +77,7 @@ class DocumentRecoveryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::isolateTestEnvironment();
-        // A folder of this test's own: other tests' editors write copies too.
-        QCoreApplication::setApplicationName("Ostrel Edit recovery tests");
-    }
+    void initTestCase() { testsupport::isolateTestEnvironment(); }
 
     void init()
     {
@@ -88,7 +85,6 @@ private Q_SLOTS:
         QFile::remove(DocumentRecovery::folder());
         QVERIFY(QDir(DocumentRecovery::folder()).removeRecursively());
     }
-    void cleanupTestCase() { QDir(DocumentRecovery::folder()).removeRecursively(); }
 
     void theUnsavedDocumentComesBackAsItWas()
     {
@@ -224,6 +220,25 @@ private Q_SLOTS:
         QCOMPARE(started.notice(), QString());
         QCOMPARE(copiesIn(DocumentRecovery::folder()),
                  {QFileInfo(running.recovery().copyPath()).fileName()});
+    }
+
+    void theSettingSwitchesCopiesOff()
+    {
+        const QString folder = DocumentRecovery::folder();
+        QVERIFY(QDir().mkpath(folder));
+        writeCopy(folder + "/ended.recovery", "{\\rtf1 kept}", QDateTime::currentDateTime());
+        platform::openUserSettings()->setValue(editor::KeepUnsavedChangesKey, false);
+        const auto switchOn = qScopeGuard(
+            [] { platform::openUserSettings()->remove(editor::KeepUnsavedChangesKey); });
+        {
+            Editor editor;
+            editor.window->restoreUnsavedDocument();
+            QCOMPARE(editor.text1().Text(), QString());
+            QTest::keyClicks(&editor.text1(), "not kept");
+            // Closing would write a copy at once.
+            editor.window->close();
+        }
+        QCOMPARE(copiesIn(folder), {"ended.recovery"});
     }
 
     void aCopyThatCannotBeWrittenIsSaidOnceAndTheEditorWorksOn_data()

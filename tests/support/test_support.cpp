@@ -44,9 +44,16 @@ int pictureCount(const QTextDocument &document)
 void isolateTestEnvironment()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // QSettings reads and writes nothing for an application without these names.
+    // QSettings reads and writes nothing for an application without these names. A name of the
+    // process's own gives it a state folder of its own (editors keep recovery copies there), which
+    // goes when it ends.
     QCoreApplication::setOrganizationName("Ostrel");
-    QCoreApplication::setApplicationName("Ostrel Edit tests");
+    QCoreApplication::setApplicationName(
+        QString("Ostrel Edit tests %1").arg(QCoreApplication::applicationPid()));
+    qAddPostRoutine([] {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .removeRecursively();
+    });
     static QTemporaryDir settingsDir;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
