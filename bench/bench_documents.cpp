@@ -1,10 +1,18 @@
 #include "bench_documents.h"
 
+#include "editor/document_recovery.h"
+#include "editor/editor_window.h"
+#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
+#include "platform/toolbar/user_settings.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <map>
 #include <memory>
@@ -147,6 +155,27 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+void keepRecoveryCopies(bool keep)
+{
+    const std::unique_ptr<QSettings> settings = platform::openUserSettings();
+    settings->setValue(editor::KeepUnsavedChangesKey, keep);
+    settings->sync();
+}
+
+bool openSettled(editor::EditorWindow &window, const QString &path)
+{
+    window.makeVisible();
+    platform::RichTextBox &box = *window.text1();
+    if (!box.LoadFile(path, platform::FileFormat::RichText))
+        return false;
+    QTextDocument &document = *box.document();
+    document.documentLayout()->blockBoundingRect(document.lastBlock());
+    if (const auto *layout = qobject_cast<platform::DocumentLayout *>(document.documentLayout()))
+        while (!layout->measuredAll())
+            QApplication::processEvents();
+    return true;
 }
 
 } // namespace bench

@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+namespace editor {
+class EditorWindow;
+}
+
 namespace bench {
 
 // What a benchmark document holds besides formatted paragraphs: about every twentieth paragraph
@@ -35,6 +39,13 @@ const DocumentFiles &documentFiles(qsizetype characters, Tables tables = Tables:
 
 // Arguments of 1 to 20 million characters, to show how a cost grows with the document.
 void documentSizes(benchmark::internal::Benchmark *sizes);
+
+// Switches the editor's recovery copies on or off in the settings, for the windows made next.
+void keepRecoveryCopies(bool keep);
+
+// Shows the window (offscreen) and loads the file into text1, laid out to its end, as after some
+// idle time: every paragraph measured. False when the file could not be loaded.
+bool openSettled(editor::EditorWindow &window, const QString &path);
 
 // The resident memory of the process, in bytes.
 qint64 residentBytes();

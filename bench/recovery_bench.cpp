@@ -6,9 +6,7 @@
 
 #include "editor/document_recovery.h"
 #include "editor/editor_window.h"
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
-#include "platform/toolbar/user_settings.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -32,28 +30,18 @@ double threadCpuMilliseconds()
 void BM_RecoveryCopy(benchmark::State &state)
 {
     const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
-    const std::unique_ptr<QSettings> settings = platform::openUserSettings();
-    settings->setValue(editor::KeepUnsavedChangesKey, true);
-    settings->sync();
+    bench::keepRecoveryCopies(true);
     editor::EditorWindow window;
-    window.makeVisible();
-    platform::RichTextBox &box = *window.text1();
-    if (!box.LoadFile(files.rtfPath, platform::FileFormat::RichText))
+    if (!bench::openSettled(window, files.rtfPath))
         state.SkipWithError("load failed");
-    // Settled, as after some idle time: every paragraph measured.
-    if (const auto *layout = qobject_cast<platform::DocumentLayout *>(
-            box.document()->documentLayout()))
-        while (!layout->measuredAll())
-            QApplication::processEvents();
+    platform::RichTextBox &box = *window.text1();
     box.setSelStart(box.document()->characterCount() / 2);
     QApplication::processEvents();
     double uiThread = 0;
     for (auto _ : state) {
         QEventLoop written;
-        QObject::connect(&window.recovery(),
-                         &editor::DocumentRecovery::writeEnded,
-                         &written,
-                         &QEventLoop::quit);
+        QObject::connect(
+            &window.recovery(), &editor::DocumentRecovery::writeEnded, &written, &QEventLoop::quit);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(&box, &key);
         const double before = threadCpuMilliseconds();

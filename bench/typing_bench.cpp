@@ -1,10 +1,8 @@
 #include "bench_documents.h"
 
-#include "editor/document_recovery.h"
 #include "editor/editor_window.h"
 #include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
-#include "platform/toolbar/user_settings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -30,8 +28,7 @@ void press(QWidget &target, Qt::Key key, const QString &text)
 // The editor window as the user has it (offscreen), with the formatted document loaded and laid
 // out to its end, the caret in the middle (in a paragraph or in the next table's first cell). Each
 // key goes through the window's event handling and is painted before the next one, as when a user
-// types.
-// Recovery copies are kept as the user has them, or switched off in the settings.
+// types. Recovery copies are kept as the user has them, or switched off in the settings.
 enum class Where { Paragraph, Cell };
 enum class Recovery { On, Off };
 
@@ -42,20 +39,12 @@ void typeInMiddle(benchmark::State &state,
                   Recovery recovery = Recovery::On)
 {
     const bench::DocumentFiles &files = bench::documentFiles(characters, tables);
-    const std::unique_ptr<QSettings> settings = platform::openUserSettings();
-    settings->setValue(editor::KeepUnsavedChangesKey, recovery == Recovery::On);
-    settings->sync();
+    bench::keepRecoveryCopies(recovery == Recovery::On);
     editor::EditorWindow window;
-    window.makeVisible();
-    platform::RichTextBox &box = *window.text1();
-    if (!box.LoadFile(files.rtfPath, platform::FileFormat::RichText))
+    if (!bench::openSettled(window, files.rtfPath))
         state.SkipWithError("load failed");
+    platform::RichTextBox &box = *window.text1();
     QTextDocument &document = *box.document();
-    // Settled, as after some idle time: every paragraph measured.
-    document.documentLayout()->blockBoundingRect(document.lastBlock());
-    if (const auto *layout = qobject_cast<platform::DocumentLayout *>(document.documentLayout()))
-        while (!layout->measuredAll())
-            QApplication::processEvents();
     int caret = document.characterCount() / 2;
     if (where == Where::Cell) {
         // The first cell of the first table after the middle.
@@ -91,8 +80,7 @@ BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
 // The same with no recovery copies kept, to set beside it.
 void BM_TypeInMiddleWithoutRecovery(benchmark::State &state)
 {
-    typeInMiddle(
-        state, state.range(0) * MB, bench::Tables::None, Where::Paragraph, Recovery::Off);
+    typeInMiddle(state, state.range(0) * MB, bench::Tables::None, Where::Paragraph, Recovery::Off);
 }
 BENCHMARK(BM_TypeInMiddleWithoutRecovery)->Apply(bench::documentSizes);
 

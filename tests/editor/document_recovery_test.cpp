@@ -8,9 +8,9 @@
 #include "rtf/recovery_file.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_common_dialog.h"
+#include "support/scripted_editor.h"
 #include "support/test_support.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -21,30 +21,17 @@
 #include <sys/stat.h>
 
 using editor::DocumentRecovery;
-using editor::EditorWindow;
-using testsupport::ScriptedCommonDialog;
 
 namespace {
 
-struct Editor
+struct Editor : testsupport::ScriptedEditor
 {
-    Editor()
-    {
-        auto scripted = std::make_unique<ScriptedCommonDialog>();
-        dialog = scripted.get();
-        window = std::make_unique<EditorWindow>(std::move(scripted));
-    }
-
-    platform::RichTextBox &text1() const { return *window->text1(); }
     DocumentRecovery &recovery() const { return window->recovery(); }
     QString notice() const
     {
         const editor::NoticeLine *line = window->noticeLine();
         return line->isHidden() ? QString() : line->text();
     }
-
-    ScriptedCommonDialog *dialog = nullptr;
-    std::unique_ptr<EditorWindow> window;
 };
 
 // Types at the end of text1 as a user would, and waits until the copy that the typing leads to
@@ -148,7 +135,7 @@ private Q_SLOTS:
                 editor.text1().undo();
         } else {
             editor.dialog->confirmFile(folder.filePath("draft.rtf"), 1);
-            editor.window->findChild<QAction *>("mnusave")->trigger();
+            editor.choose("mnusave");
         }
         if (how.endsWith("close"))
             editor.window->close();

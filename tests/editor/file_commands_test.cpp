@@ -4,6 +4,7 @@
 #include "support/file_size_limit.h"
 #include "support/fake_printer_system.h"
 #include "support/scripted_common_dialog.h"
+#include "support/scripted_editor.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ using editor::EditorWindow;
 using platform::PrintSetup;
 using testsupport::FakePrinterSystem;
 using testsupport::ScriptedCommonDialog;
+using testsupport::ScriptedEditor;
 using Kind = ScriptedCommonDialog::Kind;
 
 namespace {
@@ -28,27 +30,6 @@ const QString TenFileTypes
       "JAVA file (*.JAVA)|*.java|ASP file (*.ASP)|*.asp|CPP file (*.CPP)|*.cpp|"
       "C file (*.C)|*.c|BAT file (*.BAT)|*.bat|JS file (*.JS)|*.js|"
       "All files (*.*)|*.*";
-
-// An editor window whose dialogs are answered by a script, with printers of the test's own.
-struct ScriptedEditor
-{
-    explicit ScriptedEditor(std::vector<platform::PrinterDescription> printerList
-                            = FakePrinterSystem::twoPrinters())
-    {
-        auto fakePrinters = std::make_unique<FakePrinterSystem>(std::move(printerList));
-        printers = fakePrinters.get();
-        auto scripted = std::make_unique<ScriptedCommonDialog>(std::move(fakePrinters));
-        dialog = scripted.get();
-        window = std::make_unique<EditorWindow>(std::move(scripted));
-    }
-
-    platform::RichTextBox &text1() const { return *window->text1(); }
-    void choose(const char *action) const { window->findChild<QAction *>(action)->trigger(); }
-
-    FakePrinterSystem *printers = nullptr;
-    ScriptedCommonDialog *dialog = nullptr;
-    std::unique_ptr<EditorWindow> window;
-};
 
 // "Keep [this] safe": the document every failure test starts from, its middle word bold.
 void fillWithBoldWord(platform::RichTextBox &text1)

@@ -4,6 +4,7 @@
 #include "support/dialog_driver.h"
 #include "support/fake_printer_system.h"
 #include "support/scripted_common_dialog.h"
+#include "support/scripted_editor.h"
 #include "support/document_structure.h"
 #include "support/rich_document.h"
 #include "support/test_support.h"
@@ -27,26 +28,13 @@ using Kind = ScriptedCommonDialog::Kind;
 
 namespace {
 
-struct ScriptedEditor
+using testsupport::ScriptedEditor;
+
+void select(const ScriptedEditor &editor, int start, int length)
 {
-    ScriptedEditor()
-    {
-        auto scripted = std::make_unique<ScriptedCommonDialog>();
-        dialog = scripted.get();
-        window = std::make_unique<EditorWindow>(std::move(scripted));
-    }
-
-    platform::RichTextBox &text1() const { return *window->text1(); }
-    void choose(const QString &action) const { window->findChild<QAction *>(action)->trigger(); }
-    void select(int start, int length) const
-    {
-        text1().setSelStart(start);
-        text1().setSelLength(length);
-    }
-
-    ScriptedCommonDialog *dialog = nullptr;
-    std::unique_ptr<EditorWindow> window;
-};
+    editor.text1().setSelStart(start);
+    editor.text1().setSelLength(length);
+}
 
 // The format of the character at position (0 = the first).
 QTextCharFormat formatAt(const platform::RichTextBox &text1, int position)
@@ -123,12 +111,12 @@ private Q_SLOTS:
         ScriptedEditor editor;
         platform::RichTextBox &text1 = editor.text1();
         text1.setText("abcdef");
-        editor.select(formattedStart, formattedLength);
+        select(editor, formattedStart, formattedLength);
         if (command == "mnubold")
             text1.setSelBold(true);
         else
             text1.setSelItalic(true);
-        editor.select(start, length);
+        select(editor, start, length);
 
         editor.choose(command);
         QCOMPARE(attributeMap(text1, command == "mnubold" ? isBold : italicOf), after);
@@ -143,12 +131,12 @@ private Q_SLOTS:
         editor.window->makeVisible();
         QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
         text1.setText("under line");
-        editor.select(0, 5);
+        select(editor, 0, 5);
         QTest::keyClick(&text1, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(attributeMap(text1, underlineOf), QString("+++++-----"));
         QTest::keyClick(&text1, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(attributeMap(text1, underlineOf), QString("+++++-----"));
-        editor.select(3, 5);
+        select(editor, 3, 5);
         QTest::keyClick(&text1, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(attributeMap(text1, underlineOf), QString("++++++++--"));
     }
@@ -177,15 +165,15 @@ private Q_SLOTS:
         const platform::Alignment start = target == platform::Alignment::Right
                                               ? platform::Alignment::Left
                                               : platform::Alignment::Right;
-        editor.select(0, text1.Text().size());
+        select(editor, 0, text1.Text().size());
         text1.setSelAlignment(start);
         // From the middle of the first paragraph into the second: both, not the third.
-        editor.select(2, 6);
+        select(editor, 2, 6);
         QGuiApplication::clipboard()->setText("clipboard before");
 
         QTest::keyClick(&text1, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(text1.SelAlignment(), std::optional(target));
-        editor.select(14, 0);
+        select(editor, 14, 0);
         QCOMPARE(text1.SelAlignment(), std::optional(start));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("clipboard before"));
         QCOMPARE(text1.Text(), QString("first\nsecond\nthird"));
@@ -211,7 +199,7 @@ private Q_SLOTS:
         const int start = int(text1.Text().indexOf(text));
         QVERIFY(start > 0);
 
-        editor.select(start, int(text.size()));
+        select(editor, start, int(text.size()));
         editor.choose("mnubold");
         editor.choose("mnuRight");
         editor.dialog->confirmFont("Liberation Mono", 15);
@@ -225,7 +213,7 @@ private Q_SLOTS:
         }
         QVERIFY(!isBold(formatAt(text1, start - 2)));
         QCOMPARE(text1.SelAlignment(), std::optional(platform::Alignment::Right));
-        editor.select(start - 2, 0);
+        select(editor, start - 2, 0);
         QCOMPARE(text1.SelAlignment(), std::optional(platform::Alignment::Left));
         QCOMPARE(testsupport::documentStructure(*text1.document()), structure);
     }
@@ -236,7 +224,7 @@ private Q_SLOTS:
         platform::RichTextBox &text1 = editor.text1();
         text1.setText("plain Serif plain");
         const QTextCharFormat outside = formatAt(text1, 0);
-        editor.select(6, 5);
+        select(editor, 6, 5);
         editor.dialog->confirmFont("Liberation Serif", 18.5f);
 
         editor.choose("mnustyle");
@@ -303,7 +291,7 @@ private Q_SLOTS:
         ScriptedEditor editor;
         platform::RichTextBox &text1 = editor.text1();
         text1.setText("colour me");
-        editor.select(0, 6);
+        select(editor, 0, 6);
         editor.dialog->confirmColor(colorReference);
 
         editor.choose("mnutc");
@@ -319,7 +307,7 @@ private Q_SLOTS:
         ScriptedEditor editor;
         const QFont documentFont = editor.text1().document()->defaultFont();
         editor.text1().setText("text");
-        editor.select(0, 4);
+        select(editor, 0, 4);
         editor.dialog->confirmFont("Liberation Mono", 14);
         editor.dialog->confirmFont("Liberation Sans", 8);
         editor.dialog->confirmColor(0x0000ff);
@@ -360,7 +348,7 @@ private Q_SLOTS:
         platform::RichTextBox &text1 = editor.text1();
         text1.setText("mixed fonts here");
         // An earlier choice that a cancelled dialog would otherwise apply again.
-        editor.select(0, 5);
+        select(editor, 0, 5);
         editor.dialog->confirmFont("Liberation Mono", 20);
         editor.dialog->confirmColor(0x0000ff);
         editor.choose("mnustyle");
@@ -369,7 +357,7 @@ private Q_SLOTS:
             editor.dialog->cancelNext();
             editor.choose("mnuprint");
         }
-        editor.select(6, 10);
+        select(editor, 6, 10);
         const QString before = text1.document()->toHtml();
         const int undoSteps = text1.document()->availableUndoSteps();
 
@@ -400,11 +388,11 @@ private Q_SLOTS:
         ScriptedEditor editor;
         platform::RichTextBox &text1 = editor.text1();
         text1.setText("one two\nthree");
-        editor.select(4, 3);
+        select(editor, 4, 3);
         text1.setSelBold(true);
-        editor.select(0, 3);
+        select(editor, 0, 3);
         text1.setSelAlignment(platform::Alignment::Right);
-        editor.select(2, 8);
+        select(editor, 2, 8);
         const QString before = text1.document()->toHtml();
         if (command == "mnustyle")
             editor.dialog->confirmFont("Liberation Serif", 16);
@@ -425,7 +413,7 @@ private Q_SLOTS:
         editor.window->makeVisible();
         QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
         text1.setText("word");
-        editor.select(2, 0);
+        select(editor, 2, 0);
         QTest::keyClick(&text1, Qt::Key_B, Qt::ControlModifier);
         QTest::keyClick(&text1, Qt::Key_I, Qt::ControlModifier);
         QTest::keyClicks(&text1, "X");

@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
 #include "support/scripted_common_dialog.h"
+#include "support/scripted_editor.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -11,27 +12,11 @@
 #include <QTest>
 #include <QUrl>
 
-using editor::EditorWindow;
-using testsupport::ScriptedCommonDialog;
+using Editor = testsupport::ScriptedEditor;
 
 namespace {
 
 constexpr char BoldRtf[] = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 plain {\b bold}\par})";
-
-struct Editor
-{
-    Editor()
-    {
-        auto scripted = std::make_unique<ScriptedCommonDialog>();
-        dialog = scripted.get();
-        window = std::make_unique<EditorWindow>(std::move(scripted));
-    }
-
-    platform::RichTextBox &text1() const { return *window->text1(); }
-
-    ScriptedCommonDialog *dialog = nullptr;
-    std::unique_ptr<EditorWindow> window;
-};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
