@@ -1,5 +1,5 @@
 // What a recovery copy of a formatted document costs: each iteration is one change and its copy,
-// from the key until the copy is on disk (the half-second pause before a copy included); the
+// from the key until the copy is on disk (the pause the editor waits for included); the
 // counter ui_thread_ms is the window thread's CPU time in it, the snapshot, all the typing
 // waits for.
 #include "bench_documents.h"

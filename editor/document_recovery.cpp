@@ -20,11 +20,15 @@ namespace editor {
 
 namespace {
 
-// A pause in typing this long writes a copy; typing on without a pause writes one this often
-// all the same. The snapshot holds the window's thread (some 8 ms a megabyte of formatted text),
-// which a pause hides and unbroken typing would feel every two seconds.
-constexpr qint64 PauseMilliseconds = 500;
-constexpr qint64 LongestWaitMilliseconds = 10000;
+// The snapshot holds the window's thread (some 8 ms a megabyte of formatted text). A pause in
+// typing writes a copy, sooner the smaller the document, so that the snapshot falls where it is
+// not felt: ten times the last snapshot, half a second to two. Typing on without a pause writes
+// one all the same, at most a hundredth of the time spent in snapshots.
+constexpr qint64 ShortestPauseMilliseconds = 500;
+constexpr qint64 LongestPauseMilliseconds = 2000;
+constexpr qint64 PauseBySnapshot = 10;
+constexpr qint64 ShortestUnbrokenMilliseconds = 10000;
+constexpr qint64 UnbrokenBySnapshot = 100;
 
 constexpr auto CopySuffix = ".recovery";
 constexpr auto LockSuffix = ".lock";
@@ -103,8 +107,12 @@ void DocumentRecovery::documentChanged()
         return;
     if (!m_pendingSince.isValid())
         m_pendingSince.start();
-    m_timer.start(int(std::clamp(
-        LongestWaitMilliseconds - m_pendingSince.elapsed(), qint64(0), PauseMilliseconds)));
+    const qint64 pause = std::clamp(PauseBySnapshot * m_snapshotMilliseconds,
+                                    ShortestPauseMilliseconds,
+                                    LongestPauseMilliseconds);
+    const qint64 unbroken
+        = std::max(ShortestUnbrokenMilliseconds, UnbrokenBySnapshot * m_snapshotMilliseconds);
+    m_timer.start(int(std::clamp(unbroken - m_pendingSince.elapsed(), qint64(0), pause)));
 }
 
 void DocumentRecovery::modificationChanged(bool modified)
@@ -147,23 +155,25 @@ void DocumentRecovery::writeNow()
         writeFinished(prepared);
         return;
     }
-    m_write = std::async(std::launch::async,
-                         [this,
-                          path = copyPath(),
-                          place = state(),
-                          snapshot = rtf::richTextOf(*m_text1.document())] {
-                             base::Result<void> written
-                                 = rtf::writeRecoveryFile(path, {place, rtf::writeRtf(snapshot)});
-                             // finish() may have taken the result already.
-                             QMetaObject::invokeMethod(
-                                 this,
-                                 [this] {
-                                     if (m_write.valid())
-                                         writeFinished(m_write.get());
-                                 },
-                                 Qt::QueuedConnection);
-                             return written;
-                         });
+    QElapsedTimer snapshotTime;
+    snapshotTime.start();
+    rtf::RichText snapshot = rtf::richTextOf(*m_text1.document());
+    m_snapshotMilliseconds = snapshotTime.elapsed();
+    m_write
+        = std::async(std::launch::async,
+                     [this, path = copyPath(), place = state(), snapshot = std::move(snapshot)] {
+                         base::Result<void> written
+                             = rtf::writeRecoveryFile(path, {place, rtf::writeRtf(snapshot)});
+                         // finish() may have taken the result already.
+                         QMetaObject::invokeMethod(
+                             this,
+                             [this] {
+                                 if (m_write.valid())
+                                     writeFinished(m_write.get());
+                             },
+                             Qt::QueuedConnection);
+                         return written;
+                     });
 }
 
 void DocumentRecovery::writeFinished(const base::Result<void> &result)

@@ -83,6 +83,7 @@ private:
     QTimer m_timer;
     // Since the first change that no copy holds yet.
     QElapsedTimer m_pendingSince;
+    qint64 m_snapshotMilliseconds = 0;
     std::future<base::Result<void>> m_write;
     bool m_writeAgain = false;
     bool m_restoring = false;
