@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -77,6 +78,11 @@ DocumentRecovery::DocumentRecovery(platform::RichTextBox &text1,
             &QTextDocument::modificationChanged,
             this,
             &DocumentRecovery::modificationChanged);
+    // A logout through the session manager may end the program without a close or a signal.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (m_text1.document()->isModified() && !m_write.valid())
+            writeAtOnce();
+    });
 }
 
 DocumentRecovery::~DocumentRecovery()
@@ -216,7 +222,12 @@ void DocumentRecovery::finish()
         removeCopy();
         return;
     }
-    // The program ends next: written here, not on a thread it would end with.
+    writeAtOnce();
+}
+
+// The session or the program ends next: written here, not on a thread it could end with.
+void DocumentRecovery::writeAtOnce()
+{
     if (const base::Result<void> prepared = prepareFolder(); !prepared)
         return;
     (void)rtf::writeRecoveryFile(copyPath(),

@@ -66,6 +66,7 @@ private:
     void documentChanged();
     void modificationChanged(bool modified);
     void writeNow();
+    void writeAtOnce();
     void writeFinished(const base::Result<void> &result);
     base::Result<void> prepareFolder();
     void removeCopy();
