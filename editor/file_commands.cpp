@@ -6,7 +6,6 @@
 #include "platform/control/rich_text_box.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <utility>
 
@@ -76,7 +75,8 @@ void FileCommands::openFiles(const QStringList &paths)
     if (paths.isEmpty())
         return;
     // As after a confirmed open dialog, the next file dialog proposes this file.
-    const QString path = QFileInfo(paths.first()).absoluteFilePath();
+    // QFileInfo would spell a relative name that is no UTF-8 otherwise; QDir keeps it.
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(paths.first()));
     m_dialog.setFileName(path);
     if (paths.size() > 1) {
         platform::MsgBox(QString("One document is opened at a time: of the %1 files, only \"%2\" "

@@ -1,6 +1,7 @@
 #include "rtf/regular_file.h"
 
-#include <QFile>
+#include "rtf/file_name.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ base::Failure notRegularFile(const QString &path, mode_t mode)
 
 base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat status = {};
     // A pipe without a writer or a terminal would block the open itself.
     if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))

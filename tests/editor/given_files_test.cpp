@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
+#include "rtf/file_name.h"
 #include "support/scripted_common_dialog.h"
 #include "support/test_support.h"
 
@@ -9,6 +10,9 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using editor::EditorWindow;
 using testsupport::ScriptedCommonDialog;
@@ -47,6 +51,26 @@ void writeTheTwoFiles(const testsupport::TemporaryWorkingDirectory &folder)
     writeFile(folder.filePath("notes.txt"), "{\\b not markup}");
 }
 
+// bold.rtf's copy under a name that Qt can neither write nor list; it goes with the object, as
+// the temporary folder cannot remove what it does not list.
+struct LatinOneCopy
+{
+    explicit LatinOneCopy(const testsupport::TemporaryWorkingDirectory &folder)
+        : name(QFile::encodeName(folder.path()) + "/caf\xe9.rtf")
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            (void)::write(fd, BoldRtf, sizeof BoldRtf - 1);
+            ::close(fd);
+        }
+    }
+    ~LatinOneCopy() { ::unlink(name.constData()); }
+    LatinOneCopy(const LatinOneCopy &) = delete;
+    LatinOneCopy &operator=(const LatinOneCopy &) = delete;
+
+    QByteArray name;
+};
+
 // Drags data over text1 and drops it at the end of its first line, as a file manager or another
 // program does.
 void drop(platform::RichTextBox &text1, QMimeData *data)
@@ -84,6 +108,8 @@ private Q_SLOTS:
         QTest::newRow("one RTF file") << QStringList{"bold.rtf"} << "plain bold" << QStringList{};
         QTest::newRow("a plain text file, shown as plain text")
             << QStringList{"notes.txt"} << "{\\b not markup}" << QStringList{};
+        QTest::newRow("a name that is no UTF-8, café.rtf in Latin-1")
+            << QStringList{rtf::decodeFileName("caf\xe9.rtf")} << "plain bold" << QStringList{};
         QTest::newRow("a missing file: the reason, an empty document")
             << QStringList{"missing.rtf"} << ""
             << QStringList{"Warning / Cannot open \"%1/missing.rtf\".\n\nNo such file"};
@@ -100,6 +126,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         testsupport::TemporaryWorkingDirectory folder;
         writeTheTwoFiles(folder);
+        const LatinOneCopy copy(folder);
         testsupport::MessageBoxRecorder recorder;
         Editor editor;
 
