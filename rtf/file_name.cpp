@@ -99,6 +99,16 @@ QStringList decodeArguments(int argc, const char *const *argv)
     return arguments;
 }
 
+QString shownFileName(QStringView name)
+{
+    QString shown = name.toString();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isEscape(name, i))
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
 bool qtSpellsFileName(QStringView name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {

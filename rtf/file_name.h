@@ -19,6 +19,10 @@ QByteArray encodeFileName(QStringView name);
 // kept: argv as the application left it once it took its own options (-platform and the like).
 QStringList decodeArguments(int argc, const char *const *argv);
 
+// The name as it can be shown and matched: U+FFFD for each byte that is no UTF-8, as file
+// managers show it.
+QString shownFileName(QStringView name);
+
 // Whether Qt's own file classes (QFile, QSaveFile, QFileInfo) find the file by this name.
 bool qtSpellsFileName(QStringView name);
 
