@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
 #include "rtf/file_name.h"
+#include "support/raw_named_files.h"
 #include "support/scripted_common_dialog.h"
 #include "support/test_support.h"
 
@@ -10,9 +11,6 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using editor::EditorWindow;
 using testsupport::ScriptedCommonDialog;
@@ -50,26 +48,6 @@ void writeTheTwoFiles(const testsupport::TemporaryWorkingDirectory &folder)
     writeFile(folder.filePath("bold.rtf"), BoldRtf);
     writeFile(folder.filePath("notes.txt"), "{\\b not markup}");
 }
-
-// bold.rtf's copy under a name that Qt can neither write nor list; it goes with the object, as
-// the temporary folder cannot remove what it does not list.
-struct LatinOneCopy
-{
-    explicit LatinOneCopy(const testsupport::TemporaryWorkingDirectory &folder)
-        : name(QFile::encodeName(folder.path()) + "/caf\xe9.rtf")
-    {
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            (void)::write(fd, BoldRtf, sizeof BoldRtf - 1);
-            ::close(fd);
-        }
-    }
-    ~LatinOneCopy() { ::unlink(name.constData()); }
-    LatinOneCopy(const LatinOneCopy &) = delete;
-    LatinOneCopy &operator=(const LatinOneCopy &) = delete;
-
-    QByteArray name;
-};
 
 // Drags data over text1 and drops it at the end of its first line, as a file manager or another
 // program does.
@@ -126,7 +104,9 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         testsupport::TemporaryWorkingDirectory folder;
         writeTheTwoFiles(folder);
-        const LatinOneCopy copy(folder);
+        // bold.rtf's copy under a name that Qt can neither write nor list.
+        testsupport::RawNamedFiles latinOne(folder.path());
+        QVERIFY(latinOne.write("caf\xe9.rtf", BoldRtf));
         testsupport::MessageBoxRecorder recorder;
         Editor editor;
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs/desktop_common_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/fake_printer_system.h"
+#include "support/raw_named_files.h"
 #include "support/test_support.h"
 
 #include "rtf/file_name.h"
@@ -15,10 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,38 +37,14 @@ QStringList listedTypes(QFileDialog &dialog, qsizetype expected)
     return rows();
 }
 
-// Files and a folder whose names are no UTF-8, and one plain file, made with the system's calls
-// and removed again by them: QTemporaryDir lists a folder as Qt does, without these names.
-class NonUtf8Files
+// Files and a folder whose names are no UTF-8, a hidden one and a plain one.
+bool makeNonUtf8Files(testsupport::RawNamedFiles &files)
 {
-public:
-    explicit NonUtf8Files(const QString &folder)
-        : m_folder(QFile::encodeName(folder) + '/')
-    {
-        for (const char *name : {"caf\xe9.txt", "x\xff.rtf", "plain.rtf", ".\xe9hidden.rtf"}) {
-            const int fd = ::open((m_folder + name).constData(), O_WRONLY | O_CREAT, 0644);
-            if (fd >= 0 && ::write(fd, "text", 4) == 4)
-                m_made << m_folder + name;
-            ::close(fd);
-        }
-        if (::mkdir((m_folder + "d\xe9j\xe0.rtf").constData(), 0755) == 0)
-            m_made << m_folder + "d\xe9j\xe0.rtf";
-    }
-    ~NonUtf8Files()
-    {
-        for (const QByteArray &name : m_made)
-            ::remove(name.constData());
-    }
-    NonUtf8Files(const NonUtf8Files &) = delete;
-    NonUtf8Files &operator=(const NonUtf8Files &) = delete;
-
-    bool made() const { return m_made.size() == 5; }
-    QString path(const char *name) const { return rtf::decodeFileName(m_folder + name); }
-
-private:
-    QByteArray m_folder;
-    QList<QByteArray> m_made;
-};
+    bool made = files.makeFolder("d\xe9j\xe0.rtf");
+    for (const char *name : {"caf\xe9.txt", "x\xff.rtf", "plain.rtf", ".\xe9hidden.rtf"})
+        made = files.write(name, "text") && made;
+    return made;
+}
 
 enum class Choice { ClickThenOpen, DoubleClick, Enter };
 
@@ -147,8 +120,8 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(QStringList, rows);
         testsupport::TemporaryWorkingDirectory folder;
-        const NonUtf8Files files(folder.path());
-        QVERIFY(files.made());
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(makeNonUtf8Files(files));
         platform::DesktopCommonDialog dialog(nullptr,
                                              std::make_unique<testsupport::FakePrinterSystem>());
         dialog.setFilter(filter);
@@ -208,8 +181,8 @@ private Q_SLOTS:
     {
         QFETCH(Choice, choice);
         testsupport::TemporaryWorkingDirectory folder;
-        const NonUtf8Files files(folder.path());
-        QVERIFY(files.made());
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(makeNonUtf8Files(files));
         platform::DesktopCommonDialog dialog(nullptr,
                                              std::make_unique<testsupport::FakePrinterSystem>());
         dialog.setFilter("All files (*.*)|*.*");
@@ -253,8 +226,7 @@ private Q_SLOTS:
         });
         QVERIFY(dialog.ShowOpen());
         QCOMPARE(nameField, shown);
-        QCOMPARE(rtf::encodeFileName(dialog.FileName()),
-                 rtf::encodeFileName(files.path("caf\xe9.txt")));
+        QCOMPARE(rtf::encodeFileName(dialog.FileName()), files.systemPath("caf\xe9.txt"));
     }
 };
 

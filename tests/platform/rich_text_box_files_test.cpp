@@ -1,6 +1,6 @@
-#include "rtf/file_name.h"
 #include "rtf/plain_text.h"
 #include "platform/control/rich_text_box.h"
+#include "support/raw_named_files.h"
 #include "support/rich_document.h"
 #include "support/test_support.h"
 
@@ -8,11 +8,6 @@
 #include <QFile>
 #include <QTest>
 #include <QTextCursor>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using platform::FileFormat;
 using platform::RichTextBox;
@@ -41,32 +36,6 @@ void fillFormattedDocument(RichTextBox &box)
     box.setSelBold(true);
     box.setSelAlignment(platform::Alignment::Center);
 }
-
-// The raw names in a folder, as the system lists them (Qt leaves out those that are no UTF-8).
-QList<QByteArray> rawNames(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *listing = ::opendir(folder.constData())) {
-        while (const dirent *entry = ::readdir(listing)) {
-            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-                names << entry->d_name;
-        }
-        ::closedir(listing);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Removes files and folders of raw names, which QTemporaryDir could not list to remove.
-struct RawNames
-{
-    ~RawNames()
-    {
-        for (auto name = made.rbegin(); name != made.rend(); ++name)
-            ::remove(name->constData());
-    }
-    QList<QByteArray> made;
-};
 
 } // namespace
 
@@ -219,41 +188,26 @@ private Q_SLOTS:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, newName);
         testsupport::TemporaryWorkingDirectory directory;
-        RawNames made;
-        QByteArray where = QFile::encodeName(directory.path());
-        if (!folder.isEmpty()) {
-            where += "/" + folder;
-            QCOMPARE(::mkdir(where.constData(), 0755), 0);
-            made.made << where;
-        }
-        const QByteArray file = where + "/" + name;
-        const QByteArray newFile = where + "/" + newName;
-        made.made << file << newFile;
-        {
-            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            QVERIFY(fd >= 0);
-            const QByteArray rtf = "{\\rtf1 {\\b old} text}";
-            QCOMPARE(::write(fd, rtf.constData(), size_t(rtf.size())), ssize_t(rtf.size()));
-            ::close(fd);
-        }
+        testsupport::RawNamedFiles files(directory.path());
+        if (!folder.isEmpty())
+            QVERIFY(files.makeFolder(folder));
+        const QByteArray in = folder.isEmpty() ? QByteArray() : folder + "/";
+        QVERIFY(files.write(in + name, "{\\rtf1 {\\b old} text}"));
+        files.removeLater(in + newName);
 
         RichTextBox box;
-        const base::Result<void> loaded
-            = box.LoadFile(rtf::decodeFileName(file), FileFormat::RichText);
+        const base::Result<void> loaded = box.LoadFile(files.path(in + name), FileFormat::RichText);
         QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error()));
         QCOMPARE(box.Text(), QString("old text"));
 
         box.setText("saved again");
-        QVERIFY(box.SaveFile(rtf::decodeFileName(file), FileFormat::PlainText));
-        QVERIFY(box.SaveFile(rtf::decodeFileName(newFile), FileFormat::PlainText));
+        QVERIFY(box.SaveFile(files.path(in + name), FileFormat::PlainText));
+        QVERIFY(box.SaveFile(files.path(in + newName), FileFormat::PlainText));
         QList<QByteArray> expected{name, newName};
         std::sort(expected.begin(), expected.end());
-        QCOMPARE(rawNames(where), expected);
-        for (const QByteArray &saved : {file, newFile}) {
-            RichTextBox reread;
-            QVERIFY(reread.LoadFile(rtf::decodeFileName(saved), FileFormat::RichText));
-            QCOMPARE(reread.Text(), QString("saved again"));
-        }
+        QCOMPARE(files.listing(folder), expected);
+        QCOMPARE(files.bytes(in + name), QByteArray("saved again"));
+        QCOMPARE(files.bytes(in + newName), QByteArray("saved again"));
     }
 
     void saveFileWritesRtfAndPlainText()

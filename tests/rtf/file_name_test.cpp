@@ -1,36 +1,11 @@
 // File names are bytes: the ones that are no UTF-8 must name their own file in and out of Qt.
 #include "rtf/file_name.h"
+#include "support/raw_named_files.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Writes bytes into the file of that raw name.
-bool writeRaw(const QByteArray &name, const QByteArray &bytes)
-{
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written
-        = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
-    return fd >= 0 && ::close(fd) == 0 && written;
-}
-
-QByteArray readRaw(const QByteArray &name)
-{
-    QByteArray bytes(4096, Qt::Uninitialized);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    const ssize_t got = fd >= 0 ? ::read(fd, bytes.data(), size_t(bytes.size())) : -1;
-    if (fd >= 0)
-        ::close(fd);
-    return bytes.first(std::max<qsizetype>(got, 0));
-}
-
-} // namespace
 
 class FileNameTest : public QObject
 {
@@ -81,11 +56,10 @@ private Q_SLOTS:
     // QProcess would pass the names as Qt spells them, so a shell gives the tool its bytes.
     void ostrelRtfTakesNamesThatAreNoUtf8()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QByteArray in = QFile::encodeName(folder.path()) + "/caf\xe9.rtf";
-        const QByteArray out = QFile::encodeName(folder.path()) + "/caf\xff.txt";
-        QVERIFY(writeRaw(in, "{\\rtf1 caf\\'e9}"));
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(files.write("caf\xe9.rtf", "{\\rtf1 caf\\'e9}"));
+        files.removeLater("caf\xff.txt");
         QProcess tool;
         tool.start(
             "sh",
@@ -97,9 +71,7 @@ private Q_SLOTS:
         QVERIFY(tool.waitForFinished());
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
         QCOMPARE(tool.readAllStandardOutput(), QByteArray("caf\xc3\xa9"));
-        QCOMPARE(readRaw(out), QByteArray("caf\xc3\xa9"));
-        ::unlink(in.constData());
-        ::unlink(out.constData());
+        QCOMPARE(files.bytes("caf\xff.txt"), QByteArray("caf\xc3\xa9"));
     }
 };
 
