@@ -4,6 +4,7 @@
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
+#include "rtf/file_name.h"
 
 #include <QDir>
 
@@ -32,11 +33,10 @@ void reportFileFailure(const QString &action,
                        const QString &reason,
                        QWidget *parent)
 {
-    platform::MsgBox(
-        QString("%1 \"%2\".\n\n%3").arg(action, QDir::toNativeSeparators(path), reason),
-        base::ProgramName,
-        platform::MessageIcon::Warning,
-        parent);
+    platform::MsgBox(QString("%1 \"%2\".\n\n%3").arg(action, rtf::shownFileName(path), reason),
+                     base::ProgramName,
+                     platform::MessageIcon::Warning,
+                     parent);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void FileCommands::openFiles(const QStringList &paths)
         platform::MsgBox(QString("One document is opened at a time: of the %1 files, only \"%2\" "
                                  "is opened.")
                              .arg(paths.size())
-                             .arg(QDir::toNativeSeparators(path)),
+                             .arg(rtf::shownFileName(path)),
                          base::ProgramName,
                          platform::MessageIcon::Information,
                          &m_parent);

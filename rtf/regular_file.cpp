@@ -25,7 +25,7 @@ base::Failure notRegularFile(const QString &path, mode_t mode)
                        : S_ISSOCK(mode) ? "a socket"
                                         : "a device";
     return base::Failure{QString("\"%1\" is not a regular file: it is %2.")
-                             .arg(QFileInfo(path).fileName(), QLatin1String(kind))};
+                             .arg(shownFileName(QFileInfo(path).fileName()), QLatin1String(kind))};
 }
 
 base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)

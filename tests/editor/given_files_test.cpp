@@ -88,6 +88,9 @@ private Q_SLOTS:
             << QStringList{"notes.txt"} << "{\\b not markup}" << QStringList{};
         QTest::newRow("a name that is no UTF-8, café.rtf in Latin-1")
             << QStringList{rtf::decodeFileName("caf\xe9.rtf")} << "plain bold" << QStringList{};
+        QTest::newRow("a missing name that is no UTF-8, shown with U+FFFD")
+            << QStringList{rtf::decodeFileName("missing\xe9.rtf")} << ""
+            << QStringList{"Warning / Cannot open \"%1/missing\uFFFD.rtf\".\n\nNo such file"};
         QTest::newRow("a missing file: the reason, an empty document")
             << QStringList{"missing.rtf"} << ""
             << QStringList{"Warning / Cannot open \"%1/missing.rtf\".\n\nNo such file"};
