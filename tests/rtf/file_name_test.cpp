@@ -53,9 +53,18 @@ private Q_SLOTS:
         QCOMPARE(arguments[3], QString::fromUtf8("\xc3\xa9"));
     }
 
+    void ostrelRtfTakesNamesThatAreNoUtf8_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("LANG=C.UTF-8") << "C.UTF-8";
+        // Qt 6 reads names as UTF-8 under this one too, so it loses the same bytes.
+        QTest::newRow("LANG=C") << "C";
+    }
+
     // QProcess would pass the names as Qt spells them, so a shell gives the tool its bytes.
     void ostrelRtfTakesNamesThatAreNoUtf8()
     {
+        QFETCH(QString, locale);
         testsupport::TemporaryWorkingDirectory folder;
         testsupport::RawNamedFiles files(folder.path());
         QVERIFY(files.write("caf\xe9.rtf", "{\\rtf1 caf\\'e9}"));
