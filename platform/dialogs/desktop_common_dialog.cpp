@@ -99,38 +99,36 @@ NonUtf8NamesModel *addNonUtf8Names(QFileDialog &dialog)
     auto *names = new NonUtf8NamesModel(&dialog);
     dialog.setProxyModel(names);
     QObject::connect(&dialog, &QFileDialog::filterSelected, names, &NonUtf8NamesModel::refresh);
-    for (auto *view :
-         {static_cast<QAbstractItemView *>(dialog.findChild<QListView *>("listView")),
-          static_cast<QAbstractItemView *>(dialog.findChild<QTreeView *>("treeView"))}) {
+
+    const auto activated = [&dialog, names](const QModelIndex &index) {
+        if (names->addedFilePath(index).isEmpty())
+            QMetaObject::invokeMethod(&dialog, "_q_enterDirectory", Q_ARG(QModelIndex, index));
+        else
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog's, which it keeps protected
+    };
+    auto *list = dialog.findChild<QListView *>("listView");
+    auto *details = dialog.findChild<QTreeView *>("treeView");
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(list), static_cast<QAbstractItemView *>(details)}) {
         if (!view)
             continue;
         QObject::disconnect(
             view, SIGNAL(activated(QModelIndex)), &dialog, SLOT(_q_enterDirectory(QModelIndex)));
-        QObject::connect(view,
-                         &QAbstractItemView::activated,
-                         &dialog,
-                         [&dialog, names](const QModelIndex &index) {
-                             if (names->addedFilePath(index).isEmpty())
-                                 QMetaObject::invokeMethod(
-                                     &dialog, "_q_enterDirectory", Q_ARG(QModelIndex, index));
-                             else
-                                 static_cast<QDialog &>(dialog)
-                                     .accept(); // QFileDialog::accept, which is protected
-                         });
+        QObject::connect(view, &QAbstractItemView::activated, &dialog, activated);
     }
-    auto *list = dialog.findChild<QListView *>("listView");
+
     auto *nameField = dialog.findChild<QLineEdit *>("fileNameEdit");
-    if (list && nameField) {
-        QObject::connect(list->selectionModel(),
-                         &QItemSelectionModel::selectionChanged,
-                         nameField,
-                         [list, names, nameField] {
-                             const QModelIndexList rows = list->selectionModel()->selectedRows();
-                             if (rows.size() == 1 && !names->addedFilePath(rows.first()).isEmpty()
-                                 && !nameField->hasFocus())
-                                 nameField->setText(rows.first().data().toString());
-                         });
-    }
+    if (!list || !nameField)
+        return names;
+    // Qt's dialog takes a row without a source index for a folder, and leaves the field empty.
+    const auto selected = [list, names, nameField] {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        if (rows.size() == 1 && !names->addedFilePath(rows.first()).isEmpty()
+            && !nameField->hasFocus())
+            nameField->setText(rows.first().data().toString());
+    };
+    QObject::connect(
+        list->selectionModel(), &QItemSelectionModel::selectionChanged, nameField, selected);
     return names;
 }
 

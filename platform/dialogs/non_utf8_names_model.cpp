@@ -178,7 +178,8 @@ NonUtf8NamesModel::Folder *NonUtf8NamesModel::folderOf(const QModelIndex &source
         return nullptr;
     const QString path = model->filePath(sourceFolder);
     std::unique_ptr<Folder> &folder = m_folders[path];
-    if (!folder) {
+    // After a reset of the source, the folder's index is another one, and no view holds a row.
+    if (!folder || folder->source != sourceFolder) {
         folder = std::make_unique<Folder>();
         folder->source = sourceFolder;
         folder->files = listFiles(path, folder.get());
