@@ -184,6 +184,27 @@ private Q_SLOTS:
         QTRY_COMPARE(editor.text1().Text(), text);
         QCOMPARE(recorder.calls().size(), size_t(urls.size() > 1 ? 1 : 0));
     }
+
+    void aDroppedFileWhoseNameIsNoUtf8Opens()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(files.write("caf\xe9.rtf", BoldRtf));
+        testsupport::MessageBoxRecorder recorder;
+        Editor editor;
+        editor.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+
+        // As a file manager puts it: each byte of the path, percent-encoded.
+        QMimeData data;
+        data.setData("text/uri-list",
+                     "file://" + files.systemPath("caf\xe9.rtf").toPercentEncoding("/") + "\r\n");
+        drop(editor.text1(), &data);
+
+        QTRY_COMPARE(editor.text1().Text(), QString("plain bold"));
+        QCOMPARE(recorder.calls().size(), size_t(0));
+        QCOMPARE(rtf::encodeFileName(editor.dialog->FileName()), files.systemPath("caf\xe9.rtf"));
+    }
 };
 
 QTEST_MAIN(GivenFilesTest)
