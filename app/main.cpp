@@ -4,6 +4,7 @@
 #include "app/termination_signals.h"
 #include "base/program_name.h"
 #include "editor/editor_window.h"
+#include "rtf/file_name.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,7 +32,8 @@ int main(int argc, char *argv[])
     commandLine.addHelpOption();
     commandLine.addVersionOption();
     commandLine.addPositionalArgument("file", "The document to open.", "[file]");
-    commandLine.process(application);
+    // QApplication::arguments() would turn a name that is no UTF-8 into another one.
+    commandLine.process(rtf::decodeArguments(argc, argv));
     const QStringList files = commandLine.positionalArguments();
 
     std::unique_ptr<editor::EditorWindow> form2;

@@ -5,9 +5,9 @@
 #include "platform/dialogs/common_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
+#include "rtf/file_name.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextDocument>
 
 #include <utility>
@@ -35,11 +35,10 @@ void reportFileFailure(const QString &action,
                        const QString &reason,
                        QWidget *parent)
 {
-    platform::MsgBox(
-        QString("%1 \"%2\".\n\n%3").arg(action, QDir::toNativeSeparators(path), reason),
-        base::ProgramName,
-        platform::MessageIcon::Warning,
-        parent);
+    platform::MsgBox(QString("%1 \"%2\".\n\n%3").arg(action, rtf::shownFileName(path), reason),
+                     base::ProgramName,
+                     platform::MessageIcon::Warning,
+                     parent);
 }
 
 } // namespace
@@ -79,13 +78,14 @@ void FileCommands::openFiles(const QStringList &paths)
     if (paths.isEmpty())
         return;
     // As after a confirmed open dialog, the next file dialog proposes this file.
-    const QString path = QFileInfo(paths.first()).absoluteFilePath();
+    // QFileInfo would spell a relative name that is no UTF-8 otherwise; QDir keeps it.
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(paths.first()));
     m_dialog.setFileName(path);
     if (paths.size() > 1) {
         platform::MsgBox(QString("One document is opened at a time: of the %1 files, only \"%2\" "
                                  "is opened.")
                              .arg(paths.size())
-                             .arg(QDir::toNativeSeparators(path)),
+                             .arg(rtf::shownFileName(path)),
                          base::ProgramName,
                          platform::MessageIcon::Information,
                          &m_parent);

@@ -1,9 +1,13 @@
 #include "editor/opened_file_type.h"
 
+#include "rtf/file_name.h"
+#include "rtf/regular_file.h"
 #include "rtf/rtf_reader.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace editor {
 
@@ -16,8 +20,12 @@ constexpr int AllFilesType = 10;
 
 bool startsAsRtf(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && rtf::isRtf(file.read(16));
+    // By its bytes: QFile cannot open a name that is no UTF-8.
+    const rtf::FileDescriptor file(::open(rtf::encodeFileName(path).constData(),
+                                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    char start[16];
+    const ssize_t got = file.get() < 0 ? -1 : ::read(file.get(), start, sizeof start);
+    return got > 0 && rtf::isRtf(QByteArrayView(start, got));
 }
 
 } // namespace

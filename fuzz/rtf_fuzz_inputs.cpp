@@ -45,11 +45,30 @@ int main(int argc, char *argv[])
                            std::ios::binary);
         seed.write(hostile.rtf.constData(), hostile.rtf.size());
     }
+    for (const testsupport::ExtremeParameterRtf &extreme : testsupport::extremeParameterCases()) {
+        std::ofstream seed(seeds / ("extreme-" + std::to_string(index++) + ".rtf"),
+                           std::ios::binary);
+        seed.write(extreme.rtf.constData(), extreme.rtf.size());
+    }
 
     std::ofstream dictionary(argv[2]);
     for (const char *literal : {"{\\rtf1", "{\\*", "\\'", "{", "}", ";"})
         dictionary << entry(literal) << '\n';
     for (const rtf::ControlWord &word : rtf::controlWords())
         dictionary << entry("\\" + std::string(word.name)) << '\n';
+    // Numbers to put after a word: the edges of int and of 16 bits, and past them.
+    for (const char *number : {"-2147483648",
+                               "2147483647",
+                               "-2147483649",
+                               "2147483648",
+                               "0",
+                               "-1",
+                               "65535",
+                               "65536",
+                               "-32768",
+                               "-32769",
+                               "4294967296",
+                               "99999999999999999999999999999999"})
+        dictionary << entry(number) << '\n';
     return dictionary && index > 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "rtf/document_file.h"
 
 #include "rtf/document_text.h"
+#include "rtf/file_name.h"
 #include "rtf/plain_text.h"
 #include "rtf/regular_file.h"
 #include "rtf/rich_text_document.h"
@@ -45,10 +46,13 @@ bool writeAllAt(int fd, QByteArrayView bytes, off_t offset)
 // to us, or fail in a folder we may not create files in, though the file itself is writable.
 bool mustWriteInPlace(const QString &path, const struct stat &target)
 {
+    // QSaveFile would write a name that is no UTF-8 as Qt spells it: another file.
+    if (!qtSpellsFileName(path))
+        return true;
     if (target.st_nlink > 1 || target.st_uid != ::geteuid() || target.st_gid != ::getegid())
         return true;
     const QString folder = QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath();
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0;
+    return ::access(encodeFileName(folder).constData(), W_OK | X_OK) != 0;
 }
 
 // Overwrites the file's own bytes, keeping its inode and so its owner, links and permissions. The
@@ -60,7 +64,7 @@ base::Result<void> writeInPlace(const QString &path, const QByteArray &bytes)
     if (!old)
         return base::Failure{old.error()};
     FileDescriptor file(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::open(encodeFileName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
         return systemFailure();
@@ -127,12 +131,24 @@ writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat
     const QByteArray bytes = format == FileFormat::RichText ? writeRtf(richTextOf(document))
                                                             : plainTextOf(document).toUtf8();
     struct stat target = {};
-    if (::stat(QFile::encodeName(path).constData(), &target) == 0) {
+    const QByteArray name = encodeFileName(path);
+    if (::stat(name.constData(), &target) == 0) {
         // A pipe, a socket or a device would be replaced by a regular file of the same name.
         if (!S_ISREG(target.st_mode))
             return notRegularFile(path, target.st_mode);
         if (mustWriteInPlace(path, target))
             return writeInPlace(path, bytes);
+    } else if (!qtSpellsFileName(path)) {
+        // A new file that QSaveFile cannot name is made empty and written in place; it goes again
+        // when writing fails.
+        FileDescriptor created(
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (created.get() < 0 || !created.close())
+            return systemFailure();
+        const base::Result<void> written = writeInPlace(path, bytes);
+        if (!written)
+            ::unlink(name.constData());
+        return written;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes) || !file.commit())

@@ -1,5 +1,6 @@
 #include "rtf/recovery_file.h"
 
+#include "rtf/file_name.h"
 #include "rtf/regular_file.h"
 
 #include <QFile>
@@ -23,11 +24,13 @@ constexpr qint64 MaxRecoveryFileSize = qint64(1) << 31;
 
 QByteArray stateLine(const RecoveryState &state)
 {
-    const QJsonObject object{{"file", state.fileName},
-                             {"type", state.fileType},
-                             {"selectionStart", state.selectionStart},
-                             {"selectionLength", state.selectionLength},
-                             {"topOfView", state.topOfView}};
+    // As its bytes: JSON's UTF-8 cannot hold a name that is no UTF-8.
+    const QJsonObject object{
+        {"file", QString::fromLatin1(encodeFileName(state.fileName).toPercentEncoding("/"))},
+        {"type", state.fileType},
+        {"selectionStart", state.selectionStart},
+        {"selectionLength", state.selectionLength},
+        {"topOfView", state.topOfView}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -39,7 +42,8 @@ std::optional<RecoveryState> stateOf(QByteArrayView line)
         return std::nullopt;
     const QJsonObject object = json.object();
     RecoveryState state;
-    state.fileName = object.value("file").toString();
+    state.fileName = decodeFileName(
+        QByteArray::fromPercentEncoding(object.value("file").toString().toLatin1()));
     state.fileType = object.value("type").toInt(1);
     state.selectionStart = std::max(0, object.value("selectionStart").toInt());
     state.selectionLength = std::max(0, object.value("selectionLength").toInt());

@@ -1,8 +1,10 @@
 #include "rtf/regular_file.h"
 
-#include <QFile>
+#include "rtf/file_name.h"
+
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -23,12 +25,12 @@ base::Failure notRegularFile(const QString &path, mode_t mode)
                        : S_ISSOCK(mode) ? "a socket"
                                         : "a device";
     return base::Failure{QString("\"%1\" is not a regular file: it is %2.")
-                             .arg(QFileInfo(path).fileName(), QLatin1String(kind))};
+                             .arg(shownFileName(QFileInfo(path).fileName()), QLatin1String(kind))};
 }
 
 base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat status = {};
     // A pipe without a writer or a terminal would block the open itself.
     if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
@@ -39,11 +41,21 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
         return systemFailure();
     if (!S_ISREG(status.st_mode))
         return notRegularFile(path, status.st_mode);
-    if (status.st_size > maxSize)
+    const auto tooLarge = [] {
         return base::Failure{QStringLiteral("The file is too large to open.")};
-    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    };
+    if (status.st_size > maxSize)
+        return tooLarge();
+    // Files in /proc report no size, yet have content: they are read to their end, within the
+    // same limit. A file that is truly empty ends at once.
+    const bool toTheEnd = status.st_size == 0;
+    const qint64 limit = toTheEnd ? maxSize + 1 : status.st_size;
+    QByteArray bytes(qsizetype(toTheEnd ? std::min<qint64>(limit, 64 * 1024) : limit),
+                     Qt::Uninitialized);
     qsizetype done = 0;
-    while (done < bytes.size()) {
+    while (done < limit) {
+        if (done == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(limit, 2 * qint64(bytes.size()))));
         const ssize_t got = ::read(file.get(), bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
@@ -53,6 +65,8 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
             break;
         done += got;
     }
+    if (done > maxSize)
+        return tooLarge();
     bytes.truncate(done);
     return bytes;
 }

@@ -48,8 +48,9 @@ base::Failure systemFailure();
 base::Failure notRegularFile(const QString &path, mode_t mode);
 
 // The bytes of a regular file, never more than it held when it was opened (a file being written
-// meanwhile gives a snapshot). A pipe, a socket, a device or a folder is refused without being
-// opened in a way that could block or never end; so is a file larger than maxSize.
+// meanwhile gives a snapshot); one that reports no size, as those in /proc, is read to its end. A
+// pipe, a socket, a device or a folder is refused without being opened in a way that could block or
+// never end; so is a file larger than maxSize.
 base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize);
 
 // Writes all of bytes. A write cut short (disk full, file-size limit) reports no error; writing on

@@ -386,4 +386,54 @@ const ControlWord *findControlWord(QByteArrayView name)
     return index.find(std::string_view(name.data(), size_t(name.size())));
 }
 
+ParameterRange parameterRange(ControlAction action)
+{
+    switch (action) {
+    case A::FontSize:
+    case A::AssociatedFontSize:
+        return {0, maxHalfPoints}; // 0: the default size
+    case A::RaisedBy:
+    case A::LoweredBy:
+        return {-maxHalfPoints, maxHalfPoints};
+    case A::Font:
+    case A::AssociatedFont:
+    case A::DefaultFont:
+    case A::Color:
+    case A::Highlight:
+    case A::Shading:
+    case A::ListOverrideNumber:
+        return {0, maxTableIndex};
+    case A::UnicodeSkip:
+    case A::Binary:
+    case A::PictureWidth:
+    case A::PictureHeight:
+    case A::PictureGoalWidth:
+    case A::PictureGoalHeight:
+    case A::PictureScaleX:
+    case A::PictureScaleY:
+        return {0, std::numeric_limits<int>::max()};
+    case A::TableDepth:
+        return {0, maxTableDepth};
+    case A::ListLevelNumber:
+        return {0, maxListLevel};
+    case A::OldListLevel:
+        return {1, maxListLevel + 1};
+    case A::CellRight:
+        return {-maxColumnTwips, maxColumnTwips};
+    case A::LevelNumberFormat:
+    case A::FontCharset:
+    case A::Red:
+    case A::Green:
+    case A::Blue:
+        return {0, 255};
+    case A::AnsiCodePage:
+    case A::FontCodePage:
+        return {0, 0xFFFF};
+    default:
+        // Toggles and ids are only compared; \u refuses a number beyond 16 bits itself, as a
+        // clamped one would name a character the file never meant.
+        return {};
+    }
+}
+
 } // namespace rtf

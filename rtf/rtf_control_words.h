@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -125,6 +126,22 @@ enum class ControlAction : quint8 {
     Picture,
 };
 
+// Limits of the properties that words set. Deeper tables are read into the deepest one.
+inline constexpr int maxTableDepth = 8;
+inline constexpr int maxListLevel = 8;
+inline constexpr int maxColumnTwips = 1 << 22;
+inline constexpr int maxHalfPoints = 3276;
+// Word numbers its fonts, colours and lists in 16 bits.
+inline constexpr int maxTableIndex = 0x7FFF;
+
+// The values a word's number may take for the property it sets. The reader clamps the number into
+// them before it looks at it, so that no arithmetic on a number from the file can overflow.
+struct ParameterRange
+{
+    int min = std::numeric_limits<int>::min();
+    int max = std::numeric_limits<int>::max();
+};
+
 struct ControlWord
 {
     std::string_view name; // a control symbol is its one non-letter character
@@ -135,5 +152,6 @@ struct ControlWord
 // The whole table, for the fuzzers' dictionary.
 std::span<const ControlWord> controlWords();
 const ControlWord *findControlWord(QByteArrayView name);
+ParameterRange parameterRange(ControlAction action);
 
 } // namespace rtf

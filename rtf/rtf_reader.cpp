@@ -19,14 +19,9 @@ namespace {
 // Deeper groups share the deepest kept state, so hostile nesting costs no memory; only their
 // destinations are counted, to be restored as they close.
 constexpr qsizetype maxKeptGroups = 4096;
-// Deeper tables are read into the deepest one.
-constexpr int maxTableDepth = 8;
-constexpr int maxListLevel = 8;
 constexpr int maxTableColumns = 64;
-constexpr int maxColumnTwips = 1 << 22;
 constexpr qsizetype maxFieldInstruction = 4096;
 constexpr int defaultHalfPoints = 24;
-constexpr int maxHalfPoints = 3276;
 constexpr char16_t replacementCharacter = 0xFFFD;
 
 enum class Destination : quint8 {
@@ -141,8 +136,7 @@ size_t qHash(const FormatKey &key, size_t seed = 0)
 
 int halfPoints(const Token &token)
 {
-    return token.hasParameter && token.parameter > 0 ? std::min(token.parameter, maxHalfPoints)
-                                                     : defaultHalfPoints;
+    return token.hasParameter && token.parameter > 0 ? token.parameter : defaultHalfPoints;
 }
 
 // Whether a character written as \u or \'hh may stand in the document's text as it is. Control
@@ -418,8 +412,12 @@ RichText Reader::read()
         case TokenKind::ControlSymbol:
             if (const ControlWord *word = findControlWord(token.kind == TokenKind::ControlWord
                                                               ? token.text
-                                                              : QByteArrayView(&token.symbol, 1)))
-                controlWord(*word, token);
+                                                              : QByteArrayView(&token.symbol, 1))) {
+                Token inRange = token;
+                const ParameterRange range = parameterRange(word->action);
+                inRange.parameter = std::clamp(token.parameter, range.min, range.max);
+                controlWord(*word, inRange);
+            }
             break;
         case TokenKind::HexByte:
             hexByte(token.byte);
@@ -685,7 +683,7 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         formatChanged();
         break;
     case ControlAction::UnicodeSkip:
-        m_state.unicodeSkip = token.hasParameter ? std::max(token.parameter, 0) : 1;
+        m_state.unicodeSkip = token.hasParameter ? token.parameter : 1;
         break;
     case ControlAction::ParagraphDefault:
     case ControlAction::AlignLeft:
@@ -836,11 +834,10 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     case ControlAction::Green:
     case ControlAction::Blue:
         if (m_state.destination == Destination::ColorTable) {
-            const int value = std::clamp(token.parameter, 0, 255);
             (word.action == ControlAction::Red     ? m_red
              : word.action == ControlAction::Green ? m_green
                                                    : m_blue)
-                = value;
+                = token.parameter;
             m_colorHasValue = true;
         }
         break;
@@ -889,7 +886,7 @@ void Reader::characterProperty(const ControlWord &word, const Token &token)
         break;
     case ControlAction::Highlight:
     case ControlAction::Shading:
-        m_state.background = std::max(token.parameter, 0);
+        m_state.background = token.parameter;
         break;
     case ControlAction::RightToLeftText:
         m_state.rightToLeft = true;
@@ -966,7 +963,7 @@ void Reader::paragraphProperty(const ControlWord &word, const Token &token)
         paragraph.inTable = true;
         break;
     case ControlAction::TableDepth:
-        paragraph.tableDepth = std::clamp(token.parameter, 0, maxTableDepth);
+        paragraph.tableDepth = token.parameter;
         break;
     case ControlAction::ListOverrideNumber:
         if (m_state.destination == Destination::ListOverride)
@@ -975,7 +972,7 @@ void Reader::paragraphProperty(const ControlWord &word, const Token &token)
             paragraph.listOverride = token.parameter;
         break;
     case ControlAction::ListLevelNumber:
-        paragraph.listLevel = std::clamp(token.parameter, 0, maxListLevel);
+        paragraph.listLevel = token.parameter;
         break;
     default:
         return;
@@ -1027,7 +1024,7 @@ void Reader::listWord(const ControlWord &word, const Token &token)
         m_oldListStyle = ListStyle::Disc;
         break;
     case ControlAction::OldListLevel:
-        m_oldListLevel = std::clamp(token.parameter - 1, 0, maxListLevel);
+        m_oldListLevel = token.parameter - 1;
         break;
     case ControlAction::OldListContinue:
         m_oldListStyle = std::nullopt;

@@ -2,6 +2,7 @@
 // and comparing our reading with other programs'.
 #include "rtf/document_file.h"
 #include "rtf/document_text.h"
+#include "rtf/file_name.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
 
@@ -24,7 +25,8 @@ int usage()
 
 int failure(const QString &file, const QString &reason)
 {
-    std::fprintf(stderr, "ostrel-rtf: %s: %s\n", qPrintable(file), qPrintable(reason));
+    std::fprintf(
+        stderr, "ostrel-rtf: %s: %s\n", rtf::encodeFileName(file).constData(), qPrintable(reason));
     return 1;
 }
 
@@ -40,7 +42,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QStringList arguments = application.arguments().mid(1);
+    const QStringList arguments = rtf::decodeArguments(argc, argv).mid(1);
     const QString command = arguments.value(0);
     const bool convert = command == "convert" && arguments.size() == 4
                          && (arguments[3] == "rtf" || arguments[3] == "txt");

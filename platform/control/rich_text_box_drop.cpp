@@ -1,6 +1,8 @@
 // Files dropped from a file manager are handed on to be opened; anything else drops as text.
 #include "platform/control/rich_text_box.h"
 
+#include "rtf/file_name.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -9,6 +11,15 @@
 namespace platform {
 
 namespace {
+
+// A file manager writes each byte of a name as it is (%E9 for a Latin-1 é), and toLocalFile()
+// reads them as UTF-8, losing a name that is no UTF-8.
+QString localFile(const QUrl &url)
+{
+    const QString name = rtf::decodeFileName(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return rtf::qtSpellsFileName(name) || !url.host().isEmpty() ? url.toLocalFile() : name;
+}
 
 // The local paths of a drop that holds only local files; empty for anything else, a web link
 // among them included, which then drops as its text.
@@ -20,7 +31,7 @@ QStringList droppedFiles(const QMimeData *mimeData)
     for (const QUrl &url : mimeData->urls()) {
         if (!url.isLocalFile())
             return {};
-        paths.append(url.toLocalFile());
+        paths.append(localFile(url));
     }
     return paths;
 }

@@ -5,12 +5,15 @@
 #include "platform/dialogs/file_filter.h"
 #include "platform/dialogs/font_dialog.h"
 #include "platform/dialogs/name_only_icon_provider.h"
+#include "platform/dialogs/non_utf8_names_model.h"
 #include "platform/dialogs/print_setup_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -87,6 +90,60 @@ void fitDetailColumns(QFileDialog &dialog)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
+// Adds the files whose names are no UTF-8 to the dialog's views, and lets them be chosen as Qt's
+// own rows are: a click puts the name in the name field, a double click or Enter takes it. Qt
+// 6.4's dialog would enter the folder "" on activating a row that has no source index, so its
+// handler gets only the rows of its own model. Returns the model, which the dialog owns.
+NonUtf8NamesModel *addNonUtf8Names(QFileDialog &dialog)
+{
+    auto *names = new NonUtf8NamesModel(&dialog);
+    dialog.setProxyModel(names);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, names, &NonUtf8NamesModel::refresh);
+
+    const auto activated = [&dialog, names](const QModelIndex &index) {
+        if (names->addedFilePath(index).isEmpty())
+            QMetaObject::invokeMethod(&dialog, "_q_enterDirectory", Q_ARG(QModelIndex, index));
+        else
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog's, which it keeps protected
+    };
+    auto *list = dialog.findChild<QListView *>("listView");
+    auto *details = dialog.findChild<QTreeView *>("treeView");
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(list), static_cast<QAbstractItemView *>(details)}) {
+        if (!view)
+            continue;
+        QObject::disconnect(
+            view, SIGNAL(activated(QModelIndex)), &dialog, SLOT(_q_enterDirectory(QModelIndex)));
+        QObject::connect(view, &QAbstractItemView::activated, &dialog, activated);
+    }
+
+    auto *nameField = dialog.findChild<QLineEdit *>("fileNameEdit");
+    if (!list || !nameField)
+        return names;
+    // Qt's dialog takes a row without a source index for a folder, and leaves the field empty.
+    const auto selected = [list, names, nameField] {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        if (rows.size() == 1 && !names->addedFilePath(rows.first()).isEmpty()
+            && !nameField->hasFocus())
+            nameField->setText(rows.first().data().toString());
+    };
+    QObject::connect(
+        list->selectionModel(), &QItemSelectionModel::selectionChanged, nameField, selected);
+    return names;
+}
+
+// The file chosen among the rows the model added, whose path Qt's own answer would spell otherwise.
+std::optional<QString> chosenNonUtf8Name(QFileDialog &dialog, const NonUtf8NamesModel &names)
+{
+    const auto *list = dialog.findChild<QListView *>("listView");
+    if (!list)
+        return std::nullopt;
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.size() != 1 || names.addedFilePath(rows.first()).isEmpty())
+        return std::nullopt;
+    return names.addedFilePath(rows.first());
+}
+
 } // namespace
 
 DesktopCommonDialog::DesktopCommonDialog(QWidget *dialogParent,
@@ -105,6 +162,7 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
     // Qt's own dialog, so that the filter descriptions and patterns stay exactly as set.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&namesOnly);
+    NonUtf8NamesModel *nonUtf8Names = addNonUtf8Names(dialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open does not insist that a typed name exists: reading it then reports the failure.
@@ -132,12 +190,15 @@ std::optional<CommonDialog::FileChoice> DesktopCommonDialog::askForFile(FileDial
         dialog.selectFile(remembered.fileName());
     }
 
+    // The folder may have been listed under the filters that were there before.
+    nonUtf8Names->refresh();
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // The size the user gave the dialog holds for the rest of the run.
     m_fileDialogSize = dialog.size();
     if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
+    const QString chosen
+        = chosenNonUtf8Name(dialog, *nonUtf8Names).value_or(dialog.selectedFiles().first());
     return FileChoice{save ? chosen : openedFileName(chosen, DefaultExt()),
                       chosenFilterIndex(types, dialog.selectedNameFilter(), FilterIndex())};
 }

@@ -1,5 +1,7 @@
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
+#include "rtf/file_name.h"
+#include "support/raw_named_files.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_editor.h"
 #include "support/test_support.h"
@@ -70,6 +72,11 @@ private Q_SLOTS:
         QTest::newRow("one RTF file") << QStringList{"bold.rtf"} << "plain bold" << QStringList{};
         QTest::newRow("a plain text file, shown as plain text")
             << QStringList{"notes.txt"} << "{\\b not markup}" << QStringList{};
+        QTest::newRow("a name that is no UTF-8, café.rtf in Latin-1")
+            << QStringList{rtf::decodeFileName("caf\xe9.rtf")} << "plain bold" << QStringList{};
+        QTest::newRow("a missing name that is no UTF-8, shown with U+FFFD")
+            << QStringList{rtf::decodeFileName("missing\xe9.rtf")} << ""
+            << QStringList{"Warning / Cannot open \"%1/missing\uFFFD.rtf\".\n\nNo such file"};
         QTest::newRow("a missing file: the reason, an empty document")
             << QStringList{"missing.rtf"} << ""
             << QStringList{"Warning / Cannot open \"%1/missing.rtf\".\n\nNo such file"};
@@ -86,6 +93,9 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         testsupport::TemporaryWorkingDirectory folder;
         writeTheTwoFiles(folder);
+        // bold.rtf's copy under a name that Qt can neither write nor list.
+        testsupport::RawNamedFiles latinOne(folder.path());
+        QVERIFY(latinOne.write("caf\xe9.rtf", BoldRtf));
         testsupport::MessageBoxRecorder recorder;
         Editor editor;
 
@@ -236,6 +246,27 @@ private Q_SLOTS:
         QVERIFY(editor.text1().document()->isModified());
         editor.text1().redo();
         QCOMPARE(editor.text1().Text(), QString("plain bold"));
+    }
+
+    void aDroppedFileWhoseNameIsNoUtf8Opens()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(files.write("caf\xe9.rtf", BoldRtf));
+        testsupport::MessageBoxRecorder recorder;
+        Editor editor;
+        editor.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+
+        // As a file manager puts it: each byte of the path, percent-encoded.
+        QMimeData data;
+        data.setData("text/uri-list",
+                     "file://" + files.systemPath("caf\xe9.rtf").toPercentEncoding("/") + "\r\n");
+        drop(editor.text1(), &data);
+
+        QTRY_COMPARE(editor.text1().Text(), QString("plain bold"));
+        QCOMPARE(recorder.calls().size(), size_t(0));
+        QCOMPARE(rtf::encodeFileName(editor.dialog->FileName()), files.systemPath("caf\xe9.rtf"));
     }
 };
 

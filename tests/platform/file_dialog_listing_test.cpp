@@ -3,10 +3,17 @@
 #include "platform/dialogs/desktop_common_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/fake_printer_system.h"
+#include "support/raw_named_files.h"
 #include "support/test_support.h"
 
+#include "rtf/file_name.h"
+
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -29,6 +36,17 @@ QStringList listedTypes(QFileDialog &dialog, qsizetype expected)
     (void)QTest::qWaitFor([&] { return rows().size() == expected; });
     return rows();
 }
+
+// Files and a folder whose names are no UTF-8, a hidden one and a plain one.
+bool makeNonUtf8Files(testsupport::RawNamedFiles &files)
+{
+    bool made = files.makeFolder("d\xe9j\xe0.rtf");
+    for (const char *name : {"caf\xe9.txt", "x\xff.rtf", "plain.rtf", ".\xe9hidden.rtf"})
+        made = files.write(name, "text") && made;
+    return made;
+}
+
+enum class Choice { ClickThenOpen, DoubleClick, Enter };
 
 } // namespace
 
@@ -79,6 +97,136 @@ private Q_SLOTS:
         });
         QVERIFY(!dialog.ShowOpen());
         QCOMPARE(rows, QStringList{name + ": " + type});
+    }
+
+    void namesThatAreNoUtf8AreListed_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("rows");
+        const QString shown = QString(QChar::ReplacementCharacter);
+        QTest::newRow("all files") << "All files (*.*)|*.*"
+                                   << QStringList{"caf" + shown + ".txt: plain text document",
+                                                  "plain.rtf: RTF document",
+                                                  "x" + shown + ".rtf: RTF document"};
+        QTest::newRow("RTF files")
+            << "RTF file (*.RTF)|*.rtf"
+            << QStringList{"plain.rtf: RTF document", "x" + shown + ".rtf: RTF document"};
+    }
+
+    // Qt's file-system model leaves out a name it cannot decode; the hidden file and the folder
+    // stay out as Qt's own would.
+    void namesThatAreNoUtf8AreListed()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, rows);
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(makeNonUtf8Files(files));
+        platform::DesktopCommonDialog dialog(nullptr,
+                                             std::make_unique<testsupport::FakePrinterSystem>());
+        dialog.setFilter(filter);
+        dialog.setFileName(files.path("plain.rtf"));
+
+        QStringList listed;
+        testsupport::whenShown<QFileDialog>([&](QFileDialog &shown) {
+            shown.setViewMode(QFileDialog::Detail);
+            listed = listedTypes(shown, rows.size());
+            shown.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+        QCOMPARE(listed, rows);
+    }
+
+    // The dialog's own handler still enters a folder of its own model.
+    void aFolderIsEnteredOnDoubleClick()
+    {
+        testsupport::TemporaryWorkingDirectory folder;
+        QVERIFY(QDir(folder.path()).mkdir("letters"));
+        platform::DesktopCommonDialog dialog(nullptr,
+                                             std::make_unique<testsupport::FakePrinterSystem>());
+        dialog.setFilter("All files (*.*)|*.*");
+        dialog.setFileName(folder.filePath("x.rtf"));
+
+        QString entered;
+        testsupport::whenShown<QFileDialog>([&](QFileDialog &open) {
+            open.setViewMode(QFileDialog::List);
+            auto *list = open.findChild<QListView *>("listView");
+            const auto row = [list] {
+                const QModelIndex root = list->rootIndex();
+                return list->model()->rowCount(root) == 1 ? list->model()->index(0, 0, root)
+                                                          : QModelIndex();
+            };
+            if (QTest::qWaitFor([&] { return !list->visualRect(row()).isEmpty(); })) {
+                // A double click is a click and then the second press.
+                const QPoint at = list->visualRect(row()).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                entered = open.directory().path();
+            }
+            open.reject();
+        });
+        QVERIFY(!dialog.ShowOpen());
+        QCOMPARE(entered, folder.filePath("letters"));
+    }
+
+    void aNameThatIsNoUtf8IsChosen_data()
+    {
+        QTest::addColumn<Choice>("choice");
+        QTest::newRow("clicked, then Open") << Choice::ClickThenOpen;
+        QTest::newRow("double-clicked") << Choice::DoubleClick;
+        QTest::newRow("Enter on it") << Choice::Enter;
+    }
+
+    void aNameThatIsNoUtf8IsChosen()
+    {
+        QFETCH(Choice, choice);
+        testsupport::TemporaryWorkingDirectory folder;
+        testsupport::RawNamedFiles files(folder.path());
+        QVERIFY(makeNonUtf8Files(files));
+        platform::DesktopCommonDialog dialog(nullptr,
+                                             std::make_unique<testsupport::FakePrinterSystem>());
+        dialog.setFilter("All files (*.*)|*.*");
+        dialog.setFileName(files.path("plain.rtf"));
+
+        const QString shown = "caf" + QString(QChar::ReplacementCharacter) + ".txt";
+        QString nameField;
+        testsupport::whenShown<QFileDialog>([&](QFileDialog &open) {
+            open.setViewMode(QFileDialog::List);
+            auto *list = open.findChild<QListView *>("listView");
+            const auto row = [list, &shown] {
+                const QModelIndex root = list->rootIndex();
+                for (int i = 0; i < list->model()->rowCount(root); ++i) {
+                    if (list->model()->index(i, 0, root).data().toString() == shown)
+                        return list->model()->index(i, 0, root);
+                }
+                return QModelIndex();
+            };
+            if (!QTest::qWaitFor([&] { return row().isValid(); })) {
+                open.reject();
+                return;
+            }
+            const QPoint at = list->visualRect(row()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            nameField = open.findChild<QLineEdit *>("fileNameEdit")->text();
+            switch (choice) {
+            case Choice::ClickThenOpen:
+                open.findChild<QDialogButtonBox *>("buttonBox")
+                    ->button(QDialogButtonBox::Open)
+                    ->click();
+                break;
+            case Choice::DoubleClick:
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                break;
+            case Choice::Enter:
+                QTest::keyClick(list, Qt::Key_Return);
+                break;
+            }
+            if (open.isVisible())
+                open.reject();
+        });
+        QVERIFY(dialog.ShowOpen());
+        QCOMPARE(nameField, shown);
+        QCOMPARE(rtf::encodeFileName(dialog.FileName()), files.systemPath("caf\xe9.txt"));
     }
 };
 

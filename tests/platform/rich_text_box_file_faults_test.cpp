@@ -232,6 +232,60 @@ private Q_SLOTS:
         QVERIFY(text.size() <= QFileInfo(path).size());
     }
 
+    void openOfAFileThatReportsNoSize_data()
+    {
+        QTest::addColumn<QString>("path");    // empty: a file of our own with nothing in it
+        QTest::addColumn<QString>("shown");   // a line the document shows; empty: none
+        QTest::addColumn<QString>("refusal"); // empty: the file opens
+        QTest::newRow("/proc/self/status") << "/proc/self/status"
+                                           << "State:\tR (running)"
+                                           << "";
+        QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo"
+                                       << ""
+                                       << "";
+        QTest::newRow("/proc/self/mem, which gives no read at its start")
+            << "/proc/self/mem"
+            << "" << qt_error_string(EIO);
+        QTest::newRow("an empty file opens empty") << ""
+                                                   << ""
+                                                   << "";
+    }
+
+    void openOfAFileThatReportsNoSize()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        testsupport::TemporaryWorkingDirectory directory;
+        if (path.isEmpty()) {
+            path = directory.filePath("empty.rtf");
+            QVERIFY(writeFile(path, {}));
+        }
+        QCOMPARE(QFileInfo(path).size(), 0);
+
+        RichTextBox box;
+        fillFormattedDocument(box);
+        const QString before = box.TextRTF();
+        const base::Result<void> loaded = box.LoadFile(path, FileFormat::RichText);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!loaded);
+            QCOMPARE(loaded.error(), refusal);
+            QCOMPARE(box.TextRTF(), before);
+            return;
+        }
+        QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error()));
+        if (path.startsWith("/proc/")) {
+            // What the file held a moment later, as another program reads it.
+            QVERIFY(!box.Text().isEmpty());
+            if (!shown.isEmpty())
+                QVERIFY2(box.Text().split('\n').contains(shown), qPrintable(box.Text()));
+            const QStringList lines = box.Text().split('\n');
+            QVERIFY(fileContents(path).startsWith(lines.first().toUtf8()));
+        } else {
+            QCOMPARE(box.Text(), QString());
+        }
+    }
+
     void saveRefusesWhatIsNoRegularFile_data()
     {
         QTest::addColumn<Node>("node");

@@ -1,5 +1,6 @@
 #include "rtf/plain_text.h"
 #include "platform/control/rich_text_box.h"
+#include "support/raw_named_files.h"
 #include "support/rich_document.h"
 #include "support/test_support.h"
 
@@ -166,6 +167,48 @@ private Q_SLOTS:
         QCOMPARE(box.TextRTF(), before);
         box.undo();
         QCOMPARE(box.Text(), QString("Bold\nplain"));
+    }
+
+    void namesThatAreNoUtf8OpenAndSave_data()
+    {
+        QTest::addColumn<QByteArray>("folder"); // under the temporary one; empty: none
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("newName");
+        QTest::newRow("café.rtf in Latin-1")
+            << QByteArray() << QByteArray("caf\xe9.rtf") << QByteArray("n\xe9w.rtf");
+        QTest::newRow("a name cut short in a character")
+            << QByteArray() << QByteArray("a\xc3.rtf") << QByteArray("\xc3.rtf");
+        QTest::newRow("a folder in Latin-1")
+            << QByteArray("d\xe9j\xe0") << QByteArray("notes.rtf") << QByteArray("new.rtf");
+    }
+
+    // Qt spells such a name otherwise: it found no file by it, and would have saved another.
+    void namesThatAreNoUtf8OpenAndSave()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, newName);
+        testsupport::TemporaryWorkingDirectory directory;
+        testsupport::RawNamedFiles files(directory.path());
+        if (!folder.isEmpty())
+            QVERIFY(files.makeFolder(folder));
+        const QByteArray in = folder.isEmpty() ? QByteArray() : folder + "/";
+        QVERIFY(files.write(in + name, "{\\rtf1 {\\b old} text}"));
+        files.removeLater(in + newName);
+
+        RichTextBox box;
+        const base::Result<void> loaded = box.LoadFile(files.path(in + name), FileFormat::RichText);
+        QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error()));
+        QCOMPARE(box.Text(), QString("old text"));
+
+        box.setText("saved again");
+        QVERIFY(box.SaveFile(files.path(in + name), FileFormat::PlainText));
+        QVERIFY(box.SaveFile(files.path(in + newName), FileFormat::PlainText));
+        QList<QByteArray> expected{name, newName};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(files.listing(folder), expected);
+        QCOMPARE(files.bytes(in + name), QByteArray("saved again"));
+        QCOMPARE(files.bytes(in + newName), QByteArray("saved again"));
     }
 
     void saveFileWritesRtfAndPlainText()

@@ -1,5 +1,6 @@
 #include "rtf/document_text.h"
 #include "rtf/rich_text_document.h"
+#include "rtf/rtf_control_words.h"
 #include "rtf/rtf_reader.h"
 #include "support/document_structure.h"
 #include "support/hostile_rtf.h"
@@ -429,6 +430,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("expected");
         for (const testsupport::HostileRtf &hostile : testsupport::hostileRtfCases())
             QTest::newRow(hostile.name) << hostile.rtf << hostile.text;
+        for (const testsupport::ExtremeParameterRtf &extreme : testsupport::extremeParameterCases())
+            QTest::newRow(extreme.name.constData()) << extreme.rtf << std::optional<QString>();
     }
 
     // Each loads, into the model and into a document, with output no larger than the input.
@@ -451,6 +454,32 @@ private Q_SLOTS:
         QTextCursor cursor(&document);
         rtf::insertRichText(cursor, rich);
         QCOMPARE(document.characterCount(), int(rich.text.size()) + 1);
+    }
+
+    void extremeCellRightsGiveWidthsInRange_data()
+    {
+        QTest::addColumn<QByteArray>("rights");
+        QTest::addColumn<std::vector<int>>("widths");
+        QTest::newRow("\\cellx-2147483648 then \\cellx2147483647")
+            << QByteArray("\\cellx-2147483648\\cellx2147483647")
+            << std::vector<int>{0, rtf::maxColumnTwips};
+        QTest::newRow("\\cellx2147483647 then \\cellx-2147483648")
+            << QByteArray("\\cellx2147483647\\cellx-2147483648")
+            << std::vector<int>{rtf::maxColumnTwips, 0};
+        QTest::newRow("\\cellx of 1000 digits after \\cellx-1")
+            << "\\cellx-1\\cellx" + QByteArray(1000, '9')
+            << std::vector<int>{0, rtf::maxColumnTwips};
+    }
+
+    // The right edges are clamped before one is taken from the next.
+    void extremeCellRightsGiveWidthsInRange()
+    {
+        QFETCH(QByteArray, rights);
+        QFETCH(std::vector<int>, widths);
+        const RichText rich
+            = read("{\\rtf1\\ansi\\trowd" + rights + "\\pard\\intbl a\\cell b\\cell\\row}");
+        QCOMPARE(rich.tables.size(), size_t(1));
+        QCOMPARE(rich.tables[0].columnWidths, widths);
     }
 
     void fixtures_data()

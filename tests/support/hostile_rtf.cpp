@@ -1,5 +1,9 @@
 #include "support/hostile_rtf.h"
 
+#include "rtf/rtf_control_words.h"
+
+#include <QChar>
+
 namespace testsupport {
 
 std::vector<HostileRtf> hostileRtfCases()
@@ -105,6 +109,39 @@ std::vector<HostileRtf> hostileRtfCases()
          "{\\rtf1 " + QByteArray("\xff\xfe\x00\x80{\\\\}\\'\\u\\bin", 16) + "}",
          std::nullopt},
     };
+}
+
+std::vector<ExtremeParameterRtf> extremeParameterCases()
+{
+    const QByteArray nines(1000, '9');
+    const std::pair<QByteArray, QByteArray> numbers[] = {
+        {"-2147483648", "-2147483648"},
+        {"2147483647", "2147483647"},
+        {"-2147483649", "-2147483649"},
+        {"2147483648", "2147483648"},
+        {"0", "0"},
+        {"-1", "-1"},
+        {nines, "<1000 nines>"},
+        {"-" + nines, "-<1000 nines>"},
+    };
+    std::vector<ExtremeParameterRtf> cases;
+    for (const rtf::ControlWord &word : rtf::controlWords()) {
+        // A control symbol takes no number: digits after it are text.
+        if (!QChar::isLetter(uchar(word.name.front())))
+            continue;
+        const QByteArray name = "\\" + QByteArray(word.name.data(), qsizetype(word.name.size()));
+        for (const auto &[number, shown] : numbers) {
+            const QByteArray w = name + number + " ";
+            cases.push_back(
+                {name + shown,
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0" + w + "A;}}{\\colortbl;" + w
+                     + ";}{\\*\\listtable{\\list" + w + "{\\listlevel" + w
+                     + "}}}{\\*\\listoverridetable{\\listoverride" + w + "}}\\trowd\\cellx100" + w
+                     + "\\cellx200" + w + "\\pard\\intbl{\\*\\pn" + w + "}{\\pict\\pngblip" + w
+                     + "89504e47}a" + w + "b\\cell" + w + "c\\cell\\row\\pard d" + w + "e}"});
+        }
+    }
+    return cases;
 }
 
 } // namespace testsupport
