@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace rtf {
 
@@ -107,9 +108,13 @@ CodePage::~CodePage()
 
 const CodePage &CodePage::get(int number)
 {
+    // Files are read on threads of their own, and more than one may read at a time: the pages are
+    // made under the lock, and never change once made.
+    static std::mutex making;
     static std::map<int, std::unique_ptr<CodePage>> pages;
     if (!isSupported(number))
         number = 1252;
+    const std::lock_guard lock(making);
     std::unique_ptr<CodePage> &page = pages[number];
     if (!page)
         page.reset(new CodePage(number));
@@ -167,6 +172,8 @@ char32_t CodePage::decode(uchar lead, uchar trail) const
         return replacementCharacter;
     const char pair[2] = {char(lead), char(trail)};
     char32_t codePoint = replacementCharacter;
+    // An iconv converter keeps state of its own while it converts.
+    const std::lock_guard lock(m_converting);
     convert(static_cast<iconv_t>(m_converter), pair, 2, &codePoint);
     return codePoint;
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <mutex>
 
 namespace rtf {
 
@@ -14,7 +15,8 @@ public:
     // Windows' number for the symbol code page.
     static constexpr int symbol = 42;
 
-    // The code page for a number; unknown numbers fall back to 1252. Pages live to the end.
+    // The code page for a number; unknown numbers fall back to 1252. Pages live to the end; any
+    // thread may ask for and use them.
     static const CodePage &get(int number);
     // The code page that a font's \fcharset names, or 0 when it names none of its own.
     static int ofCharset(int charset);
@@ -35,6 +37,7 @@ private:
 
     int m_number = 1252;
     void *m_converter = nullptr;
+    mutable std::mutex m_converting;
     std::array<char16_t, 256> m_bytes{};
     std::array<bool, 256> m_leadBytes{};
 };

@@ -18,6 +18,7 @@ void FindReplaceState::reset()
     *this = FindReplaceState();
 }
 
+// The dialogs and the search run on the window's thread alone: no lock.
 FindReplaceState &findReplaceState()
 {
     static FindReplaceState state;

@@ -16,6 +16,7 @@ QString keyOf(const QString &programmaticIdentifier)
     return programmaticIdentifier.toCaseFolded();
 }
 
+// Filled at start-up and read by the spelling command, both on the window's thread: no lock.
 ClassTable &classes()
 {
     static ClassTable table;

@@ -4,6 +4,7 @@
 
 namespace platform {
 
+// Messages are the window's thread's alone, as every widget is: no lock.
 static MessageBoxHandler &messageBoxHandler()
 {
     static MessageBoxHandler handler;
