@@ -1,6 +1,9 @@
-// The editor window's share of start-up: created, shown and painted once, inside a running
-// application (bench/startup-and-memory measures the whole program from outside).
+// The editor window inside a running application: its share of start-up, and opening a file in it
+// as the user waits for it (bench/startup-and-memory measures the whole program from outside).
+#include "bench_documents.h"
+
 #include "editor/editor_window.h"
+#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QCoreApplication>
@@ -9,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
+
+constexpr qsizetype MB = 1000 * 1000;
 
 // Notes the first paint of the widget it watches.
 class PaintWatch : public QObject
@@ -26,26 +33,86 @@ protected:
     }
 };
 
+// Runs the event loop until text1 has been painted since watch was last reset.
+bool waitForPaint(PaintWatch &watch)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return watch.painted;
+}
+
+// From creating the window until text1 is first painted; closing and destroying it are not
+// timed.
 void BM_EditorWindowShownAndPainted(benchmark::State &state)
 {
     for (auto _ : state) {
-        editor::EditorWindow window;
+        auto window = std::make_unique<editor::EditorWindow>();
         PaintWatch watch;
-        window.text1()->viewport()->installEventFilter(&watch);
-        window.makeVisible();
-        QElapsedTimer waited;
-        waited.start();
-        while (!watch.painted && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!watch.painted) {
+        window->text1()->viewport()->installEventFilter(&watch);
+        window->makeVisible();
+        const bool painted = waitForPaint(watch);
+        state.PauseTiming();
+        window->close();
+        window.reset();
+        state.ResumeTiming();
+        if (!painted) {
             state.SkipWithError("the editor window was never painted");
             return;
         }
-        state.PauseTiming();
-        window.close();
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_EditorWindowShownAndPainted)->Unit(benchmark::kMillisecond);
+
+// What a user waits for when a file opens in the shown window: from the load until text1 shows
+// its first screen painted (untilIdle false), or until also every paragraph is measured and the
+// idle-time work has ended (untilIdle true).
+void openInShownWindow(benchmark::State &state, const QString &path, qint64 bytes, bool untilIdle)
+{
+    bench::keepRecoveryCopies(false);
+    editor::EditorWindow window;
+    PaintWatch watch;
+    window.text1()->viewport()->installEventFilter(&watch);
+    window.makeVisible();
+    if (!waitForPaint(watch))
+        state.SkipWithError("the editor window was never painted");
+    for (auto _ : state) {
+        watch.painted = false;
+        if (!window.text1()->LoadFile(path, platform::FileFormat::RichText))
+            state.SkipWithError("load failed");
+        if (!waitForPaint(watch))
+            state.SkipWithError("the opened document was never painted");
+        if (untilIdle) {
+            if (const auto *layout = qobject_cast<platform::DocumentLayout *>(
+                    window.text1()->document()->documentLayout()))
+                while (!layout->measuredAll())
+                    QCoreApplication::processEvents();
+        }
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
+void BM_OpenRtfFirstScreen(benchmark::State &state)
+{
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
+    openInShownWindow(state, files.rtfPath, files.rtf.size(), false);
+}
+BENCHMARK(BM_OpenRtfFirstScreen)->Apply(bench::documentSizes);
+
+void BM_OpenRtfUntilIdle(benchmark::State &state)
+{
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
+    openInShownWindow(state, files.rtfPath, files.rtf.size(), true);
+}
+BENCHMARK(BM_OpenRtfUntilIdle)->Apply(bench::documentSizes);
+
+// The same characters as plain text.
+void BM_OpenPlainTextFirstScreen(benchmark::State &state)
+{
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
+    openInShownWindow(state, files.textPath, files.textBytes, false);
+}
+BENCHMARK(BM_OpenPlainTextFirstScreen)->Apply(bench::documentSizes);
 
 } // namespace

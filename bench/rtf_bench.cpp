@@ -56,7 +56,9 @@ void load(benchmark::State &state, const QString &path, qint64 bytes)
     reportRate(state, bytes);
 }
 
-// The control's LoadFile end to end: file, parse and document, for as many million characters.
+// The control's LoadFile, hidden: file, parse and document, with only the first pass of its lazy
+// layout and no paint, for as many million characters (BM_OpenRtfFirstScreen and
+// BM_OpenRtfUntilIdle time what the user waits for in the window).
 void BM_RtfLoad(benchmark::State &state)
 {
     const Corpus &files = bench::documentFiles(state.range(0) * MB);
