@@ -86,7 +86,7 @@ void jump(RichTextBox &box, Jump how)
     }
     case Jump::HomeFromEnd:
         QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
         QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
         break;
     case Jump::FarMatch: {
@@ -100,7 +100,7 @@ void jump(RichTextBox &box, Jump how)
         bar->setSliderDown(true);
         bar->setSliderPosition(bar->maximum() / 4 * 3);
         bar->setSliderDown(false);
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
         QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(60, 100));
         QTest::keyClick(&box, Qt::Key_Q);
         break;
@@ -164,11 +164,12 @@ private Q_SLOTS:
                                 .arg(box.viewport()->height())));
         QVERIFY(rangeHoldsDocument(box));
         // Drawn once: the paragraphs in view are measured.
-        QTest::qWait(20);
+        box.viewport()->repaint();
         QVERIFY(caretInView(box));
         const auto top = topOfView(box);
         QTRY_VERIFY_WITH_TIMEOUT(layoutOf(box)->measuredAll(), 20000);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        box.viewport()->repaint();
         QCOMPARE(box.textCursor().position(), caret);
         QCOMPARE(topOfView(box), top);
         QVERIFY(caretInView(box));

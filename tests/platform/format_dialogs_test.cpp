@@ -156,8 +156,8 @@ private Q_SLOTS:
 
         auto *size = dialog.findChild<QLineEdit *>("fontSize");
         typeSize(size, "999");
-        // Room is shared out again once the layout has run.
-        QTest::qWait(50);
+        // Room is shared out again once the layouts have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCOMPARE(dialog.size(), dialogSize);
         QCOMPARE(families->height(), listHeight);
         QCOMPARE(sample->height(), sampleHeight);
