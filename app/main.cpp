@@ -3,6 +3,7 @@
 #include "app/splash_window.h"
 #include "base/program_name.h"
 #include "editor/editor_window.h"
+#include "rtf/in_place_save.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
                                             .arg(app::VersionMinor)
                                             .arg(app::VersionRevision));
     app::registerAutomationServers();
+    rtf::recoverInterruptedSaves();
 
     QCommandLineParser commandLine;
     commandLine.setApplicationDescription("A small word processor for rich-text documents.");

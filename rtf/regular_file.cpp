@@ -26,7 +26,7 @@ base::Failure notRegularFile(const QString &path, mode_t mode)
                              .arg(QFileInfo(path).fileName(), QLatin1String(kind))};
 }
 
-base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
+base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize, struct stat *opened)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status = {};
@@ -54,6 +54,8 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
         done += got;
     }
     bytes.truncate(done);
+    if (opened)
+        *opened = status;
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -47,7 +48,10 @@ base::Failure notRegularFile(const QString &path, mode_t mode);
 
 // The bytes of a regular file, never more than it held when it was opened (a file being written
 // meanwhile gives a snapshot). A pipe, a socket, a device or a folder is refused without being
-// opened in a way that could block or never end; so is a file larger than maxSize.
-base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize);
+// opened in a way that could block or never end; so is a file larger than maxSize. opened, when
+// given, receives the opened file's own (so it describes the bytes read, whatever the name is
+// since).
+base::Result<QByteArray>
+readRegularFile(const QString &path, qint64 maxSize, struct stat *opened = nullptr);
 
 } // namespace rtf

@@ -6,6 +6,7 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -32,18 +33,33 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
-    const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
-    if (!content)
-        return base::Failure{content.error()};
-    replaceContent(History::Fresh,
-                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, *content); });
+    base::Result<rtf::OpenedFile> opened = rtf::readDocumentFile(path, format);
+    if (!opened)
+        return base::Failure{opened.error()};
+    replaceContent(History::Fresh, [&](QTextCursor &cursor) {
+        return rtf::insertFileContent(cursor, opened->content);
+    });
     document()->setModified(false);
+    m_file = std::move(opened->identity);
     return {};
 }
 
-base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format) const
+base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
 {
-    return rtf::writeDocumentFile(*document(), path, format);
+    base::Result<rtf::FileIdentity> written = rtf::writeDocumentFile(*document(), path, format);
+    if (!written)
+        return base::Failure{written.error()};
+    m_file = std::move(*written);
+    return {};
+}
+
+bool RichTextBox::fileChangedSinceLoadedOrSaved(const QString &path) const
+{
+    const auto same = [](const QString &a, const QString &b) {
+        const QString canonical = QFileInfo(a).canonicalFilePath();
+        return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+    };
+    return m_file && same(path, m_file->path) && rtf::changedSince(*m_file);
 }
 
 } // namespace platform

@@ -151,9 +151,13 @@ private:
     rlimit m_previous = {};
 };
 
-// Runs the save in a child process that is user nobody, as a second user would save.
-bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
+// Runs the save in a child process that is user nobody, as a second user would save, with a home
+// folder of its own in folder.
+bool saveAsNobody(RichTextBox &box, const QString &path, const QString &folder, QString *error)
 {
+    const QString home = folder + "/nobody-home";
+    if (!QDir().mkpath(home) || ::chown(QFile::encodeName(home), Nobody, Nobody) != 0)
+        return false;
     int channel[2];
     if (::pipe(channel) != 0)
         return false;
@@ -163,6 +167,7 @@ bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
         QString reason = "cannot become user nobody";
         bool saved = false;
         if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0) {
+            qputenv("HOME", QFile::encodeName(home));
             const base::Result<void> result = box.SaveFile(path, FileFormat::PlainText);
             saved = bool(result);
             reason = result.error();
@@ -370,7 +375,7 @@ private Q_SLOTS:
         QString error;
         bool ok = false;
         if (asNobody) {
-            ok = saveAsNobody(box, saved, &error);
+            ok = saveAsNobody(box, saved, directory.path(), &error);
         } else {
             const base::Result<void> result = box.SaveFile(saved, FileFormat::PlainText);
             ok = bool(result);
