@@ -2,8 +2,8 @@
 
 #include "rtf/regular_file.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QHashFunctions>
 
 #include <cerrno>
 
@@ -11,9 +11,9 @@ namespace rtf {
 
 namespace {
 
-QByteArray hashOf(QByteArrayView bytes)
+size_t hashOf(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return qHashBits(bytes.data(), size_t(bytes.size()), 0);
 }
 
 bool sameTime(const timespec &a, const timespec &b)

@@ -20,7 +20,8 @@ namespace rtf {
 namespace {
 
 // A copy of the new bytes with what it is for, before them:
-//   the magic line, the target's path in hex, "device inode size", the bytes' SHA-256 in hex.
+//   the magic line, the target's path in hex, "device inode size", the bytes' BLAKE2b in hex
+// (the fastest of Qt's hashes that every machine computes alike: the copy may be read elsewhere).
 // A copy cut off while it was written fails its hash; the file was not touched yet then.
 constexpr QByteArrayView CopyMagic = "Ostrel Edit interrupted save 1";
 
@@ -34,7 +35,7 @@ struct SaveCopy
 
 QByteArray hashOf(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 QByteArray encodeCopy(const QString &target, const struct stat &status, const QByteArray &bytes)
@@ -142,27 +143,30 @@ bool writeCopy(const QString &copyPath, const QByteArray &copy)
     return true;
 }
 
-// Writes the copy and returns where it is: beside the target, else in the state folder.
+// Writes the copy and returns where it is: beside the target, else in the state folder. A copy
+// beside the target is recorded in the state folder first, so that a start finds every one.
 base::Result<QString>
 keepCopy(const QString &target, const struct stat &status, const QByteArray &bytes)
 {
     const QByteArray copy = encodeCopy(target, status, bytes);
     const QString beside = copyBeside(target);
     const QString entry = stateEntry(target);
-    const bool stateFolderMade = QDir().mkpath(stateFolder());
-    if (writeCopy(beside, copy)) {
-        // The start finds it through this link; without one it is still found at the next open.
-        const QByteArray link = QFile::encodeName(entry);
-        ::unlink(link.constData());
-        if (stateFolderMade
-            && ::symlink(QFile::encodeName(beside).constData(), link.constData()) == 0)
-            syncFolderOf(entry);
+    const QByteArray link = QFile::encodeName(entry);
+    const bool recorded
+        = QDir().mkpath(stateFolder()) && (::unlink(link.constData()) == 0 || errno == ENOENT)
+          && ::symlink(QFile::encodeName(beside).constData(), link.constData()) == 0;
+    // Without the record the copy is still found at the next open.
+    if (recorded)
+        syncFolderOf(entry);
+    if (writeCopy(beside, copy))
         return beside;
-    }
+    const int error = errno;
+    if (recorded)
+        ::unlink(link.constData());
     // Only a folder we may not write in sends the copy elsewhere: a full disk stops the save.
-    if (errno != EACCES && errno != EPERM && errno != EROFS)
-        return systemFailure();
-    if (!stateFolderMade || !writeCopy(entry, copy))
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return base::Failure{qt_error_string(error)};
+    if (!writeCopy(entry, copy))
         return base::Failure{
             QString("Cannot keep a copy of the new file while it is written in place, neither "
                     "beside it nor in \"%1\": %2")
@@ -191,8 +195,13 @@ void finishFromCopy(const QString &copyPath)
     }
     struct stat status = {};
     const QByteArray target = QFile::encodeName(save->target);
-    if (::stat(target.constData(), &status) != 0)
+    if (::stat(target.constData(), &status) != 0) {
+        // Deleted since from a folder that is there: nothing is left to finish. A folder that is
+        // not there may be on a disk that is not mounted now.
+        if (errno == ENOENT && QFileInfo(QFileInfo(save->target).absolutePath()).isDir())
+            dropCopy(copyPath, save->target);
         return;
+    }
     if (status.st_dev != save->device || status.st_ino != save->inode) {
         dropCopy(copyPath, save->target);
         return;

@@ -588,7 +588,10 @@ private Q_SLOTS:
                                         .arg(call)
                                         .arg(step)
                                         .arg(now.size())));
-                QVERIFY(!QFileInfo::exists(docs + "/.doc.txt.ostrel-saving"));
+                QVERIFY2(
+                    !QFileInfo::exists(docs + "/.doc.txt.ostrel-saving"),
+                    qPrintable(
+                        QString("killed at %1 number %2: a copy is left").arg(call).arg(step)));
                 QVERIFY(QDir(tool.stateFolder()).isEmpty());
                 if (target == "hard link")
                     QCOMPARE(statusOf(path).st_ino, statusOf(docs + "/other").st_ino);
