@@ -163,8 +163,9 @@ keepCopy(const QString &target, const struct stat &status, const QByteArray &byt
     const int error = errno;
     if (recorded)
         ::unlink(link.constData());
-    // Only a folder we may not write in sends the copy elsewhere: a full disk stops the save.
-    if (error != EACCES && error != EPERM && error != EROFS)
+    // Only a folder we may not write in, or a name too long for the copy's, sends the copy
+    // elsewhere: a full disk stops the save.
+    if (error != EACCES && error != EPERM && error != EROFS && error != ENAMETOOLONG)
         return base::Failure{qt_error_string(error)};
     if (!writeCopy(entry, copy))
         return base::Failure{

@@ -426,6 +426,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::newRow("a file with a second hard link") << "hard link";
+        QTest::newRow("a second hard link, a name too long for a copy beside it")
+            << "hard link, long name";
         QTest::newRow("a link to a regular file") << "symbolic link";
         QTest::newRow("a file readable by its owner only") << "mode 0600";
         QTest::newRow("another user's file, saved by root") << "owned by nobody";
@@ -445,11 +447,12 @@ private Q_SLOTS:
         QDir folder(directory.path());
         QVERIFY(folder.mkdir("docs"));
         const QString docs = folder.filePath("docs");
-        const QString path = docs + "/doc.txt";
+        const bool longName = target == "hard link, long name";
+        const QString path = docs + u'/' + (longName ? QString(250, u'n') : "doc") + ".txt";
         QVERIFY(writeFile(path, "old contents"));
         const QByteArray name = QFile::encodeName(path);
         QString saved = path;
-        if (target == "hard link") {
+        if (target.startsWith("hard link")) {
             QCOMPARE(::link(name, QFile::encodeName(docs + "/other")), 0);
         } else if (target == "symbolic link") {
             saved = docs + "/link.txt";
@@ -487,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(after.st_gid, before.st_gid);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_nlink, before.st_nlink);
-        if (target == "hard link")
+        if (target.startsWith("hard link"))
             QCOMPARE(fileContents(docs + "/other"), QByteArray("new contents"));
         if (target == "symbolic link")
             QVERIFY(QFileInfo(saved).isSymLink());
