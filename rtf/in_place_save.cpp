@@ -126,10 +126,13 @@ QString stateEntry(const QString &target)
            + QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha1).toHex();
 }
 
+// A new file of our own, readable by us alone: one left by an earlier save goes first, and a name
+// another user put there in a shared folder stops the save rather than receive the document.
 bool writeCopy(const QString &copyPath, const QByteArray &copy)
 {
+    ::unlink(QFile::encodeName(copyPath).constData());
     FileDescriptor file(::open(QFile::encodeName(copyPath).constData(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                0600));
     if (file.get() < 0)
         return false;
