@@ -111,8 +111,8 @@ QString copyBeside(const QString &target)
     return file.absolutePath() + "/." + file.fileName() + ".ostrel-saving";
 }
 
-// The user's own folder, which survives a restart (a crash is often a power cut) and which no
-// other user reads.
+// The user's own folder, which survives a restart (a crash is often a power cut), where /tmp may
+// not.
 QString stateFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
