@@ -212,13 +212,17 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", m_home);
         environment.remove("XDG_DATA_HOME");
-        process.setProcessEnvironment(environment);
         if (m_asNobody) {
             process.setChildProcessModifier([] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
                     ::_exit(127);
             });
         }
+        // LeakSanitizer cannot run under ptrace, and would fail every run that strace watches.
+        if (!injection.isEmpty())
+            environment.insert("ASAN_OPTIONS",
+                               environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        process.setProcessEnvironment(environment);
         if (injection.isEmpty())
             process.start(OSTREL_RTF_TOOL, arguments);
         else
