@@ -5,6 +5,7 @@
 #include "base/program_name.h"
 #include "editor/editor_window.h"
 #include "rtf/file_name.h"
+#include "rtf/in_place_save.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
                                             .arg(app::VersionRevision));
     app::registerAutomationServers();
     app::closeWindowsOnTerminationSignals();
+    rtf::recoverInterruptedSaves();
 
     QCommandLineParser commandLine;
     commandLine.setApplicationDescription("A small word processor for rich-text documents.");

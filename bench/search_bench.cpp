@@ -49,7 +49,8 @@ public:
         m_box.resize(1000, 700);
         m_box.setRightMargin(m_box.widthTwips());
         m_box.show();
-        platform::setMessageBoxHandler([](const platform::MessageBoxCall &) {});
+        platform::setMessageBoxHandler(
+            [](const platform::MessageBoxCall &) { return platform::MessageAnswer::Ok; });
         // The Replace dialog, as Replace All needs: Find Next then searches forward too.
         text_services::Module1::OpenFindReplace(1, nullptr, &m_box);
     }

@@ -8,6 +8,7 @@
 #include "rtf/file_name.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextDocument>
 
 #include <utility>
@@ -104,9 +105,21 @@ void FileCommands::saveAs(std::optional<platform::FileFormat> format)
     const platform::FileFormat written
         = format.value_or(m_dialog.FilterIndex() == 1 ? platform::FileFormat::RichText
                                                       : platform::FileFormat::PlainText);
-    const base::Result<void> saved = m_text1.SaveFile(m_dialog.FileName(), written);
+    const QString path = m_dialog.FileName();
+    // Another program's change to the file since it was opened would go unseen otherwise.
+    if (m_text1.fileChangedSinceLoadedOrSaved(path)
+        && platform::MsgBox(QString("\"%1\" was changed by another program since it was "
+                                    "opened; replace it?")
+                                .arg(rtf::shownFileName(QFileInfo(path).fileName())),
+                            base::ProgramName,
+                            platform::MessageIcon::Warning,
+                            &m_parent,
+                            platform::MessageButtons::YesNo)
+               != platform::MessageAnswer::Yes)
+        return;
+    const base::Result<void> saved = m_text1.SaveFile(path, written);
     if (!saved) {
-        reportFileFailure("Cannot save", m_dialog.FileName(), saved.error(), &m_parent);
+        reportFileFailure("Cannot save", path, saved.error(), &m_parent);
         return;
     }
     // Nothing is left to lose: the recovery copy goes.

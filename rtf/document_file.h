@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "rtf/file_identity.h"
 #include "rtf/rich_text.h"
 
 #include <QByteArray>
@@ -26,21 +27,31 @@ struct RtfFile
 // untouched: RTF, or plain text.
 using FileContent = std::variant<RtfFile, QString>;
 
+// What was read, and the file as it was when read.
+struct OpenedFile
+{
+    FileContent content;
+    FileIdentity identity;
+};
+
 // Reads the file: as RTF when the format is RichText and the file starts as RTF does, else as
 // plain text. Fails when it cannot be read, is no regular file (a pipe or a device is never opened
 // so that it could block or never end) or holds binary data. A file that grows meanwhile gives
-// the bytes it held when it was opened.
-base::Result<FileContent> readDocumentFile(const QString &path, FileFormat format);
+// the bytes it held when it was opened. A save of the file that was cut off while it wrote the
+// file in place is finished first (recoverInterruptedSave).
+base::Result<OpenedFile> readDocumentFile(const QString &path, FileFormat format);
 
 // Inserts what a file held at the cursor. Returns whether its text may hold right-to-left
 // characters (mayHoldRightToLeft).
 bool insertFileContent(QTextCursor &cursor, const FileContent &content);
 
-// Writes the document; on failure an existing file is left as it was. An existing target that is
-// no regular file is refused. The new file normally replaces the old one in one rename; a file
-// with other hard links, of another owner or in a folder we may not create files in is
-// overwritten in place instead, so that it stays the same file.
-base::Result<void>
+// Writes the document and returns the file as written; on failure an existing file is left as it
+// was. An existing target that is no regular file is refused. The new file normally replaces the
+// old one in one rename, taking its extended attributes and access control list; a file with other
+// hard links, of another owner, in a folder we may not create files in, or with an attribute the
+// new file could not take is overwritten in place instead (see writeInPlace), so that it stays the
+// same file.
+base::Result<FileIdentity>
 writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format);
 
 } // namespace rtf

@@ -1,5 +1,7 @@
 #include "rtf/file_name.h"
 
+#include <cstdlib>
+
 namespace rtf {
 
 namespace {
@@ -116,6 +118,16 @@ bool qtSpellsFileName(QStringView name)
             return false;
     }
     return true;
+}
+
+QString canonicalFileName(const QString &path)
+{
+    char *resolved = ::realpath(encodeFileName(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString name = decodeFileName(resolved);
+    std::free(resolved);
+    return name;
 }
 
 } // namespace rtf

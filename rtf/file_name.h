@@ -23,6 +23,10 @@ QStringList decodeArguments(int argc, const char *const *argv);
 // managers show it.
 QString shownFileName(QStringView name);
 
+// The absolute path with links, "." and ".." resolved, as QFileInfo::canonicalFilePath() gives it,
+// but found by the name's bytes; empty when there is no such file.
+QString canonicalFileName(const QString &path);
+
 // Whether Qt's own file classes (QFile, QSaveFile, QFileInfo) find the file by this name.
 bool qtSpellsFileName(QStringView name);
 

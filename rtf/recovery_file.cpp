@@ -55,7 +55,7 @@ std::optional<RecoveryState> stateOf(QByteArrayView line)
 void syncFolderOf(const QString &path)
 {
     const FileDescriptor folder(
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+        ::open(encodeFileName(QFileInfo(path).absolutePath()).constData(),
                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         (void)::fsync(folder.get());
@@ -66,7 +66,7 @@ void syncFolderOf(const QString &path)
 base::Result<void> writeRecoveryFile(const QString &path, const RecoveryCopy &copy)
 {
     struct stat target = {};
-    if (::lstat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
+    if (::lstat(encodeFileName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
         return notRegularFile(path, target.st_mode);
     QSaveFile file(path);
     // QSaveFile syncs the new file before it takes the old one's name.

@@ -28,7 +28,7 @@ base::Failure notRegularFile(const QString &path, mode_t mode)
                              .arg(shownFileName(QFileInfo(path).fileName()), QLatin1String(kind))};
 }
 
-base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
+base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize, struct stat *opened)
 {
     const QByteArray name = encodeFileName(path);
     struct stat status = {};
@@ -68,6 +68,8 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize)
     if (done > maxSize)
         return tooLarge();
     bytes.truncate(done);
+    if (opened)
+        *opened = status;
     return bytes;
 }
 

@@ -9,6 +9,7 @@ class QIODevice;
 
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -50,8 +51,10 @@ base::Failure notRegularFile(const QString &path, mode_t mode);
 // The bytes of a regular file, never more than it held when it was opened (a file being written
 // meanwhile gives a snapshot); one that reports no size, as those in /proc, is read to its end. A
 // pipe, a socket, a device or a folder is refused without being opened in a way that could block or
-// never end; so is a file larger than maxSize.
-base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize);
+// never end; so is a file larger than maxSize. opened, when given, receives the opened file's own
+// status (so it describes the bytes read, whatever the name is since).
+base::Result<QByteArray>
+readRegularFile(const QString &path, qint64 maxSize, struct stat *opened = nullptr);
 
 // Writes all of bytes. A write cut short (disk full, file-size limit) reports no error; writing on
 // until a write fails outright leaves the system's reason in the device's errorString.

@@ -58,7 +58,10 @@ public:
     // else the history starts afresh. The document is then unmodified.
     void loadContent(const rtf::FileContent &content);
     // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
-    base::Result<void> SaveFile(const QString &path, FileFormat format) const;
+    base::Result<void> SaveFile(const QString &path, FileFormat format);
+    // Whether path is the file last loaded or saved and another program has changed its bytes
+    // since.
+    bool fileChangedSinceLoadedOrSaved(const QString &path) const;
 
     // At most length characters of Text() from start, read in place: Text() copies the whole
     // document.
@@ -178,6 +181,8 @@ private:
     qreal m_topOffset = 0;
     // While the scroll range follows the layout, the view's value is not where it holds.
     bool m_holdingTop = false;
+    // The file last loaded or saved, as it was then.
+    std::optional<rtf::FileIdentity> m_file;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/control/rich_text_box.h"
 
 #include "rtf/document_file.h"
+#include "rtf/file_name.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
@@ -32,10 +33,11 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
-    const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
-    if (!content)
-        return base::Failure{content.error()};
-    loadContent(*content);
+    base::Result<rtf::OpenedFile> opened = rtf::readDocumentFile(path, format);
+    if (!opened)
+        return base::Failure{opened.error()};
+    loadContent(opened->content);
+    m_file = std::move(opened->identity);
     return {};
 }
 
@@ -48,9 +50,22 @@ void RichTextBox::loadContent(const rtf::FileContent &content)
     document()->setModified(false);
 }
 
-base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format) const
+base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
 {
-    return rtf::writeDocumentFile(*document(), path, format);
+    base::Result<rtf::FileIdentity> written = rtf::writeDocumentFile(*document(), path, format);
+    if (!written)
+        return base::Failure{written.error()};
+    m_file = std::move(*written);
+    return {};
+}
+
+bool RichTextBox::fileChangedSinceLoadedOrSaved(const QString &path) const
+{
+    const auto same = [](const QString &a, const QString &b) {
+        const QString canonical = rtf::canonicalFileName(a);
+        return !canonical.isEmpty() && canonical == rtf::canonicalFileName(b);
+    };
+    return m_file && same(path, m_file->path) && rtf::changedSince(*m_file);
 }
 
 } // namespace platform

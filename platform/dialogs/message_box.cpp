@@ -31,15 +31,25 @@ static QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-void MsgBox(const QString &text, const QString &title, MessageIcon icon, QWidget *parent)
+MessageAnswer MsgBox(const QString &text,
+                     const QString &title,
+                     MessageIcon icon,
+                     QWidget *parent,
+                     MessageButtons buttons)
 {
-    if (const MessageBoxHandler &handler = messageBoxHandler()) {
-        handler({text, title, icon});
-        return;
+    if (const MessageBoxHandler &handler = messageBoxHandler())
+        return handler({text, title, icon, buttons});
+    if (buttons == MessageButtons::Ok) {
+        QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return MessageAnswer::Ok;
     }
-    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, parent);
+    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 } // namespace platform

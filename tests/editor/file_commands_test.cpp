@@ -490,6 +490,91 @@ private Q_SLOTS:
         QVERIFY2(given.contains(reason), qPrintable(given));
     }
 
+    void saveAsOntoTheOpenedFileAsksWhenAnotherProgramChangedIt_data()
+    {
+        using platform::MessageAnswer;
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+
+        QTest::newRow("unchanged: no question")
+            << "none" << false << MessageAnswer::No << false << true;
+        QTest::newRow("the same bytes written again: no question")
+            << "same bytes" << false << MessageAnswer::No << false << true;
+        QTest::newRow("deleted since: no question")
+            << "deleted" << false << MessageAnswer::No << false << true;
+        QTest::newRow("changed at once, same size: No keeps the change")
+            << "same size" << false << MessageAnswer::No << true << false;
+        QTest::newRow("changed: Yes replaces it")
+            << "changed" << false << MessageAnswer::Yes << true << true;
+        QTest::newRow("replaced by rename: No keeps the other file")
+            << "renamed over" << false << MessageAnswer::No << true << false;
+        QTest::newRow("saved by us, then changed: No keeps the change")
+            << "changed" << true << MessageAnswer::No << true << false;
+        QTest::newRow("saved by us, unchanged: no question")
+            << "none" << true << MessageAnswer::No << false << true;
+    }
+
+    void saveAsOntoTheOpenedFileAsksWhenAnotherProgramChangedIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, savedBefore);
+        QFETCH(platform::MessageAnswer, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        testsupport::TemporaryWorkingDirectory folder;
+        const QString path = folder.filePath("a.rtf");
+        writeFile(path, "{\\rtf1 original}");
+        testsupport::MessageBoxRecorder messages;
+        messages.answerQuestions(answer);
+        ScriptedEditor editor;
+        editor.dialog->confirmFile(path, 1);
+        editor.choose("mnuopen");
+        QCOMPARE(editor.text1().Text(), QString("original"));
+        if (savedBefore) {
+            editor.dialog->confirmFile(path, 1);
+            editor.choose("mnusave");
+        }
+
+        if (change == "same bytes") {
+            writeFile(path, contentsOf(path));
+        } else if (change == "same size") {
+            writeFile(path, "{\\rtf1 ORIGINAL}");
+        } else if (change == "changed") {
+            writeFile(path, "{\\rtf1 changed by another program}");
+        } else if (change == "renamed over") {
+            writeFile(folder.filePath("other.rtf"), "{\\rtf1 another program's file}");
+            QCOMPARE(
+                ::rename(QFile::encodeName(folder.filePath("other.rtf")), QFile::encodeName(path)),
+                0);
+        } else if (change == "deleted") {
+            QVERIFY(QFile::remove(path));
+        }
+        const QByteArray outside = contentsOf(path);
+        editor.text1().setText("edited");
+        editor.dialog->confirmFile(path, 1);
+        editor.choose("mnusave");
+
+        QCOMPARE(editor.text1().Text(), QString("edited"));
+        if (asked) {
+            QCOMPARE(messages.calls().size(), size_t(1));
+            const platform::MessageBoxCall &question = messages.calls()[0];
+            QCOMPARE(question.text,
+                     QString("\"a.rtf\" was changed by another program since it was opened; "
+                             "replace it?"));
+            QCOMPARE(question.title, QString("Ostrel Edit"));
+            QCOMPARE(question.buttons, platform::MessageButtons::YesNo);
+        } else {
+            QCOMPARE(messages.calls().size(), size_t(0));
+        }
+        if (replaced)
+            QVERIFY2(contentsOf(path).contains("edited"), contentsOf(path).constData());
+        else
+            QCOMPARE(contentsOf(path), outside);
+    }
+
     void saveAndOpenThroughTheRealFileDialog()
     {
         testsupport::TemporaryWorkingDirectory folder;

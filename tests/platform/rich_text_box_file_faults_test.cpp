@@ -8,17 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
+#include <map>
 #include <optional>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using platform::FileFormat;
@@ -134,9 +139,13 @@ void fillFormattedDocument(RichTextBox &box)
     box.setSelBold(true);
 }
 
-// Runs the save in a child process that is user nobody, as a second user would save.
-bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
+// Runs the save in a child process that is user nobody, as a second user would save, with a home
+// folder of its own in folder.
+bool saveAsNobody(RichTextBox &box, const QString &path, const QString &folder, QString *error)
 {
+    const QString home = folder + "/nobody-home";
+    if (!QDir().mkpath(home) || ::chown(QFile::encodeName(home), Nobody, Nobody) != 0)
+        return false;
     int channel[2];
     if (::pipe(channel) != 0)
         return false;
@@ -146,6 +155,7 @@ bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
         QString reason = "cannot become user nobody";
         bool saved = false;
         if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0) {
+            qputenv("HOME", QFile::encodeName(home));
             const base::Result<void> result = box.SaveFile(path, FileFormat::PlainText);
             saved = bool(result);
             reason = result.error();
@@ -164,6 +174,104 @@ bool saveAsNobody(const RichTextBox &box, const QString &path, QString *error)
     ::waitpid(child, &status, 0);
     *error = QString::fromUtf8(message);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// ostrel-rtf in a process of its own with a home folder of its own, where it keeps the record of
+// saves cut off; as nobody when asked; under strace when a fault is to be injected into it.
+class Tool
+{
+public:
+    enum class Outcome { Finished, Killed, Failed };
+
+    Tool(const QString &home, bool asNobody)
+        : m_home(home)
+        , m_asNobody(asNobody)
+    {}
+
+    // injection is strace's, as "pwrite64:signal=SIGKILL:when=2".
+    Outcome run(const QStringList &arguments, const QString &injection = {}) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_home);
+        environment.remove("XDG_DATA_HOME");
+        if (m_asNobody) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                    ::_exit(127);
+            });
+        }
+        // LeakSanitizer cannot run under ptrace, and would fail every run that strace watches.
+        if (!injection.isEmpty())
+            environment.insert("ASAN_OPTIONS",
+                               environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        process.setProcessEnvironment(environment);
+        if (injection.isEmpty())
+            process.start(OSTREL_RTF_TOOL, arguments);
+        else
+            process.start(
+                "strace",
+                QStringList{"-o", "/dev/null", "-e", "inject=" + injection, OSTREL_RTF_TOOL}
+                    + arguments);
+        process.waitForFinished(-1);
+        if (process.exitStatus() == QProcess::CrashExit)
+            return Outcome::Killed;
+        return process.exitCode() == 0 ? Outcome::Finished : Outcome::Failed;
+    }
+
+    // Where the tool records its cut-off saves.
+    QString stateFolder() const
+    {
+        return m_home + "/.local/share/Ostrel/Ostrel Edit/interrupted-saves";
+    }
+
+private:
+    QString m_home;
+    bool m_asNobody = false;
+};
+
+// Each attribute's name and value.
+std::map<QByteArray, QByteArray> extendedAttributesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    names.resize(std::max<ssize_t>(0, ::listxattr(name, names.data(), size_t(names.size()))));
+    std::map<QByteArray, QByteArray> attributes;
+    for (const QByteArray &attribute : names.split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        value.resize(std::max<ssize_t>(
+            0, ::getxattr(name, attribute.constData(), value.data(), size_t(value.size()))));
+        attributes[attribute] = value;
+    }
+    return attributes;
+}
+
+// An access control list that lets nobody read the file, as setfacl -m u:nobody:r writes it.
+QByteArray aclReadableByNobody()
+{
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    constexpr quint32 NoId = 0xffffffff;
+    const Entry entries[]
+        = {{0x01, 6, NoId}, {0x02, 4, Nobody}, {0x04, 4, NoId}, {0x10, 4, NoId}, {0x20, 0, NoId}};
+    QByteArray acl;
+    const auto append = [&acl](auto value) {
+        const auto little = qToLittleEndian(value);
+        acl.append(reinterpret_cast<const char *>(&little), sizeof(little));
+    };
+    append(quint32(2));
+    for (const Entry &entry : entries) {
+        append(entry.tag);
+        append(entry.permissions);
+        append(entry.id);
+    }
+    return acl;
 }
 
 } // namespace
@@ -359,6 +467,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::newRow("a file with a second hard link") << "hard link";
+        QTest::newRow("a second hard link, a name too long for a copy beside it")
+            << "hard link, long name";
         QTest::newRow("a link to a regular file") << "symbolic link";
         QTest::newRow("a file readable by its owner only") << "mode 0600";
         QTest::newRow("another user's file, saved by root") << "owned by nobody";
@@ -378,11 +488,12 @@ private Q_SLOTS:
         QDir folder(directory.path());
         QVERIFY(folder.mkdir("docs"));
         const QString docs = folder.filePath("docs");
-        const QString path = docs + "/doc.txt";
+        const bool longName = target == "hard link, long name";
+        const QString path = docs + u'/' + (longName ? QString(250, u'n') : "doc") + ".txt";
         QVERIFY(writeFile(path, "old contents"));
         const QByteArray name = QFile::encodeName(path);
         QString saved = path;
-        if (target == "hard link") {
+        if (target.startsWith("hard link")) {
             QCOMPARE(::link(name, QFile::encodeName(docs + "/other")), 0);
         } else if (target == "symbolic link") {
             saved = docs + "/link.txt";
@@ -407,7 +518,7 @@ private Q_SLOTS:
         QString error;
         bool ok = false;
         if (asNobody) {
-            ok = saveAsNobody(box, saved, &error);
+            ok = saveAsNobody(box, saved, directory.path(), &error);
         } else {
             const base::Result<void> result = box.SaveFile(saved, FileFormat::PlainText);
             ok = bool(result);
@@ -420,11 +531,165 @@ private Q_SLOTS:
         QCOMPARE(after.st_gid, before.st_gid);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_nlink, before.st_nlink);
-        if (target == "hard link")
+        if (target.startsWith("hard link"))
             QCOMPARE(fileContents(docs + "/other"), QByteArray("new contents"));
         if (target == "symbolic link")
             QVERIFY(QFileInfo(saved).isSymLink());
         QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::System), entries);
+    }
+    void saveKilledAtAnyStepLeavesTheOldOrTheNewFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("longer");
+        QTest::addColumn<QString>("recovery");
+        for (const char *recovery : {"open", "start"}) {
+            const auto row = [recovery](const char *name) -> QTestData & {
+                return QTest::addRow("%s, then the next %s", name, recovery);
+            };
+            row("in place: a second hard link, the new file longer")
+                << "hard link" << true << recovery;
+            row("in place: a second hard link, the new file shorter")
+                << "hard link" << false << recovery;
+            row("in place: nobody's file in root's read-only folder, saved by nobody")
+                << "read-only folder" << true << recovery;
+            row("replaced by rename: a file of one link") << "one link" << false << recovery;
+        }
+    }
+
+    // Every step that changes a file is stopped in turn, as if the program were killed right
+    // there; after the next open or start, the file is the old one or the new one, whole.
+    void saveKilledAtAnyStepLeavesTheOldOrTheNewFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, longer);
+        QFETCH(QString, recovery);
+        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(),
+                 "strace is missing (scripts/install-deps installs it)");
+        const bool asNobody = target == "read-only folder";
+        if (asNobody && ::geteuid() != 0)
+            QSKIP("needs a second user: runs only as root");
+
+        testsupport::TemporaryWorkingDirectory directory;
+        QCOMPARE(::chmod(QFile::encodeName(directory.path()), 0755), 0);
+        QDir folder(directory.path());
+        QVERIFY(folder.mkdir("docs") && folder.mkdir("home"));
+        const QString docs = folder.filePath("docs");
+        const QString path = docs + "/doc.txt";
+        const QString home = folder.filePath("home");
+        if (asNobody)
+            QCOMPARE(::chown(QFile::encodeName(home), Nobody, Nobody), 0);
+        QStringList words;
+        for (int word = 0; word < 1500; ++word)
+            words << QString("word%1").arg(word);
+        const QString source = folder.filePath("new.rtf");
+        QVERIFY(writeFile(source, "{\\rtf1\\ansi " + words.join(' ').toLatin1() + "}"));
+        const Tool tool(home, asNobody);
+        QVERIFY(folder.mkdir("reference"));
+        QCOMPARE(Tool(folder.filePath("reference"), false)
+                     .run({"convert", source, folder.filePath("new.txt"), "txt"}),
+                 Tool::Outcome::Finished);
+        const QByteArray newBytes = fileContents(folder.filePath("new.txt"));
+        const QByteArray old = QByteArray("an old line\n").repeated(longer ? 100 : 4000);
+        QVERIFY(writeFile(path, old));
+        if (target == "hard link")
+            QCOMPARE(::link(QFile::encodeName(path), QFile::encodeName(docs + "/other")), 0);
+        if (asNobody)
+            QCOMPARE(::chown(QFile::encodeName(path), Nobody, Nobody), 0);
+
+        // Those that change a file or a folder; a kill just before any other call leaves what the
+        // last of these left.
+        const QStringList changingCalls = {"write",
+                                           "pwrite64",
+                                           "ftruncate",
+                                           "fsync",
+                                           "fdatasync",
+                                           "unlink",
+                                           "symlink",
+                                           "linkat",
+                                           "rename",
+                                           "fchmod",
+                                           "fsetxattr"};
+        int kills = 0;
+        for (const QString &call : changingCalls) {
+            for (int step = 1;; ++step) {
+                QVERIFY(writeFile(path, old));
+                const Tool::Outcome saved
+                    = tool.run({"convert", source, path, "txt"},
+                               QString("%1:signal=SIGKILL:when=%2").arg(call).arg(step));
+                if (saved == Tool::Outcome::Finished) {
+                    QCOMPARE(fileContents(path), newBytes);
+                    break;
+                }
+                QCOMPARE(saved, Tool::Outcome::Killed);
+                ++kills;
+                const QStringList next
+                    = recovery == "open" ? QStringList{"text", path} : QStringList{"recover"};
+                QCOMPARE(tool.run(next), Tool::Outcome::Finished);
+                const QByteArray now = fileContents(path);
+                QVERIFY2(now == old || now == newBytes,
+                         qPrintable(QString("killed at %1 number %2: %3 bytes, neither the old "
+                                            "file nor the new one")
+                                        .arg(call)
+                                        .arg(step)
+                                        .arg(now.size())));
+                QVERIFY2(
+                    !QFileInfo::exists(docs + "/.doc.txt.ostrel-saving"),
+                    qPrintable(
+                        QString("killed at %1 number %2: a copy is left").arg(call).arg(step)));
+                QVERIFY(QDir(tool.stateFolder()).isEmpty());
+                if (target == "hard link")
+                    QCOMPARE(statusOf(path).st_ino, statusOf(docs + "/other").st_ino);
+                if (asNobody)
+                    QCOMPARE(statusOf(path).st_uid, Nobody);
+            }
+        }
+        QVERIFY(kills > 0);
+    }
+
+    void saveKeepsExtendedAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("attribute");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("injection");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("a user attribute, replaced by rename")
+            << QByteArray("user.ostrel.note") << QByteArray("kept") << QString() << true;
+        QTest::newRow("an access control list, replaced by rename")
+            << QByteArray("system.posix_acl_access") << aclReadableByNobody() << QString() << true;
+        QTest::newRow("an attribute the new file cannot take: written in place")
+            << QByteArray("user.ostrel.note") << QByteArray("kept")
+            << QString("fsetxattr:error=EPERM") << false;
+    }
+
+    void saveKeepsExtendedAttributes()
+    {
+        QFETCH(QByteArray, attribute);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, injection);
+        QFETCH(bool, replaced);
+        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(),
+                 "strace is missing (scripts/install-deps installs it)");
+        testsupport::TemporaryWorkingDirectory directory;
+        QVERIFY(QDir(directory.path()).mkdir("home"));
+        const QString path = directory.filePath("doc.txt");
+        const QString source = directory.filePath("new.rtf");
+        QVERIFY(writeFile(source, "{\\rtf1 new contents}"));
+        QVERIFY(writeFile(path, "old contents"));
+        QCOMPARE(::setxattr(QFile::encodeName(path),
+                            attribute.constData(),
+                            value.constData(),
+                            size_t(value.size()),
+                            0),
+                 0);
+        const std::map<QByteArray, QByteArray> attributes = extendedAttributesOf(path);
+        const struct stat before = statusOf(path);
+
+        const Tool tool(directory.filePath("home"), false);
+        QCOMPARE(tool.run({"convert", source, path, "txt"}, injection), Tool::Outcome::Finished);
+        QCOMPARE(fileContents(path), QByteArray("new contents"));
+        QVERIFY(extendedAttributesOf(path) == attributes);
+        QCOMPARE(statusOf(path).st_mode, before.st_mode);
+        QCOMPARE(statusOf(path).st_ino != before.st_ino, replaced);
     }
 };
 

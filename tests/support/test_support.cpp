@@ -11,8 +11,11 @@ namespace testsupport {
 
 MessageBoxRecorder::MessageBoxRecorder()
 {
-    platform::setMessageBoxHandler(
-        [this](const platform::MessageBoxCall &call) { m_calls.push_back(call); });
+    platform::setMessageBoxHandler([this](const platform::MessageBoxCall &call) {
+        m_calls.push_back(call);
+        return call.buttons == platform::MessageButtons::Ok ? platform::MessageAnswer::Ok
+                                                            : m_answer;
+    });
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()

@@ -11,7 +11,8 @@ class QTextDocument;
 
 namespace testsupport {
 
-// Records every message box shown while it lives, and answers each at once with OK.
+// Records every message box shown while it lives, and answers each at once: OK, and a question
+// with its default, No, unless answerQuestions says otherwise.
 class MessageBoxRecorder
 {
 public:
@@ -22,9 +23,11 @@ public:
 
     const std::vector<platform::MessageBoxCall> &calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
+    void answerQuestions(platform::MessageAnswer answer) { m_answer = answer; }
 
 private:
     std::vector<platform::MessageBoxCall> m_calls;
+    platform::MessageAnswer m_answer = platform::MessageAnswer::No;
 };
 
 // Makes a fresh temporary folder the working directory, and restores the previous one on exit.
