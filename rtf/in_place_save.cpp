@@ -96,16 +96,6 @@ bool overwrite(int fd, QByteArrayView bytes, off_t oldSize)
            && (newSize >= oldSize || ::ftruncate(fd, newSize) == 0) && ::fsync(fd) == 0;
 }
 
-// A new name in a folder lasts a power cut only once the folder is written.
-void syncFolderOf(const QString &path)
-{
-    const FileDescriptor folder(
-        ::open(encodeFileName(QFileInfo(path).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        (void)::fsync(folder.get());
-}
-
 QString copyBeside(const QString &target)
 {
     const QFileInfo file(target);
@@ -156,9 +146,9 @@ keepCopy(const QString &target, const struct stat &status, const QByteArray &byt
     const QString beside = copyBeside(target);
     const QString entry = stateEntry(target);
     const QByteArray link = encodeFileName(entry);
-    const bool recorded
-        = QDir().mkpath(stateFolder()) && (::unlink(link.constData()) == 0 || errno == ENOENT)
-          && ::symlink(encodeFileName(beside).constData(), link.constData()) == 0;
+    const bool recorded = QDir().mkpath(stateFolder())
+                          && (::unlink(link.constData()) == 0 || errno == ENOENT)
+                          && ::symlink(encodeFileName(beside).constData(), link.constData()) == 0;
     // Without the record the copy is still found at the next open.
     if (recorded)
         syncFolderOf(entry);
@@ -241,8 +231,8 @@ writeInPlace(const QString &path, const QByteArray &bytes, qint64 maxOldSize)
     const base::Result<QByteArray> old = readRegularFile(target, maxOldSize);
     if (!old)
         return base::Failure{old.error()};
-    FileDescriptor file(::open(encodeFileName(target).constData(),
-                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(
+        ::open(encodeFileName(target).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
         return systemFailure();

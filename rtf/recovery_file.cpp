@@ -51,16 +51,6 @@ std::optional<RecoveryState> stateOf(QByteArrayView line)
     return state;
 }
 
-// The rename is durable only once the folder that holds the new name is on disk too.
-void syncFolderOf(const QString &path)
-{
-    const FileDescriptor folder(
-        ::open(encodeFileName(QFileInfo(path).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        (void)::fsync(folder.get());
-}
-
 } // namespace
 
 base::Result<void> writeRecoveryFile(const QString &path, const RecoveryCopy &copy)

@@ -84,4 +84,12 @@ bool writeAll(QIODevice &file, QByteArrayView bytes)
     return true;
 }
 
+void syncFolderOf(const QString &path)
+{
+    const FileDescriptor folder(::open(encodeFileName(QFileInfo(path).absolutePath()).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        (void)::fsync(folder.get());
+}
+
 } // namespace rtf

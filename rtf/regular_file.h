@@ -56,6 +56,10 @@ base::Failure notRegularFile(const QString &path, mode_t mode);
 base::Result<QByteArray>
 readRegularFile(const QString &path, qint64 maxSize, struct stat *opened = nullptr);
 
+// Writes the folder that holds path to disk: a new name in it (a file made or renamed) lasts a
+// power cut only then.
+void syncFolderOf(const QString &path);
+
 // Writes all of bytes. A write cut short (disk full, file-size limit) reports no error; writing on
 // until a write fails outright leaves the system's reason in the device's errorString.
 bool writeAll(QIODevice &file, QByteArrayView bytes);
