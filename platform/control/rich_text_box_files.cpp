@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
+#include "base/out_of_memory.h"
 #include "rtf/document_file.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
@@ -8,6 +9,9 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <new>
+#include <variant>
 
 namespace platform {
 
@@ -24,7 +28,8 @@ void RichTextBox::setTextRTF(const QString &rtf)
         return;
     }
     const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
-    replaceContent(History::OneUndoStep, [&](QTextCursor &cursor) {
+    // Out of memory the document stays as it was, as the caller's text would be lost anyway.
+    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor) {
         rtf::insertRichText(cursor, text);
         return rtf::mayHoldRightToLeft(text.text);
     });
@@ -32,25 +37,42 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
-    const base::Result<rtf::FileContent> content = rtf::readDocumentFile(path, format);
-    if (!content)
-        return base::Failure{content.error()};
-    loadContent(*content);
-    return {};
+    // Reading changes nothing yet: running out of memory there only ends the command.
+    std::optional<base::Result<rtf::FileContent>> content;
+    try {
+        content = rtf::readDocumentFile(path, format);
+    } catch (const std::bad_alloc &) {
+        return base::Failure{base::outOfMemoryReason()};
+    }
+    if (!*content)
+        return base::Failure{content->error()};
+    return loadContent(**content);
 }
 
-void RichTextBox::loadContent(const rtf::FileContent &content)
+base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
 {
     // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
     // document needs no way back, and a fresh history loads faster.
-    replaceContent(document()->isModified() ? History::OneUndoStep : History::Fresh,
-                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, content); });
-    document()->setModified(false);
+    const bool modified = document()->isModified();
+    // RTF holds no more characters than bytes.
+    const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
+    const qsizetype inserted = rtfFile ? rtfFile->bytes.size() : std::get<QString>(content).size();
+    const base::Result<void> loaded = replaceContent(
+        modified ? History::OneUndoStep : History::Fresh, inserted, [&](QTextCursor &cursor) {
+            return rtf::insertFileContent(cursor, content);
+        });
+    document()->setModified(!loaded && modified);
+    return loaded;
 }
 
 base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format) const
 {
-    return rtf::writeDocumentFile(*document(), path, format);
+    // The document is only read, and the file is touched only once its bytes are all made.
+    try {
+        return rtf::writeDocumentFile(*document(), path, format);
+    } catch (const std::bad_alloc &) {
+        return base::Failure{base::outOfMemoryReason()};
+    }
 }
 
 } // namespace platform
