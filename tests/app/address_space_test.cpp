@@ -1,30 +1,14 @@
 // The address space that threads reserve stays small once the program has bounded it, so that a
 // limit on it (`ulimit -v`) leaves the room for the document.
 #include "app/address_space.h"
+#include "support/address_space_limit.h"
 
-#include <QFile>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-long long addressSpaceInUse()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-
-} // namespace
 
 class AddressSpaceTest : public QObject
 {
@@ -36,7 +20,7 @@ private Q_SLOTS:
         app::boundReservedAddressSpace();
         constexpr int Threads = 12;
         constexpr int StackBytes = 256 * 1024;
-        const long long before = addressSpaceInUse();
+        const long long before = testsupport::addressSpaceInUse();
         QVERIFY(before > 0);
         // All alive at once, each allocating as Qt's pooled threads and the reading thread do.
         QSemaphore allocated;
@@ -53,7 +37,7 @@ private Q_SLOTS:
             threads.back()->start();
         }
         allocated.acquire(Threads);
-        const long long grown = addressSpaceInUse() - before;
+        const long long grown = testsupport::addressSpaceInUse() - before;
         release.release(Threads);
         for (const auto &thread : threads)
             QVERIFY(thread->wait());

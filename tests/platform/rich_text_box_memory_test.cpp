@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
@@ -17,6 +16,8 @@
 
 using platform::FileFormat;
 using platform::RichTextBox;
+using testsupport::fileContents;
+using testsupport::writeFile;
 
 namespace {
 
@@ -34,18 +35,6 @@ enum Outcome { Kept = 0, Succeeded, WrongReason, DocumentChanged, FileChanged, N
 QString largeText()
 {
     return Line.repeated(LargeLines);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 
 namespace testsupport {
 
-namespace {
-
 long long addressSpaceInUse()
 {
     QFile status("/proc/self/status");
@@ -24,8 +22,6 @@ long long addressSpaceInUse()
     }
     return -1;
 }
-
-} // namespace
 
 bool addressSpaceCanBeLimited()
 {

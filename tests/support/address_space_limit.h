@@ -4,6 +4,9 @@
 
 namespace testsupport {
 
+// The address space the process has reserved, in bytes (VmSize), or -1.
+long long addressSpaceInUse();
+
 // AddressSanitizer reserves terabytes of shadow memory up front, so under it no limit on the
 // address space can be set that leaves room for anything.
 bool addressSpaceCanBeLimited();
