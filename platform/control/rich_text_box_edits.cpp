@@ -63,13 +63,12 @@ namespace {
 
 // Qt's text document does not survive running out of memory inside its own edits (it follows the
 // null pointer it got), so an edit that may need more than is left is refused before it starts:
-// room for the document's text grown by what goes in, twice over as its buffer doubles, and as
+// room for a document of that many characters, twice over as its text buffer doubles, and as
 // much again for paragraphs, the undo step and what is built to be inserted. The room is only
 // reserved, never touched, so this costs nothing when it is there.
-bool roomFor(const QTextDocument &document, qsizetype inserted)
+bool roomFor(qsizetype characters)
 {
-    const auto bytes
-        = size_t(4 * (document.characterCount() + inserted)) * sizeof(QChar) + (size_t(1) << 20);
+    const auto bytes = size_t(4 * characters) * sizeof(QChar) + (size_t(1) << 20);
     void *room
         = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED)
@@ -86,7 +85,7 @@ base::Result<void>
 RichTextBox::editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::function<void()> &edit)
 {
     QTextDocument &edited = *document();
-    if (!roomFor(edited, inserted))
+    if (!roomFor(edited.characterCount() + inserted))
         return base::Failure{base::outOfMemoryReason()};
     const int stepsBefore = edited.availableUndoSteps();
     cursor.beginEditBlock();
@@ -319,8 +318,8 @@ base::Result<void> RichTextBox::replaceContent(History history,
     // insertion, goes back to the start inside the block, while the layout still holds the empty
     // document of the first clear: moved afterwards, it would make the layout do the whole
     // document at once. Clearing cannot be undone, so the history starts afresh.
-    // The document that goes is no measure of the room needed here.
-    if (!roomFor(QTextDocument(), inserted))
+    // The document that goes leaves its room to the new one.
+    if (!roomFor(inserted))
         return base::Failure{base::outOfMemoryReason()};
     const bool undo = replaced.isUndoRedoEnabled();
     replaced.setUndoRedoEnabled(false);
