@@ -1,3 +1,4 @@
+#include "app/address_space.h"
 #include "app/app_version.h"
 #include "app/automation_servers.h"
 #include "app/splash_window.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    app::boundReservedAddressSpace();
     // Under a file-size limit a save then fails with "File too large" instead of ending the
     // program and the unsaved document with it.
     std::signal(SIGXFSZ, SIG_IGN);

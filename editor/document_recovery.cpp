@@ -260,7 +260,11 @@ void DocumentRecovery::restore()
                            .arg(QDir::toNativeSeparators(aside), read.error());
             continue;
         }
-        take(*read);
+        if (const base::Result<void> taken = take(*read); !taken) {
+            notices << QString("A recovery copy is kept for a later start in \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(copy.filePath()), taken.error());
+            continue;
+        }
         restored = true;
         // Taken over as this editor's own copy, so that it stays until the changes are saved.
         if (prepareFolder())
@@ -281,11 +285,13 @@ void DocumentRecovery::restore()
         m_notices.showNotice(notices.join(u'\n'));
 }
 
-void DocumentRecovery::take(const rtf::RecoveryCopy &copy)
+base::Result<void> DocumentRecovery::take(const rtf::RecoveryCopy &copy)
 {
     {
         const QScopedValueRollback restoring(m_restoring, true);
-        m_text1.loadContent(rtf::RtfFile{copy.rtf});
+        const base::Result<void> loaded = m_text1.loadContent(rtf::RtfFile{copy.rtf});
+        if (!loaded)
+            return loaded;
         m_text1.document()->setModified(true);
     }
     const rtf::RecoveryState &state = copy.state;
@@ -296,6 +302,7 @@ void DocumentRecovery::take(const rtf::RecoveryCopy &copy)
     m_text1.setSelStart(state.selectionStart);
     m_text1.setSelLength(state.selectionLength);
     m_text1.showAtTop(state.topOfView);
+    return {};
 }
 
 rtf::RecoveryState DocumentRecovery::state() const

@@ -71,7 +71,7 @@ private:
     base::Result<void> prepareFolder();
     void removeCopy();
     void reportFailure(const QString &reason);
-    void take(const rtf::RecoveryCopy &copy);
+    base::Result<void> take(const rtf::RecoveryCopy &copy);
     rtf::RecoveryState state() const;
 
     platform::RichTextBox &m_text1;

@@ -1,5 +1,7 @@
 #include "text_services/search_operations.h"
 
+#include "base/out_of_memory.h"
+#include "base/program_name.h"
 #include "text_services/document_text_source.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/forward_search.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 
+#include <new>
 #include <vector>
 
 namespace text_services::Module1 {
@@ -20,11 +23,14 @@ using text_services::DocumentTextSource;
 using text_services::ForwardSearch;
 using text_services::SearchPattern;
 
-void showMessage(const QString &text, MessageIcon icon, RichTextBox &target)
+void showMessage(const QString &text,
+                 MessageIcon icon,
+                 RichTextBox &target,
+                 const QString &title = "Find")
 {
     // Over the dialog that was pressed, which then keeps the keyboard.
     QWidget *active = QApplication::activeWindow();
-    platform::MsgBox(text, "Find", icon, active ? active : target.window());
+    platform::MsgBox(text, title, icon, active ? active : target.window());
 }
 
 void showAtEnd(RichTextBox &target)
@@ -94,11 +100,24 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
     target->SetFocus();
     const DocumentTextSource source(*target, target->SelStart());
     ForwardSearch search(source, SearchPattern(findText, wholeWord, matchCase));
-    const std::vector<int> starts
-        = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);
-    // One edit per match, so that the text between the matches keeps its formatting.
-    target->replaceRanges(starts, search.pattern().length(), replacement);
-    showAtEnd(*target);
+    // Finding the matches changes nothing, and the replacing is undone whole should memory run
+    // out part-way.
+    base::Result<void> replaced;
+    try {
+        const std::vector<int> starts
+            = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);
+        // One edit per match, so that the text between the matches keeps its formatting.
+        replaced = target->replaceRanges(starts, search.pattern().length(), replacement);
+    } catch (const std::bad_alloc &) {
+        replaced = base::Failure{base::outOfMemoryReason()};
+    }
+    if (replaced)
+        showAtEnd(*target);
+    else
+        showMessage("Cannot replace all.\n\n" + replaced.error(),
+                    MessageIcon::Warning,
+                    *target,
+                    base::ProgramName);
     target->SetFocus();
 }
 

@@ -128,12 +128,16 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
         const qreal width = available - textIndent;
         line.setLineWidth(width);
         if (line.naturalTextWidth() > width) {
-            // A word longer than the line: the line takes the word whole.
+            // A word longer than the line is broken anywhere where the wrap mode allows it, and
+            // what still does not fit (a glyph wider than a narrow cell) takes the line whole, as
+            // QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 does.
             if (wrapAnywhere) {
                 option.setWrapMode(QTextOption::WrapAnywhere);
                 layout->setTextOption(option);
+                line.setLineWidth(width);
             }
-            line.setLineWidth(qMax(line.naturalTextWidth(), width));
+            if (line.naturalTextWidth() > width)
+                line.setLineWidth(qMax(line.naturalTextWidth(), width));
             if (wrapAnywhere) {
                 option.setWrapMode(QTextOption::WordWrap);
                 layout->setTextOption(option);

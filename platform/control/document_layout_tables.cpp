@@ -658,6 +658,30 @@ void DocumentLayout::drawFlow(QPainter *painter,
     }
 }
 
+namespace {
+
+// Whether a line of the cell's own paragraphs reaches beyond its box. Only such a cell's painting
+// is cut at its edge: Qt's layout cuts none, and draws a selection over the border beside the text.
+bool reachesBeyond(QTextFrame::iterator it, const QRectF &box)
+{
+    for (; !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue;
+        const QTextLayout *layout = block.layout();
+        const qreal left = layout->position().x();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (left + line.x() < box.left()
+                || left + line.x() + line.naturalTextWidth() > box.right())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // The table's border, then each cell's background, borders and contents. Inside a selection of
 // cells, each cell's text is selected whole, as on Qt's layout.
 void DocumentLayout::drawTable(QPainter *painter,
@@ -735,7 +759,17 @@ void DocumentLayout::drawTable(QPainter *painter,
                 selection.format.clearProperty(QTextFormat::FullWidthSelection);
             }
             drawBorders(painter, geometry, cell, box);
-            drawFlow(painter, cellContext, cell.begin(), clip);
+            if (!reachesBeyond(cell.begin(), box)) {
+                drawFlow(painter, cellContext, cell.begin(), clip);
+                continue;
+            }
+            // What does not fit its cell (a glyph wider than a narrow column, the cells of
+            // columns that fixed ones have left no room) is cut at the cell's edge instead of
+            // being drawn over the cells beside it.
+            painter->save();
+            painter->setClipRect(box, Qt::IntersectClip);
+            drawFlow(painter, cellContext, cell.begin(), clip & box);
+            painter->restore();
         }
     }
     painter->restore();

@@ -55,8 +55,10 @@ public:
     base::Result<void> LoadFile(const QString &path, FileFormat format);
     // Replaces the document with what a file held, as LoadFile does once the file is read: when
     // the document had changes not saved, the replacement is one undo step that brings them back;
-    // else the history starts afresh. The document is then unmodified.
-    void loadContent(const rtf::FileContent &content);
+    // else the history starts afresh. The document is then unmodified. Should memory run out, a
+    // document with changes is as it was; one without them, which Undo could not bring back, is
+    // left empty.
+    base::Result<void> loadContent(const rtf::FileContent &content);
     // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
     base::Result<void> SaveFile(const QString &path, FileFormat format);
     // Whether path is the file last loaded or saved and another program has changed its bytes
@@ -71,8 +73,9 @@ public:
 
     // Replaces length characters at each of starts (ascending, not overlapping, as offsets before
     // any replacement) with text, as one undo step; each replacement takes the format of what it
-    // replaces. The caret ends just after the last replacement.
-    void replaceRanges(std::span<const int> starts, int length, const QString &text);
+    // replaces. The caret ends just after the last replacement. Should memory run out, the
+    // document is as it was.
+    base::Result<void> replaceRanges(std::span<const int> starts, int length, const QString &text);
     // Appends text at the end as bare characters in the document's default format, each "\n" a
     // new paragraph, as one undo step. The text already there and the selection stay as they were.
     void appendPlainText(const QString &text);
@@ -151,11 +154,19 @@ private:
     void keepTopOfView();
     // Runs edit with the layout told nothing, then has the document laid out again lazily.
     void editWithLazyLayout(const std::function<void()> &edit);
+    // Runs edit, which puts about inserted characters in, as one undo step. It is refused when
+    // the room that may take is not there; should memory run out part-way all the same, the step
+    // is undone (and cannot be redone), so the document is as it was.
+    base::Result<void>
+    editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::function<void()> &edit);
     enum class History { OneUndoStep, Fresh };
     // Replaces the whole content with what insert puts at the cursor and puts the caret at the
     // start. A fresh history is laid out lazily as well. Insert tells whether what it put may
-    // hold right-to-left text: when not, no paragraph needs looking at for its direction.
-    void replaceContent(History history, const std::function<bool(QTextCursor &)> &insert);
+    // hold right-to-left text: when not, no paragraph needs looking at for its direction. Should
+    // memory run out, one undo step is undone; a fresh history leaves the document empty.
+    base::Result<void> replaceContent(History history,
+                                      qsizetype inserted,
+                                      const std::function<bool(QTextCursor &)> &insert);
 
     // The selection as SelStart and SelLength set it, and the cursor Qt made of it: across a
     // table's edge Qt widens a selection to whole cells or the whole table. While the cursor stays

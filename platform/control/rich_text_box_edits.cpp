@@ -1,17 +1,22 @@
 // The control's edits of many places at once, and the undo step that groups edits.
 #include "platform/control/rich_text_box.h"
 
+#include "base/out_of_memory.h"
 #include "rtf/document_text.h"
 #include "platform/control/paragraph_direction.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <new>
 #include <optional>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -50,8 +55,51 @@ void RichTextBox::editWithLazyLayout(const std::function<void()> &edit)
     const QSizeF pageSize = edited.pageSize();
     // QSizeF() is (-1, -1), which does not suspend it.
     edited.setPageSize(QSizeF(0, 0));
+    const auto restore = qScopeGuard([&] { edited.setPageSize(pageSize); });
     edit();
-    edited.setPageSize(pageSize);
+}
+
+namespace {
+
+// Qt's text document does not survive running out of memory inside its own edits (it follows the
+// null pointer it got), so an edit that may need more than is left is refused before it starts:
+// room for a document of that many characters, twice over as its text buffer doubles, and as
+// much again for paragraphs, the undo step and what is built to be inserted. The room is only
+// reserved, never touched, so this costs nothing when it is there.
+bool roomFor(qsizetype characters)
+{
+    const auto bytes = size_t(4 * characters) * sizeof(QChar) + (size_t(1) << 20);
+    void *room
+        = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    ::munmap(room, bytes);
+    return true;
+}
+
+} // namespace
+
+// Qt's edits go into one undo step as they are made, so undoing that step is the one way back
+// from an edit that ran out of memory part-way; its redo would give the half-made edit back.
+base::Result<void>
+RichTextBox::editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::function<void()> &edit)
+{
+    QTextDocument &edited = *document();
+    if (!roomFor(edited.characterCount() + inserted))
+        return base::Failure{base::outOfMemoryReason()};
+    const int stepsBefore = edited.availableUndoSteps();
+    cursor.beginEditBlock();
+    try {
+        edit();
+    } catch (const std::bad_alloc &) {
+        cursor.endEditBlock();
+        if (edited.availableUndoSteps() > stepsBefore)
+            edited.undo();
+        edited.clearUndoRedoStacks(QTextDocument::RedoStack);
+        return base::Failure{base::outOfMemoryReason()};
+    }
+    cursor.endEditBlock();
+    return {};
 }
 
 namespace {
@@ -174,52 +222,62 @@ stretchesOf(const QTextDocument &document, std::span<const int> starts, int leng
 
 } // namespace
 
-void RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
+base::Result<void>
+RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
 {
     if (starts.empty())
-        return;
-    const std::vector<Stretch> stretches = stretchesOf(*document(), starts, length);
+        return {};
+    std::vector<Stretch> stretches;
+    try {
+        stretches = stretchesOf(*document(), starts, length);
+    } catch (const std::bad_alloc &) {
+        return base::Failure{base::outOfMemoryReason()};
+    }
     // The last range is selected first, so the view goes there while the layout is still valid.
     // The control's own cursor follows the edits and ends just after the last replacement.
     setSelStart(starts.back());
     setSelLength(length);
+    base::Result<void> replaced;
     editWithLazyLayout([&] {
         const int growth = int(text.size()) - length;
         QTextCursor cursor(document());
-        cursor.beginEditBlock();
         const QScopedValueRollback deriving(m_editDerivesDirections, true);
-        int shift = 0;
-        bool cleared = false;
-        for (const Stretch &stretch : stretches) {
-            const int from = starts[stretch.first] + shift;
-            cursor.setPosition(from);
-            // Qt resets every laid-out line of a paragraph on each edit of it; without its lines
-            // after the first edit, a long paragraph no longer costs its line count per edit.
-            cleared = stretch.followsInParagraph && cleared;
-            if (stretch.followsInParagraph && !cleared) {
-                cursor.block().clearLayout();
-                cleared = true;
-            }
-            cursor.setPosition(starts[stretch.last] + shift + length, QTextCursor::KeepAnchor);
-            QString rebuilt = text;
-            if (stretch.last > stretch.first) {
-                const QString original = cursor.selectedText();
-                for (size_t range = stretch.first + 1; range <= stretch.last; ++range) {
-                    const int gapStart = starts[range - 1] + length - starts[stretch.first];
-                    rebuilt += QStringView(original).mid(
-                        gapStart, starts[range] - starts[stretch.first] - gapStart);
-                    rebuilt += text;
+        const qsizetype inserted = qsizetype(starts.size()) * text.size();
+        replaced = editOrUndo(cursor, inserted, [&] {
+            int shift = 0;
+            bool cleared = false;
+            for (const Stretch &stretch : stretches) {
+                const int from = starts[stretch.first] + shift;
+                cursor.setPosition(from);
+                // Qt resets every laid-out line of a paragraph on each edit of it; without its
+                // lines after the first edit, a long paragraph no longer costs its line count per
+                // edit.
+                cleared = stretch.followsInParagraph && cleared;
+                if (stretch.followsInParagraph && !cleared) {
+                    cursor.block().clearLayout();
+                    cleared = true;
                 }
+                cursor.setPosition(starts[stretch.last] + shift + length, QTextCursor::KeepAnchor);
+                QString rebuilt = text;
+                if (stretch.last > stretch.first) {
+                    const QString original = cursor.selectedText();
+                    for (size_t range = stretch.first + 1; range <= stretch.last; ++range) {
+                        const int gapStart = starts[range - 1] + length - starts[stretch.first];
+                        rebuilt += QStringView(original).mid(
+                            gapStart, starts[range] - starts[stretch.first] - gapStart);
+                        rebuilt += text;
+                    }
+                }
+                if (stretch.format)
+                    cursor.insertText(rebuilt, *stretch.format);
+                else
+                    cursor.insertText(rebuilt);
+                shift += int(stretch.last - stretch.first + 1) * growth;
             }
-            if (stretch.format)
-                cursor.insertText(rebuilt, *stretch.format);
-            else
-                cursor.insertText(rebuilt);
-            shift += int(stretch.last - stretch.first + 1) * growth;
-        }
-        deriveDirectionsAfterReplacing(*document(), starts.front(), cursor.position(), text);
-        cursor.endEditBlock();
+            deriveDirectionsAfterReplacing(*document(), starts.front(), cursor.position(), text);
+        });
     });
+    return replaced;
 }
 
 namespace {
@@ -236,20 +294,23 @@ void markRightToLeftParagraphs(QTextDocument &document, bool mayHoldRightToLeft)
 
 } // namespace
 
-void RichTextBox::replaceContent(History history, const std::function<bool(QTextCursor &)> &insert)
+base::Result<void> RichTextBox::replaceContent(History history,
+                                               qsizetype inserted,
+                                               const std::function<bool(QTextCursor &)> &insert)
 {
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
     const QScopedValueRollback deriving(m_editDerivesDirections, true);
     if (history == History::OneUndoStep) {
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        markRightToLeftParagraphs(replaced, insert(cursor));
-        cursor.endEditBlock();
-        setTextCursor(QTextCursor(&replaced));
+        const base::Result<void> edited = editOrUndo(cursor, inserted, [&] {
+            cursor.select(QTextCursor::Document);
+            cursor.removeSelectedText();
+            markRightToLeftParagraphs(replaced, insert(cursor));
+        });
+        if (edited)
+            setTextCursor(QTextCursor(&replaced));
         chooseLayout();
-        return;
+        return edited;
     }
     // Cleared inside the edit block, as QTextDocument::setPlainText does, the change reads as a
     // new document, which the layout then does in steps instead of all at once before the call
@@ -257,16 +318,32 @@ void RichTextBox::replaceContent(History history, const std::function<bool(QText
     // insertion, goes back to the start inside the block, while the layout still holds the empty
     // document of the first clear: moved afterwards, it would make the layout do the whole
     // document at once. Clearing cannot be undone, so the history starts afresh.
+    // The document that goes leaves its room to the new one.
+    if (!roomFor(inserted))
+        return base::Failure{base::outOfMemoryReason()};
     const bool undo = replaced.isUndoRedoEnabled();
     replaced.setUndoRedoEnabled(false);
+    const auto restoreUndo = qScopeGuard([&] { replaced.setUndoRedoEnabled(undo); });
     replaced.clear();
     cursor.beginEditBlock();
-    replaced.clear();
-    markRightToLeftParagraphs(replaced, insert(cursor));
+    try {
+        replaced.clear();
+        markRightToLeftParagraphs(replaced, insert(cursor));
+    } catch (const std::bad_alloc &) {
+        // What was there is gone with the first clear, and had no unsaved changes: an empty
+        // document is the one state left that is whole.
+        cursor.endEditBlock();
+        replaced.clear();
+        setTextCursor(QTextCursor(&replaced));
+        chooseLayout();
+        return base::Failure{QStringLiteral(
+            "There is not enough memory for this. The document, which had no unsaved changes, "
+            "was emptied.")};
+    }
     setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
-    replaced.setUndoRedoEnabled(undo);
     chooseLayout();
+    return {};
 }
 
 void RichTextBox::appendPlainText(const QString &text)

@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
+#include "base/out_of_memory.h"
 #include "rtf/document_file.h"
 #include "rtf/file_name.h"
 #include "rtf/plain_text.h"
@@ -9,6 +10,9 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <new>
+#include <variant>
 
 namespace platform {
 
@@ -25,7 +29,8 @@ void RichTextBox::setTextRTF(const QString &rtf)
         return;
     }
     const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
-    replaceContent(History::OneUndoStep, [&](QTextCursor &cursor) {
+    // Out of memory the document stays as it was, as the caller's text would be lost anyway.
+    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor) {
         rtf::insertRichText(cursor, text);
         return rtf::mayHoldRightToLeft(text.text);
     });
@@ -33,29 +38,49 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
-    base::Result<rtf::OpenedFile> opened = rtf::readDocumentFile(path, format);
-    if (!opened)
-        return base::Failure{opened.error()};
-    loadContent(opened->content);
-    m_file = std::move(opened->identity);
-    return {};
+    // Reading changes nothing yet: running out of memory there only ends the command.
+    std::optional<base::Result<rtf::OpenedFile>> opened;
+    try {
+        opened = rtf::readDocumentFile(path, format);
+    } catch (const std::bad_alloc &) {
+        return base::Failure{base::outOfMemoryReason()};
+    }
+    if (!*opened)
+        return base::Failure{opened->error()};
+    const base::Result<void> loaded = loadContent((*opened)->content);
+    if (loaded)
+        m_file = std::move((*opened)->identity);
+    return loaded;
 }
 
-void RichTextBox::loadContent(const rtf::FileContent &content)
+base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
 {
     // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
     // document needs no way back, and a fresh history loads faster.
-    replaceContent(document()->isModified() ? History::OneUndoStep : History::Fresh,
-                   [&](QTextCursor &cursor) { return rtf::insertFileContent(cursor, content); });
-    document()->setModified(false);
+    const bool modified = document()->isModified();
+    // RTF holds no more characters than bytes.
+    const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
+    const qsizetype inserted = rtfFile ? rtfFile->bytes.size() : std::get<QString>(content).size();
+    const base::Result<void> loaded = replaceContent(
+        modified ? History::OneUndoStep : History::Fresh, inserted, [&](QTextCursor &cursor) {
+            return rtf::insertFileContent(cursor, content);
+        });
+    document()->setModified(!loaded && modified);
+    return loaded;
 }
 
 base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
 {
-    base::Result<rtf::FileIdentity> written = rtf::writeDocumentFile(*document(), path, format);
-    if (!written)
-        return base::Failure{written.error()};
-    m_file = std::move(*written);
+    // The document is only read, and the file is touched only once its bytes are all made.
+    std::optional<base::Result<rtf::FileIdentity>> written;
+    try {
+        written = rtf::writeDocumentFile(*document(), path, format);
+    } catch (const std::bad_alloc &) {
+        return base::Failure{base::outOfMemoryReason()};
+    }
+    if (!*written)
+        return base::Failure{written->error()};
+    m_file = std::move(**written);
     return {};
 }
 

@@ -3,8 +3,11 @@
 // Picture data on the clipboard is inserted when its size is within bounds.
 #include "platform/control/rich_text_box.h"
 
+#include "base/out_of_memory.h"
+#include "base/program_name.h"
 #include "platform/control/held_resources_document.h"
 #include "platform/control/selection_mime_data.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/images/bounded_image.h"
 
 #include <QMimeData>
@@ -13,6 +16,8 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -78,6 +83,19 @@ QTextDocumentFragment withHeldImagesOnly(const QTextDocumentFragment &fragment,
     return QTextDocumentFragment(&staging);
 }
 
+// About how many characters a paste of source inserts, for the room it needs: markup holds no
+// fewer characters than the text it makes.
+qsizetype pastedSize(const QMimeData &source)
+{
+    if (const auto *own = qobject_cast<const SelectionMimeData *>(&source))
+        return own->selection().toPlainText().size();
+    qsizetype size = 0;
+    for (const char *format :
+         {"text/plain", "text/html", "text/markdown", "application/x-qrichtext"})
+        size = std::max(size, source.data(QString::fromLatin1(format)).size());
+    return size;
+}
+
 // The first picture format of the clipboard, for data that comes as a picture alone.
 QByteArray imageFormat(const QMimeData &source)
 {
@@ -108,19 +126,27 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     auto &target = static_cast<HeldResourcesDocument &>(*document());
     QTextCursor cursor = textCursor();
-    if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
-        cursor.insertFragment(withHeldImagesOnly(*rich, target));
-    } else if (source->hasText()) {
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
-    } else if (const QByteArray format = imageFormat(*source); !format.isEmpty()) {
-        const QImage image = decodeBoundedImage(source->data(QString::fromLatin1(format)));
-        if (image.isNull())
-            return;
-        const QString name = QString("pasted-image-%1").arg(++m_pastedImages);
-        target.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        QTextImageFormat picture;
-        picture.setName(name);
-        cursor.insertImage(picture);
+    // What to insert is made before the document is touched, and the insertion is one undo step,
+    // so running out of memory in either leaves the document as it was.
+    const base::Result<void> pasted = editOrUndo(cursor, pastedSize(*source), [&] {
+        if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
+            cursor.insertFragment(withHeldImagesOnly(*rich, target));
+        } else if (source->hasText()) {
+            cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+        } else if (const QByteArray format = imageFormat(*source); !format.isEmpty()) {
+            const QImage image = decodeBoundedImage(source->data(QString::fromLatin1(format)));
+            if (image.isNull())
+                return;
+            const QString name = QString("pasted-image-%1").arg(++m_pastedImages);
+            target.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            QTextImageFormat picture;
+            picture.setName(name);
+            cursor.insertImage(picture);
+        }
+    });
+    if (!pasted) {
+        MsgBox("Cannot paste.\n\n" + pasted.error(), base::ProgramName, MessageIcon::Warning, this);
+        return;
     }
     setTextCursor(cursor);
     ensureCursorVisible();

@@ -720,6 +720,92 @@ private Q_SLOTS:
         }
     }
 
+    // A word in a cell narrower than one of its letters is broken after each letter, as Qt's
+    // layout breaks it, not laid out whole across the cells beside it.
+    void wordsInCellsNarrowerThanALetterBreakAsWithQtsLayout()
+    {
+        LayoutPair pair("a<table border=1 cellpadding=2 cellspacing=0><tr><td width=6>WWWW</td>"
+                        "<td width=60>next</td></tr></table>b");
+        const auto cellLines = [](QTextDocument &document) {
+            auto *table = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().front());
+            const QTextBlock block = table->cellAt(0, 0).firstCursorPosition().block();
+            // Qt's layout lays out what is asked for.
+            document.documentLayout()->blockBoundingRect(block);
+            return block.layout()->lineCount();
+        };
+        QCOMPARE(cellLines(pair.ours), cellLines(pair.qt));
+        QCOMPARE(cellLines(pair.ours), 4);
+    }
+
+    void cellTextStaysInItsCell_data()
+    {
+        QTest::addColumn<QString>("widths");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("text");
+        // Twips of each column's right edge, as RTF gives them; the marked cell's text as RTF.
+        QTest::newRow("a large letter partly in its column")
+            << "300 1500" << 2 << 0 << "{\\fs48 W}";
+        QTest::newRow("a word in a middle column narrower than its letters")
+            << "1000 1200 2500" << 3 << 1 << "{\\fs40 WWW}";
+    }
+
+    // What a cell holds is painted within the cell: the pixels that its text changes stop short
+    // of the next cell, so nothing is drawn over the cells beside it.
+    void cellTextStaysInItsCell()
+    {
+        QFETCH(QString, widths);
+        QFETCH(int, columns);
+        QFETCH(int, marked);
+        QFETCH(QString, text);
+        const QStringList steps = widths.split(' ');
+        QString row = "\\trowd";
+        int right = 0;
+        for (int column = 0; column < columns; ++column) {
+            right = steps.size() > 1 ? steps.value(column).toInt() : right + steps.front().toInt();
+            row += QString("\\cellx%1").arg(right);
+        }
+        const auto documentWith = [&](const QString &markedText) {
+            QString cells;
+            for (int column = 0; column < columns; ++column)
+                cells += QString("\\pard\\intbl %1\\cell ")
+                             .arg(column == marked ? markedText : QString("c%1").arg(column));
+            return "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue255;}before\\par " + row
+                   + cells + "\\row\\pard after\\par}";
+        };
+        platform::RichTextBox with;
+        platform::RichTextBox without;
+        for (platform::RichTextBox *box : {&with, &without}) {
+            box->resize(500, 300);
+            // The same text in white on white, so that the rows are as tall.
+            box->setTextRTF(documentWith(box == &with ? text : "{\\cf1 " + text + "}"));
+        }
+        QTest::qWait(0);
+        QVERIFY(qobject_cast<DocumentLayout *>(with.document()->documentLayout()));
+        auto *table
+            = qobject_cast<QTextTable *>(with.document()->rootFrame()->childFrames().front());
+        // The next cell's text starts past its padding and the border between them.
+        const QRectF next = with.document()->documentLayout()->blockBoundingRect(
+            table->cellAt(0, marked + 1).firstCursorPosition().block());
+        const QRect area(
+            QPoint(), with.document()->documentLayout()->documentSize().toSize() + QSize(20, 20));
+        const QImage painted
+            = paintedWithSelection(*with.document(), QTextCursor(with.document()), area);
+        const QImage empty
+            = paintedWithSelection(*without.document(), QTextCursor(without.document()), area);
+        QRect changed;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) != empty.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!changed.isNull());
+        QVERIFY2(changed.right() < next.left() - 2,
+                 qPrintable("painted " + describe(changed) + " up to the next cell at "
+                            + QString::number(next.left())));
+    }
+
     // The caret walks through the text with the arrow keys and page keys as in a QTextEdit with
     // Qt's own layout, and the view follows it the same way.
     void caretMovesAsWithQtsLayout()

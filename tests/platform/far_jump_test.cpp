@@ -77,7 +77,7 @@ void jump(RichTextBox &box, Jump how)
         std::vector<int> starts;
         for (qsizetype at = text.indexOf("fox"); at >= 0; at = text.indexOf("fox", at + 1))
             starts.push_back(int(at));
-        box.replaceRanges(starts, 3, "cat");
+        QVERIFY(box.replaceRanges(starts, 3, "cat"));
         QTRY_VERIFY_WITH_TIMEOUT(layoutOf(box)->measuredAll(), 20000);
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!layoutOf(box)->measuredAll());

@@ -259,11 +259,11 @@ private Q_SLOTS:
         QTextDocument &document = *box.document();
         QCOMPARE(directions(document), "rtl rtl ltr ltr");
         const int starts[] = {0, 5};
-        box.replaceRanges(starts, 4, "Hi");
+        QVERIFY(box.replaceRanges(starts, 4, "Hi"));
         QCOMPARE(box.Text(), "Hi\nHi abc\nabc " + hebrew + "\nabc");
         QCOMPARE(directions(document), "ltr ltr ltr ltr");
         const int latin[] = {10, 19};
-        box.replaceRanges(latin, 3, arabic);
+        QVERIFY(box.replaceRanges(latin, 3, arabic));
         QCOMPARE(directions(document), "ltr ltr rtl rtl");
         box.undo();
         box.undo();

@@ -28,24 +28,14 @@
 
 using platform::FileFormat;
 using platform::RichTextBox;
+using testsupport::fileContents;
+using testsupport::writeFile;
 
 namespace {
 
 constexpr uid_t Nobody = 65534;
 
 enum class Node { Pipe, Socket, DeviceNode, DevZero, DevUrandom, LinkToPipe, Directory };
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 struct stat statusOf(const QString &path)
 {

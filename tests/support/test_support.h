@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/message_box.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -49,6 +50,10 @@ private:
 
 // How many pictures the document holds.
 int pictureCount(const QTextDocument &document);
+
+// A file's bytes, empty when it cannot be read; and a file written whole, or false.
+QByteArray fileContents(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder, in
 // the file that a default-constructed QSettings uses.
