@@ -392,27 +392,12 @@ private Q_SLOTS:
         QVERIFY(!editor.dialog->PrinterDefault());
     }
 
-    void openThatCannotReadKeepsTheDocument_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-
-        QTest::newRow("missing file") << "missing.rtf"
-                                      << "No such file or directory";
-        QTest::newRow("a folder") << "folder"
-                                  << "directory";
-        QTest::newRow("a path under a regular file") << "plain.txt/inner.rtf"
-                                                     << "Not a directory";
-    }
-
+    // Which files cannot be read, and why, is the control's to tell (rich_text_box_files_test):
+    // here, that the command shows it and keeps the document.
     void openThatCannotReadKeepsTheDocument()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, reason);
         testsupport::TemporaryWorkingDirectory folder;
-        QVERIFY(QDir(folder.path()).mkdir("folder"));
-        writeFile(folder.filePath("plain.txt"), "plain");
-        const QString path = folder.filePath(name);
+        const QString path = folder.filePath("missing.rtf");
         testsupport::MessageBoxRecorder messages;
         ScriptedEditor editor;
         fillWithBoldWord(editor.text1());
@@ -426,39 +411,19 @@ private Q_SLOTS:
         QCOMPARE(message.icon, platform::MessageIcon::Warning);
         QVERIFY2(message.text.startsWith(QString("Cannot open \"%1\".\n\n").arg(path)),
                  qPrintable(message.text));
-        QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+        QVERIFY2(message.text.contains("No such file or directory"), qPrintable(message.text));
     }
 
-    void saveThatCannotWriteKeepsTheFileAndTheDocument_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<qulonglong>("fileSizeLimit");
-
-        QTest::newRow("a folder given as the file") << "folder"
-                                                    << "directory" << 0ull;
-        QTest::newRow("a path under a regular file") << "old.txt/inner.txt"
-                                                     << "Not a directory" << 0ull;
-        QTest::newRow("an over-long name") << QString(300, u'n') + ".txt"
-                                           << "File name too long" << 0ull;
-        QTest::newRow("a path under /proc") << "/proc/ostrel-edit-test.txt"
-                                            << "No such file or directory" << 0ull;
-        QTest::newRow("a write that fails part-way: file-size limit")
-            << "old.txt"
-            << "File too large" << 4096ull;
-    }
-
+    // Which files cannot be written, and why, is the control's to tell (rich_text_box_files_test,
+    // rich_text_box_file_faults_test): here, that the command shows it and keeps both sides, for
+    // a write that fails part-way.
     void saveThatCannotWriteKeepsTheFileAndTheDocument()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, reason);
-        QFETCH(qulonglong, fileSizeLimit);
         testsupport::TemporaryWorkingDirectory folder;
-        QVERIFY(QDir(folder.path()).mkdir("folder"));
         const QByteArray old = "the old file, byte for byte\r\n\xff";
         writeFile(folder.filePath("old.txt"), old);
         const QStringList entriesBefore = entriesOf(folder.path());
-        const QString path = QDir(folder.path()).filePath(name);
+        const QString path = folder.filePath("old.txt");
         testsupport::MessageBoxRecorder messages;
         ScriptedEditor editor;
         fillWithBoldWord(editor.text1());
@@ -469,17 +434,13 @@ private Q_SLOTS:
         editor.dialog->confirmFile(path, 2);
 
         {
-            std::optional<testsupport::FileSizeLimit> limit;
-            if (fileSizeLimit)
-                limit.emplace(fileSizeLimit);
+            const testsupport::FileSizeLimit limit(4096);
             editor.choose("mnusave");
         }
 
         QCOMPARE(editor.text1().Text(), document);
         QCOMPARE(contentsOf(folder.filePath("old.txt")), old);
         QCOMPARE(entriesOf(folder.path()), entriesBefore);
-        QVERIFY(entriesOf(folder.filePath("folder")).isEmpty());
-        QVERIFY(!QFile::exists("/proc/ostrel-edit-test.txt"));
         QCOMPARE(messages.calls().size(), size_t(1));
         const platform::MessageBoxCall &message = messages.calls()[0];
         QCOMPARE(message.title, QString("Ostrel Edit"));
@@ -487,7 +448,7 @@ private Q_SLOTS:
                  qPrintable(message.text));
         const QString given = message.text.section("\n\n", 1);
         QVERIFY2(!given.trimmed().isEmpty(), "no reason given");
-        QVERIFY2(given.contains(reason), qPrintable(given));
+        QVERIFY2(given.contains("File too large"), qPrintable(given));
     }
 
     void saveAsOntoTheOpenedFileAsksWhenAnotherProgramChangedIt_data()

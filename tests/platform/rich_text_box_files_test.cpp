@@ -256,14 +256,21 @@ private Q_SLOTS:
     void saveFailureLeavesTheOldFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("a path under a regular file") << "old.rtf/x.rtf";
-        QTest::newRow("an over-long name") << QString(300, u'n') + ".rtf";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "directory";
+        QTest::newRow("a path under a regular file") << "old.rtf/x.rtf"
+                                                     << "Not a directory";
+        QTest::newRow("an over-long name") << QString(300, u'n') + ".rtf"
+                                           << "File name too long";
+        QTest::newRow("a path under /proc") << "/proc/ostrel-edit-test.rtf"
+                                            << "No such file or directory";
     }
 
     void saveFailureLeavesTheOldFile()
     {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         testsupport::TemporaryWorkingDirectory directory;
         QDir(directory.path()).mkdir("folder");
         writeFile(directory.filePath("old.rtf"), "old contents");
@@ -271,11 +278,13 @@ private Q_SLOTS:
         RichTextBox box;
         box.setText("new");
         const base::Result<void> saved
-            = box.SaveFile(directory.filePath(name), FileFormat::RichText);
+            = box.SaveFile(QDir(directory.path()).filePath(name), FileFormat::RichText);
         QVERIFY(!saved);
-        QVERIFY(!saved.error().isEmpty());
+        QVERIFY2(saved.error().contains(reason, Qt::CaseInsensitive), qPrintable(saved.error()));
         QCOMPARE(fileContents(directory.filePath("old.rtf")), QByteArray("old contents"));
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{"old.rtf"});
+        QVERIFY(QDir(directory.filePath("folder")).isEmpty());
+        QVERIFY(!QFile::exists("/proc/ostrel-edit-test.rtf"));
     }
 
     void setTextRtfReplacesTheDocument()
