@@ -314,20 +314,23 @@ private Q_SLOTS:
         const QString path = directory.filePath("growing.txt");
         QProcess writer;
         writer.setStandardOutputFile(path);
-        // Slow enough that the document stays small.
+        // As fast as it can: the file grows while it is opened and read.
         writer.start("sh", {"-c", "while :; do echo line; done"});
         QVERIFY(writer.waitForStarted());
         QTRY_VERIFY(QFileInfo(path).size() > 0);
+        const qint64 heldBefore = QFileInfo(path).size();
 
         RichTextBox box;
         QVERIFY(box.LoadFile(path, FileFormat::RichText));
         writer.kill();
         writer.waitForFinished();
-        // Whole lines but perhaps the last, which the writer may have been in the middle of.
+        // At least what the file held before the open, and never bytes it did not hold then: a
+        // beginning of what it holds in the end.
         const QString text = box.Text();
-        QVERIFY(!text.isEmpty());
-        QVERIFY(QString("line\n").repeated(int(text.size()) / 5 + 1).startsWith(text));
-        QVERIFY(text.size() <= QFileInfo(path).size());
+        QVERIFY(text.size() >= heldBefore);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLatin1(file.readAll()).startsWith(text));
     }
 
     void openOfAFileThatReportsNoSize_data()
