@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +50,10 @@ base::Result<QByteArray> readRegularFile(const QString &path, qint64 maxSize, st
     // Files in /proc report no size, yet have content: they are read to their end, within the
     // same limit. A file that is truly empty ends at once.
     const bool toTheEnd = status.st_size == 0;
-    const qint64 limit = toTheEnd ? maxSize + 1 : status.st_size;
+    // One byte past the limit tells a file too large from one of just that size.
+    const qint64 limit = !toTheEnd                                      ? status.st_size
+                         : maxSize < std::numeric_limits<qint64>::max() ? maxSize + 1
+                                                                        : maxSize;
     QByteArray bytes(qsizetype(toTheEnd ? std::min<qint64>(limit, 64 * 1024) : limit),
                      Qt::Uninitialized);
     qsizetype done = 0;
