@@ -657,7 +657,7 @@ private Q_SLOTS:
     void tablesReadFromFilesAgreeWithQtsLayout_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *name : {"word/structure.rtf",
+        for (const char *name : {"hand-written/structure-notes-and-arabic.rtf",
                                  "libreoffice/structure.rtf",
                                  "libreoffice/rich-structure.rtf",
                                  "abiword/structure.rtf",

@@ -488,12 +488,14 @@ private Q_SLOTS:
         QTest::newRow("LibreOffice formatting") << "libreoffice/formatting";
         QTest::newRow("AbiWord formatting") << "abiword/formatting";
         QTest::newRow("pandoc formatting") << "pandoc/formatting";
-        QTest::newRow("RichEdit in code page 1250") << "richedit/cp1250";
+        QTest::newRow("hand-written: Polish in code page 1250")
+            << "hand-written/polish-in-code-page-1250";
         QTest::newRow("LibreOffice structure") << "libreoffice/structure";
         QTest::newRow("AbiWord structure") << "abiword/structure";
         QTest::newRow("pandoc structure") << "pandoc/structure";
         QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
-        QTest::newRow("Word-style structure") << "word/structure";
+        QTest::newRow("hand-written: structure, notes and Arabic")
+            << "hand-written/structure-notes-and-arabic";
     }
 
     // The text, as the control shows it, must match the other word processor's, line by line and
@@ -517,7 +519,7 @@ private Q_SLOTS:
         QTextCursor cursor(&document);
         rtf::insertRichText(cursor, read(rtf));
         const QString actual = rtf::documentText(document).remove(QChar(rtf::imageMark));
-        if (!name.endsWith("structure")) {
+        if (!name.contains("structure")) {
             QCOMPARE(actual, expected);
             return;
         }
@@ -567,8 +569,8 @@ private Q_SLOTS:
                            "cell 1,0: South west",
                            "cell 1,1: South east",
                            "image 480x360"};
-        QTest::newRow("Word-style structure")
-            << "word/structure"
+        QTest::newRow("hand-written: structure, notes and Arabic")
+            << "hand-written/structure-notes-and-arabic"
             << QStringList{"strike: struck",
                            "strike: doubled",
                            "super: 3",
@@ -818,13 +820,14 @@ private Q_SLOTS:
                                              << "bold+italic Helvetica 12pt auto left";
         QTest::newRow("pandoc: underlined") << pandoc << "underlined"
                                             << "underline Helvetica 12pt auto left";
-        const QString richEdit = "richedit/cp1250";
-        QTest::newRow("RichEdit: plain")
-            << richEdit << QString::fromUtf8("Zażółć") << "regular Calibri 11pt auto left";
-        QTest::newRow("RichEdit: italic")
-            << richEdit << QString::fromUtf8("gęślą") << "italic Calibri 11pt auto left";
-        QTest::newRow("RichEdit: right blue bold") << richEdit << "Right blue bold"
-                                                   << "bold Calibri 11pt #0000ff right";
+        const QString polish = "hand-written/polish-in-code-page-1250";
+        QTest::newRow("Polish in code page 1250: plain")
+            << polish << QString::fromUtf8("Zażółć") << "regular Calibri 11pt auto left";
+        QTest::newRow("Polish in code page 1250: italic")
+            << polish << QString::fromUtf8("gęślą") << "italic Calibri 11pt auto left";
+        QTest::newRow("Polish in code page 1250: right blue bold")
+            << polish << "Right blue bold"
+            << "bold Calibri 11pt #0000ff right";
     }
 
     void fixtureFormatting()

@@ -347,7 +347,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fixture");
         QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
-        QTest::newRow("Word-style structure") << "word/structure";
+        QTest::newRow("hand-written: structure, notes and Arabic")
+            << "hand-written/structure-notes-and-arabic";
     }
 
     void libreOfficeKeepsWhatWeKeep()
@@ -366,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(testsupport::documentStructure(*copy.document()),
                  testsupport::documentStructure(*original.document()));
         // Arabic keeps its bold, size and font through the associated properties.
-        if (fixture == "word/structure") {
+        if (fixture == "hand-written/structure-notes-and-arabic") {
             const QStringList arabic = runs(copy).filter(QString::fromUtf8("مرحبا"));
             QCOMPARE(arabic.size(), 1);
             QVERIFY2(arabic[0].contains("\"bold\":true") && arabic[0].contains("\"size\":16")
