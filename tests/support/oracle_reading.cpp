@@ -230,20 +230,16 @@ Properties over(Properties below, const Properties &above)
 
 // --- LibreOffice's flat ODF -------------------------------------------------------------------
 
-struct OdfStyle
-{
-    QString parent;
-    Properties text;
-    Properties paragraph;
-    QString listStyle;
-};
-
-class FlatOdtReading
+// A document read element by element: its subclass takes the start and end of each element and
+// the text between them into the description.
+class XmlReading
 {
 public:
-    explicit FlatOdtReading(const QByteArray &fodt)
-        : m_xml(fodt)
+    XmlReading(const QByteArray &xml, const ReadingOptions &options)
+        : m_xml(xml)
+        , m_description(options)
     {}
+    virtual ~XmlReading() = default;
 
     QStringList read()
     {
@@ -253,11 +249,40 @@ public:
                 start();
             else if (m_xml.isEndElement())
                 end();
-            else if (m_xml.isCharacters() && m_inParagraph && m_frames == 0)
-                characters(m_xml.text().toString().replace(QString::fromUtf8("\u2006 "), " "));
+            else if (m_xml.isCharacters())
+                text(m_xml.text());
         }
         return m_description.lines();
     }
+
+protected:
+    virtual void start() = 0;
+    virtual void end() = 0;
+    virtual void text(QStringView text) = 0;
+
+    QString attribute(const char *name) const
+    {
+        return m_xml.attributes().value(QLatin1String(name)).toString();
+    }
+
+    QXmlStreamReader m_xml;
+    Description m_description;
+};
+
+struct OdfStyle
+{
+    QString parent;
+    Properties text;
+    Properties paragraph;
+    QString listStyle;
+};
+
+class FlatOdtReading : public XmlReading
+{
+public:
+    explicit FlatOdtReading(const QByteArray &fodt)
+        : XmlReading(fodt, {})
+    {}
 
 private:
     struct OpenTable
@@ -268,12 +293,14 @@ private:
         int columns = 0;
     };
 
-    QString attribute(const char *name) const
+    // LibreOffice keeps each space of a run of spaces in RTF as a six-per-em space and a space.
+    void text(QStringView text) override
     {
-        return m_xml.attributes().value(QLatin1String(name)).toString();
+        if (m_inParagraph && m_frames == 0)
+            characters(text.toString().replace(QString::fromUtf8("\u2006 "), " "));
     }
 
-    void start()
+    void start() override
     {
         const QStringView name = m_xml.qualifiedName();
         if (name == u"style:font-face") {
@@ -354,7 +381,7 @@ private:
         }
     }
 
-    void end()
+    void end() override
     {
         const QStringView name = m_xml.qualifiedName();
         if (name == u"style:style" || name == u"style:default-style")
@@ -472,8 +499,6 @@ private:
         }
     }
 
-    QXmlStreamReader m_xml;
-    Description m_description;
     QHash<QString, QString> m_fonts;
     QHash<QString, OdfStyle> m_styles;
     QString m_styleName;
@@ -503,27 +528,10 @@ Properties abiWordProperties(const QString &text)
     return properties;
 }
 
-class AbiWordReading
+class AbiWordReading : public XmlReading
 {
 public:
-    AbiWordReading(const QByteArray &abw, const ReadingOptions &options)
-        : m_xml(abw)
-        , m_description(options)
-    {}
-
-    QStringList read()
-    {
-        while (!m_xml.atEnd()) {
-            m_xml.readNext();
-            if (m_xml.isStartElement())
-                start();
-            else if (m_xml.isEndElement())
-                end();
-            else if (m_xml.isCharacters() && m_inParagraph)
-                characters(m_xml.text());
-        }
-        return m_description.lines();
-    }
+    using XmlReading::XmlReading;
 
 private:
     struct OpenTable
@@ -533,12 +541,13 @@ private:
         int columns = 0;
     };
 
-    QString attribute(const char *name) const
+    void text(QStringView text) override
     {
-        return m_xml.attributes().value(QLatin1String(name)).toString();
+        if (m_inParagraph)
+            characters(text);
     }
 
-    void start()
+    void start() override
     {
         const QStringView name = m_xml.name();
         if (name == u"s") {
@@ -568,7 +577,7 @@ private:
         }
     }
 
-    void end()
+    void end() override
     {
         const QStringView name = m_xml.name();
         if (name == u"table") {
@@ -649,8 +658,6 @@ private:
         m_description.text(text, format.described());
     }
 
-    QXmlStreamReader m_xml;
-    Description m_description;
     QHash<QString, Properties> m_styles;
     std::vector<OpenTable> m_tables;
     std::vector<QString> m_cells;
