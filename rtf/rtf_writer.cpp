@@ -566,9 +566,10 @@ void Writer::linkChange(const QString &link)
 }
 
 // Each formatted run is a group that states what differs from plain text, as LibreOffice
-// writes runs: a reader then never has to undo a property, and LibreOffice and AbiWord do not
-// all undo \super, \nosupersub or \highlight0 as we do. Bold, italic, font and size go out
-// twice: the associated forms (\ab \ai \af \afs), after \rtlch, are what Word and LibreOffice
+// writes runs, so that a reader never has to undo a property: undone, LibreOffice joins a
+// paragraph that ends in \super with the next and drops the raised text, and AbiWord takes
+// \highlight0 for black and keeps text after \nosupersub small. Bold, italic, font and size go
+// out twice: the associated forms (\ab \ai \af \afs), after \rtlch, are what Word and LibreOffice
 // apply to right-to-left and East Asian text.
 void Writer::formatChange(const WrittenFormat &wanted)
 {
