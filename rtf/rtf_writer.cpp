@@ -591,6 +591,12 @@ void Writer::formatChange(const WrittenFormat &wanted)
             word("af", wanted.font);
         if (size)
             word("afs", wanted.halfPoints);
+        // LibreOffice takes the font of East Asian text from \af after \dbch alone.
+        if (font) {
+            word("dbch");
+            word("af", wanted.font);
+            word("loch");
+        }
         word("ltrch");
         if (wanted.bold)
             word("b");

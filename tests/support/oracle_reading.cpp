@@ -163,6 +163,20 @@ bool isRightToLeft(QChar c)
     return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
 }
 
+bool isEastAsian(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // "start" or "end" as a paragraph of that direction has a side of the page.
 QString logicalAlignment(const QString &side, bool rightToLeft)
 {
@@ -466,13 +480,18 @@ private:
             const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const QStringView character = text.sliced(i, length);
             i += length - 1;
-            const QString complex = isRightToLeft(character[0]) ? "-complex" : "";
-            ShownFormat format;
-            const auto value = [&](const QString &western, const QString &complexName) {
-                return properties.value(complex.isEmpty() ? western : complexName);
+            // LibreOffice keeps the font, size, weight and posture of right-to-left ("complex")
+            // and East Asian characters apart.
+            const char *script = isRightToLeft(character[0])                ? "-complex"
+                                 : isEastAsian(character.toUcs4().value(0)) ? "-asian"
+                                                                            : "";
+            const auto value = [&](const char *western, const char *other) {
+                return properties.value(*script ? QLatin1String(other) + QLatin1String(script)
+                                                : QLatin1String(western));
             };
-            format.bold = value("fo:font-weight", "style:font-weight-complex") == "bold";
-            format.italic = value("fo:font-style", "style:font-style-complex") == "italic";
+            ShownFormat format;
+            format.bold = value("fo:font-weight", "style:font-weight") == "bold";
+            format.italic = value("fo:font-style", "style:font-style") == "italic";
             const QString underline = properties.value("style:text-underline-style", "none");
             format.underline = underline != "none";
             const QString strike = properties.value("style:text-line-through-style", "none");
@@ -484,9 +503,9 @@ private:
             else if (position == "sub"
                      || (position.endsWith(u'%') && position.chopped(1).toDouble() < 0))
                 format.vertical = "sub";
-            const QString face = value("style:font-name", "style:font-name-complex");
+            const QString face = value("style:font-name", "style:font-name");
             format.font = m_fonts.value(face, face);
-            format.size = points(value("fo:font-size", "style:font-size-complex"));
+            format.size = points(value("fo:font-size", "style:font-size"));
             const QString color = properties.value("fo:color");
             if (!color.isEmpty())
                 format.color = color.toLower();
