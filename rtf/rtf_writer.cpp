@@ -46,6 +46,24 @@ bool isHighlightColor(QRgb color)
            != std::end(highlightColors);
 }
 
+// Han, kana and hangul, which LibreOffice gives fonts of their own; characters beyond the BMP
+// may be ideographs too.
+bool isEastAsian(QChar c)
+{
+    if (c.unicode() < 0x1100)
+        return false;
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return c.isSurrogate();
+    }
+}
+
 struct WrittenFormat
 {
     bool bold = false;
@@ -177,7 +195,7 @@ private:
     void rowDefinition();
     void picture(const Image &image);
     void linkChange(const QString &link);
-    void formatChange(const WrittenFormat &wanted);
+    void formatChange(const WrittenFormat &wanted, bool eastAsian);
     void runEnd();
     void character(char16_t character);
     void word(const char *name);
@@ -197,6 +215,7 @@ private:
     size_t m_paragraph = 0;
     qsizetype m_paragraphStart = 0;
     WrittenFormat m_written = plainFormat; // the open run's; plainFormat: no run's group is open
+    bool m_writtenEastAsian = false;       // the open run's font is stated for East Asian text
     QString m_link;                        // the hyperlink whose field is open
     bool m_wordOpen = false;               // a control word was written that text must not run into
 };
@@ -345,6 +364,9 @@ void Writer::body()
         const CharacterFormat &format = m_text.formats[size_t(run.format)];
         const WrittenFormat &written = m_formats[size_t(run.format)];
         const qsizetype end = std::min(position + run.length, text.size());
+        const bool eastAsian
+            = written.font != plainFormat.font
+              && std::any_of(text.cbegin() + position, text.cbegin() + end, isEastAsian);
         for (; position < end; ++position) {
             const QChar c = text[position];
             if (isParagraphEnd(c)) {
@@ -354,7 +376,7 @@ void Writer::body()
                 continue;
             }
             linkChange(format.link);
-            formatChange(written);
+            formatChange(written, eastAsian);
             if (c == QChar(imageMark)) {
                 if (format.image >= 0 && size_t(format.image) < m_text.images.size())
                     picture(m_text.images[size_t(format.image)]);
@@ -571,9 +593,9 @@ void Writer::linkChange(const QString &link)
 // \highlight0 for black and keeps text after \nosupersub small. Bold, italic, font and size go
 // out twice: the associated forms (\ab \ai \af \afs), after \rtlch, are what Word and LibreOffice
 // apply to right-to-left and East Asian text.
-void Writer::formatChange(const WrittenFormat &wanted)
+void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
 {
-    if (wanted == m_written)
+    if (wanted == m_written && (m_writtenEastAsian || !eastAsian))
         return;
     runEnd();
     if (wanted == plainFormat)
@@ -592,7 +614,7 @@ void Writer::formatChange(const WrittenFormat &wanted)
         if (size)
             word("afs", wanted.halfPoints);
         // LibreOffice takes the font of East Asian text from \af after \dbch alone.
-        if (font) {
+        if (font && eastAsian) {
             word("dbch");
             word("af", wanted.font);
             word("loch");
@@ -623,6 +645,7 @@ void Writer::formatChange(const WrittenFormat &wanted)
         word("cb", wanted.background);
     }
     m_written = wanted;
+    m_writtenEastAsian = eastAsian;
 }
 
 void Writer::runEnd()
@@ -631,6 +654,7 @@ void Writer::runEnd()
         return;
     m_out.append('}');
     m_written = plainFormat;
+    m_writtenEastAsian = false;
     m_wordOpen = false;
 }
 
