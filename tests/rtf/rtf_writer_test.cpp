@@ -371,6 +371,8 @@ private Q_SLOTS:
         shaded.background = qRgb(0x33, 0x66, 0xCC);
         CharacterFormat highlighted;
         highlighted.background = qRgb(0xFF, 0xFF, 0x00);
+        CharacterFormat font;
+        font.font.name = "DejaVu Sans";
 
         QTest::newRow("backslash and braces escaped")
             << "a\\{b}" << plain << QByteArray(" a\\\\\\{b\\}\\par");
@@ -386,6 +388,11 @@ private Q_SLOTS:
             << "s" << shaded << QByteArray("\\pard{\\chcbpat1\\cb1 s}\\par");
         QTest::newRow("a highlight colour as \\highlight")
             << "h" << highlighted << QByteArray("\\pard{\\highlight1 h}\\par");
+        QTest::newRow("a font, for East Asian text after \\dbch too")
+            << QString::fromUtf8("中") << font
+            << QByteArray("\\pard{\\rtlch\\af1\\dbch\\af1\\loch\\ltrch\\f1\\u20013?}\\par");
+        QTest::newRow("a font, for other text once")
+            << "a" << font << QByteArray("\\pard{\\rtlch\\af1\\ltrch\\f1 a}\\par");
         QTest::newRow("tab and line break")
             << QString::fromUtf8("a\tb\u2028c") << plain << QByteArray(" a\\tab b\\line c\\par");
         QTest::newRow("below 32768 as it is")
