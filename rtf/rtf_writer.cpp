@@ -46,24 +46,6 @@ bool isHighlightColor(QRgb color)
            != std::end(highlightColors);
 }
 
-// Han, kana and hangul, which LibreOffice gives fonts of their own; characters beyond the BMP
-// may be ideographs too.
-bool isEastAsian(QChar c)
-{
-    if (c.unicode() < 0x1100)
-        return false;
-    switch (c.script()) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return c.isSurrogate();
-    }
-}
-
 struct WrittenFormat
 {
     bool bold = false;
@@ -366,7 +348,10 @@ void Writer::body()
         const qsizetype end = std::min(position + run.length, text.size());
         const bool eastAsian
             = written.font != plainFormat.font
-              && std::any_of(text.cbegin() + position, text.cbegin() + end, isEastAsian);
+              && std::any_of(text.cbegin() + position, text.cbegin() + end, [](QChar c) {
+                     // A character beyond the BMP may be an ideograph.
+                     return c.isSurrogate() || isEastAsian(c.unicode());
+                 });
         for (; position < end; ++position) {
             const QChar c = text[position];
             if (isParagraphEnd(c)) {

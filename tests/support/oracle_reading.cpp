@@ -163,20 +163,6 @@ bool isRightToLeft(QChar c)
     return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
 }
 
-bool isEastAsian(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // "start" or "end" as a paragraph of that direction has a side of the page.
 QString logicalAlignment(const QString &side, bool rightToLeft)
 {
@@ -482,9 +468,9 @@ private:
             i += length - 1;
             // LibreOffice keeps the font, size, weight and posture of right-to-left ("complex")
             // and East Asian characters apart.
-            const char *script = isRightToLeft(character[0])                ? "-complex"
-                                 : isEastAsian(character.toUcs4().value(0)) ? "-asian"
-                                                                            : "";
+            const char *script = isRightToLeft(character[0])                     ? "-complex"
+                                 : rtf::isEastAsian(character.toUcs4().value(0)) ? "-asian"
+                                                                                 : "";
             const auto value = [&](const char *western, const char *other) {
                 return properties.value(*script ? QLatin1String(other) + QLatin1String(script)
                                                 : QLatin1String(western));
