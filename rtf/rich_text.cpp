@@ -66,6 +66,22 @@ size_t qHash(const CharacterFormat &format, size_t seed)
                       format.image);
 }
 
+bool isEastAsian(char32_t c)
+{
+    if (c < 0x1100)
+        return false;
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString romanNumeral(int number)
 {
     static const std::pair<int, const char *> digits[] = {{1000, "m"},

@@ -160,6 +160,10 @@ inline bool isParagraphEnd(QChar c)
     return c == QChar::ParagraphSeparator || c == cellStartMark || c == tableEndMark;
 }
 
+// Whether the character is Han, kana, hangul or bopomofo, which word processors give East Asian
+// fonts of their own (\dbch).
+bool isEastAsian(char32_t c);
+
 // "i", "ii", "iv", ...: how notes and lists count in lower-case roman numerals.
 QString romanNumeral(int number);
 

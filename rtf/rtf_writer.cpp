@@ -58,7 +58,12 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
+
+    bool operator==(const WrittenFormat &) const = default;
 };
+
+// What a reader starts from outside any group: the default font at 12 points.
+constexpr WrittenFormat plainFormat = {.font = 0, .halfPoints = 24};
 
 const char *fontFamilyWord(FontFamily family)
 {
@@ -172,7 +177,8 @@ private:
     void rowDefinition();
     void picture(const Image &image);
     void linkChange(const QString &link);
-    void formatChange(const WrittenFormat &wanted);
+    void formatChange(const WrittenFormat &wanted, bool eastAsian);
+    void runEnd();
     void character(char16_t character);
     void word(const char *name);
     void word(const char *name, int parameter);
@@ -190,10 +196,10 @@ private:
     size_t m_nextTable = 0;
     size_t m_paragraph = 0;
     qsizetype m_paragraphStart = 0;
-    WrittenFormat m_written;
-    QString m_link;              // the hyperlink whose field is open
-    WrittenFormat m_outsideLink; // the formatting the field's group restores
-    bool m_wordOpen = false;     // a control word was written that text must not run into
+    WrittenFormat m_written = plainFormat; // the open run's; plainFormat: no run's group is open
+    bool m_writtenEastAsian = false;       // the open run's font is stated for East Asian text
+    QString m_link;                        // the hyperlink whose field is open
+    bool m_wordOpen = false;               // a control word was written that text must not run into
 };
 
 QByteArray Writer::write()
@@ -340,15 +346,22 @@ void Writer::body()
         const CharacterFormat &format = m_text.formats[size_t(run.format)];
         const WrittenFormat &written = m_formats[size_t(run.format)];
         const qsizetype end = std::min(position + run.length, text.size());
+        const bool eastAsian
+            = written.font != plainFormat.font
+              && std::any_of(text.cbegin() + position, text.cbegin() + end, [](QChar c) {
+                     // A character beyond the BMP may be an ideograph.
+                     return c.isSurrogate() || isEastAsian(c.unicode());
+                 });
         for (; position < end; ++position) {
             const QChar c = text[position];
             if (isParagraphEnd(c)) {
+                runEnd();
                 linkChange(QString());
                 mark(c, position);
                 continue;
             }
             linkChange(format.link);
-            formatChange(written);
+            formatChange(written, eastAsian);
             if (c == QChar(imageMark)) {
                 if (format.image >= 0 && size_t(format.image) < m_text.images.size())
                     picture(m_text.images[size_t(format.image)]);
@@ -357,6 +370,7 @@ void Writer::body()
             character(c.unicode());
         }
     }
+    runEnd();
     linkChange(QString());
     while (!m_tables.empty())
         tableEnd();
@@ -537,15 +551,14 @@ void Writer::picture(const Image &image)
     m_wordOpen = false;
 }
 
-// A hyperlink is a field whose result is its text; the field's group ends what formatting
-// changed inside it.
+// A hyperlink is a field whose result is its text, its runs in groups of their own inside.
 void Writer::linkChange(const QString &link)
 {
     if (link == m_link)
         return;
+    runEnd();
     if (!m_link.isEmpty()) {
         m_out.append("}}");
-        m_written = m_outsideLink;
         m_link.clear();
         m_wordOpen = false;
     }
@@ -556,56 +569,78 @@ void Writer::linkChange(const QString &link)
     escapedText(hyperlinkInstruction(link));
     m_out.append("}{\\fldrslt ");
     m_wordOpen = false;
-    m_outsideLink = m_written;
     m_link = link;
 }
 
-// Bold, italic, font and size go out twice: the associated forms (\ab \ai \af \afs), after
-// \rtlch, are what Word and LibreOffice apply to right-to-left and East Asian text.
-void Writer::formatChange(const WrittenFormat &wanted)
+// Each formatted run is a group that states what differs from plain text, as LibreOffice
+// writes runs, so that a reader never has to undo a property: undone, LibreOffice joins a
+// paragraph that ends in \super with the next and drops the raised text, and AbiWord takes
+// \highlight0 for black and keeps text after \nosupersub small. Bold, italic, font and size go
+// out twice: the associated forms (\ab \ai \af \afs), after \rtlch, are what Word and LibreOffice
+// apply to right-to-left and East Asian text.
+void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
 {
-    const bool bold = wanted.bold != m_written.bold;
-    const bool italic = wanted.italic != m_written.italic;
-    const bool font = wanted.font != m_written.font;
-    const bool size = wanted.halfPoints != m_written.halfPoints;
-    if (bold || italic || font || size) {
+    if (wanted == m_written && (m_writtenEastAsian || !eastAsian))
+        return;
+    runEnd();
+    if (wanted == plainFormat)
+        return;
+    m_out.append('{');
+    const bool font = wanted.font != plainFormat.font;
+    const bool size = wanted.halfPoints != plainFormat.halfPoints;
+    if (wanted.bold || wanted.italic || font || size) {
         word("rtlch");
-        if (bold)
-            word(wanted.bold ? "ab" : "ab0");
-        if (italic)
-            word(wanted.italic ? "ai" : "ai0");
+        if (wanted.bold)
+            word("ab");
+        if (wanted.italic)
+            word("ai");
         if (font)
             word("af", wanted.font);
         if (size)
             word("afs", wanted.halfPoints);
+        // LibreOffice takes the font of East Asian text from \af after \dbch alone.
+        if (font && eastAsian) {
+            word("dbch");
+            word("af", wanted.font);
+            word("loch");
+        }
         word("ltrch");
-        if (bold)
-            word(wanted.bold ? "b" : "b0");
-        if (italic)
-            word(wanted.italic ? "i" : "i0");
+        if (wanted.bold)
+            word("b");
+        if (wanted.italic)
+            word("i");
         if (font)
             word("f", wanted.font);
         if (size)
             word("fs", wanted.halfPoints);
     }
-    if (wanted.underline != m_written.underline)
-        word(wanted.underline ? "ul" : "ulnone");
-    if (wanted.strike != m_written.strike)
-        word(wanted.strike ? "strike" : "strike0");
-    if (wanted.vertical != m_written.vertical) {
-        word(wanted.vertical == VerticalPosition::Superscript ? "super"
-             : wanted.vertical == VerticalPosition::Subscript ? "sub"
-                                                              : "nosupersub");
-    }
-    if (wanted.color != m_written.color)
+    if (wanted.underline)
+        word("ul");
+    if (wanted.strike)
+        word("strike");
+    if (wanted.vertical != VerticalPosition::Normal)
+        word(wanted.vertical == VerticalPosition::Superscript ? "super" : "sub");
+    if (wanted.color != 0)
         word("cf", wanted.color);
-    if (wanted.background != m_written.background || wanted.highlight != m_written.highlight) {
-        if (m_written.background != 0)
-            word(m_written.highlight ? "highlight" : "chcbpat", 0);
-        if (wanted.background != 0)
-            word(wanted.highlight ? "highlight" : "chcbpat", wanted.background);
+    // LibreOffice reads shading as \chcbpat, AbiWord as \cb.
+    if (wanted.background != 0 && wanted.highlight) {
+        word("highlight", wanted.background);
+    } else if (wanted.background != 0) {
+        word("chcbpat", wanted.background);
+        word("cb", wanted.background);
     }
     m_written = wanted;
+    m_writtenEastAsian = eastAsian;
+}
+
+void Writer::runEnd()
+{
+    if (m_written == plainFormat)
+        return;
+    m_out.append('}');
+    m_written = plainFormat;
+    m_writtenEastAsian = false;
+    m_wordOpen = false;
 }
 
 void Writer::character(char16_t c)

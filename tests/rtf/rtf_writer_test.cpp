@@ -4,11 +4,14 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 #include "support/document_structure.h"
+#include "support/oracle_reading.h"
+#include "support/rich_document.h"
 #include "support/test_support.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -19,6 +22,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
 
 using platform::RichTextBox;
 using rtf::CharacterFormat;
@@ -66,9 +71,16 @@ QByteArray body(const QByteArray &rtf)
     return rtf.mid(rtf.indexOf("\\uc1"));
 }
 
+// What a random document holds beyond paragraphs of formatted runs.
+enum class Content {
+    Runs,      // bold, italic, underline, font, size and colour
+    Everything // also strike-outs, raised and lowered text, backgrounds, links, lists, tables,
+               // pictures and right-to-left paragraphs
+};
+
 // A random document: paragraphs of random runs over an alphabet that holds what markup must
 // escape, digits that could run into a control word, and characters beyond ASCII and the BMP.
-void fillRandomDocument(QTextDocument &document, quint32 seed)
+void fillRandomDocument(QTextDocument &document, quint32 seed, Content content = Content::Runs)
 {
     QRandomGenerator random(seed);
     const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
@@ -80,21 +92,26 @@ void fillRandomDocument(QTextDocument &document, quint32 seed)
         characters << alphabet.mid(i, length);
         i += length - 1;
     }
+    const QStringList rightToLeft = QString::fromUtf8("مرحبا بالعالم שלום עולם").split(u' ');
     const QStringList fonts = {"Liberation Sans", "DejaVu Serif", QString::fromUtf8("Grüße Mono")};
     const Qt::Alignment qtAlignments[]
         = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    const QTextListFormat::Style listStyles[] = {QTextListFormat::ListDisc,
+                                                 QTextListFormat::ListCircle,
+                                                 QTextListFormat::ListSquare,
+                                                 QTextListFormat::ListDecimal,
+                                                 QTextListFormat::ListLowerAlpha,
+                                                 QTextListFormat::ListUpperAlpha,
+                                                 QTextListFormat::ListLowerRoman,
+                                                 QTextListFormat::ListUpperRoman};
+    const bool everything = content == Content::Everything;
+    const QUrl picture("ostrel-test:picture.png");
+    document.addResource(QTextDocument::ImageResource, picture, testsupport::smallPng());
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    const int paragraphs = random.bounded(1, 8);
-    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
-        QTextBlockFormat block;
-        block.setAlignment(qtAlignments[random.bounded(4)]);
-        if (paragraph == 0)
-            cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block);
-        const int runs = random.bounded(0, 6);
+    const auto insertRuns = [&](int most) {
+        const int runs = random.bounded(0, most);
         for (int run = 0; run < runs; ++run) {
             QTextCharFormat format;
             format.setFontWeight(random.bounded(2) ? QFont::Bold : QFont::Normal);
@@ -106,13 +123,87 @@ void fillRandomDocument(QTextDocument &document, quint32 seed)
                 format.setFontPointSize(random.bounded(12, 145) / 2.0);
             if (random.bounded(3) != 0)
                 format.setForeground(QColor(QRgb(random.bounded(0x1000000))));
+            if (everything) {
+                format.setFontStrikeOut(random.bounded(4) == 0);
+                const QTextCharFormat::VerticalAlignment vertical[]
+                    = {QTextCharFormat::AlignNormal,
+                       QTextCharFormat::AlignSuperScript,
+                       QTextCharFormat::AlignSubScript};
+                format.setVerticalAlignment(vertical[random.bounded(3)]);
+                // Yellow is one of the highlight colours, the other a shading.
+                if (random.bounded(3) == 0)
+                    format.setBackground(QColor(random.bounded(2) ? 0xFFFF00 : 0x3366CC));
+                if (random.bounded(6) == 0) {
+                    format.setAnchor(true);
+                    format.setAnchorHref(QString("https://example.org/%1").arg(run));
+                }
+            }
+            if (everything && random.bounded(8) == 0) {
+                QTextImageFormat image;
+                image.merge(format);
+                image.setName(picture.toString());
+                image.setWidth(4 * random.bounded(1, 5));
+                image.setHeight(3 * random.bounded(1, 5));
+                cursor.insertImage(image);
+                continue;
+            }
             QString text;
-            const int length = random.bounded(1, 12);
-            for (int i = 0; i < length; ++i)
-                text += characters[random.bounded(characters.size())];
+            if (everything && random.bounded(4) == 0) {
+                text = rightToLeft[random.bounded(rightToLeft.size())];
+            } else {
+                const int length = random.bounded(1, 12);
+                for (int i = 0; i < length; ++i)
+                    text += characters[random.bounded(characters.size())];
+            }
             cursor.insertText(text, format);
         }
+    };
+
+    const int paragraphs = random.bounded(1, 8);
+    bool emptyBlock = true; // the cursor is in an empty paragraph: the first, or one after a table
+    QTextList *list = nullptr;
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        QTextBlockFormat block;
+        block.setAlignment(qtAlignments[random.bounded(4)]);
+        if (everything && random.bounded(5) == 0)
+            block.setLayoutDirection(random.bounded(2) ? Qt::RightToLeft : Qt::LeftToRight);
+        if (emptyBlock)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        emptyBlock = false;
+        if (everything && random.bounded(6) == 0) {
+            QTextTable *table = cursor.insertTable(random.bounded(1, 3), random.bounded(1, 4));
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    cursor = table->cellAt(row, column).firstCursorPosition();
+                    insertRuns(3);
+                }
+            }
+            cursor = table->lastCursorPosition();
+            cursor.movePosition(QTextCursor::NextBlock);
+            emptyBlock = true;
+            list = nullptr;
+            continue;
+        }
+        if (everything && random.bounded(3) == 0) {
+            if (list && random.bounded(2))
+                list->add(cursor.block());
+            else {
+                QTextListFormat listFormat;
+                listFormat.setStyle(listStyles[random.bounded(8)]);
+                listFormat.setIndent(random.bounded(1, 3));
+                list = cursor.createList(listFormat);
+            }
+        } else {
+            list = nullptr;
+        }
+        insertRuns(6);
     }
+    // LibreOffice 7.4 puts a nested list item that ends a document at the outer level, even in
+    // files of its own.
+    if (everything)
+        cursor.insertBlock(QTextBlockFormat());
     cursor.endEditBlock();
 }
 
@@ -121,26 +212,65 @@ QString fixturePath(const QString &name)
     return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name + ".rtf";
 }
 
-// LibreOffice as the oracle: it reads ours.rtf in the folder and writes it again as RTF of its
-// own, whose path this gives.
-QString throughLibreOffice(const QTemporaryDir &directory)
-{
-    QProcess libreOffice;
-    libreOffice.start(
-        QStandardPaths::findExecutable("soffice"),
-        {"-env:UserInstallation="
-             + QUrl::fromLocalFile(directory.filePath("profile")).toString(QUrl::FullyEncoded),
-         "--headless",
-         "--convert-to",
-         "rtf",
-         "--outdir",
-         directory.filePath("out"),
-         directory.filePath("ours.rtf")});
-    if (!libreOffice.waitForFinished(60000)) {
-        libreOffice.kill();
-        qWarning("LibreOffice did not finish");
+// The tests that take another word processor as the oracle find its program into `path`, and
+// fail where it is missing (scripts/install-deps installs them) unless OSTREL_NO_ORACLES=1 asks
+// to skip them.
+#define FIND_ORACLE(path, program) \
+    const QString path = QStandardPaths::findExecutable(program); \
+    if (path.isEmpty()) { \
+        if (qEnvironmentVariable("OSTREL_NO_ORACLES") == "1") \
+            QSKIP(qPrintable(QString(program) + " is not installed; OSTREL_NO_ORACLES=1")); \
+        QFAIL( \
+            qPrintable(QString(program) + " is not installed: scripts/install-deps installs it")); \
     }
-    return directory.filePath("out/ours.rtf");
+
+// The other word processor, soffice (LibreOffice) or abiword, reads the RTF file and writes it
+// again in the format (its file name extension) into a new folder; the path of that file, or empty
+// where the program failed or took longer than two minutes. Neither needs a display. LibreOffice
+// keeps a private profile for the process, so that tests running at once do not share one.
+QString
+convertedByOracle(const QString &program, const QString &rtfPath, const QString &format = "rtf")
+{
+    static QTemporaryDir home;
+    const QFileInfo input(rtfPath);
+    const QString out = input.dir().filePath("converted");
+    QDir().mkpath(out);
+    const QString converted = QDir(out).filePath(input.completeBaseName() + '.' + format);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    QStringList arguments;
+    if (QFileInfo(program).fileName() == "abiword") {
+        arguments = {"--to=" + format, "--to-name=" + converted, rtfPath};
+    } else {
+        arguments
+            = {"-env:UserInstallation="
+                   + QUrl::fromLocalFile(home.filePath("libreoffice")).toString(QUrl::FullyEncoded),
+               "--headless",
+               "--norestore",
+               "--convert-to",
+               format,
+               "--outdir",
+               out,
+               rtfPath};
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("%s did not finish", qPrintable(program));
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
+        || !QFileInfo::exists(converted))
+        return {};
+    return converted;
 }
 
 // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
@@ -235,16 +365,34 @@ private Q_SLOTS:
         underline.underline = true;
         CharacterFormat italic;
         italic.italic = true;
+        CharacterFormat superscript;
+        superscript.vertical = rtf::VerticalPosition::Superscript;
+        CharacterFormat shaded;
+        shaded.background = qRgb(0x33, 0x66, 0xCC);
+        CharacterFormat highlighted;
+        highlighted.background = qRgb(0xFF, 0xFF, 0x00);
+        CharacterFormat font;
+        font.font.name = "DejaVu Sans";
 
         QTest::newRow("backslash and braces escaped")
             << "a\\{b}" << plain << QByteArray(" a\\\\\\{b\\}\\par");
         QTest::newRow("a word before text ends with a space")
-            << "x" << bold() << QByteArray("\\rtlch\\ab\\af0\\afs24\\ltrch\\b\\f0\\fs24 x\\par");
+            << "x" << bold() << QByteArray("{\\rtlch\\ab\\ltrch\\b x}\\par");
         QTest::newRow("size in half points, associated after \\rtlch")
-            << "1" << size << QByteArray("\\rtlch\\af0\\afs21\\ltrch\\f0\\fs21 1\\par");
-        QTest::newRow("underline") << "u" << underline << QByteArray("\\fs24\\ul u\\par");
-        QTest::newRow("italic") << "i" << italic
-                                << QByteArray("\\rtlch\\ai\\af0\\afs24\\ltrch\\i\\f0\\fs24 i\\par");
+            << "1" << size << QByteArray("{\\rtlch\\afs21\\ltrch\\fs21 1}\\par");
+        QTest::newRow("underline") << "u" << underline << QByteArray("{\\ul u}\\par");
+        QTest::newRow("italic") << "i" << italic << QByteArray("{\\rtlch\\ai\\ltrch\\i i}\\par");
+        QTest::newRow("superscript, its group ends before the paragraph's")
+            << "2" << superscript << QByteArray("\\pard{\\super 2}\\par");
+        QTest::newRow("shading as \\chcbpat and \\cb")
+            << "s" << shaded << QByteArray("\\pard{\\chcbpat1\\cb1 s}\\par");
+        QTest::newRow("a highlight colour as \\highlight")
+            << "h" << highlighted << QByteArray("\\pard{\\highlight1 h}\\par");
+        QTest::newRow("a font, for East Asian text after \\dbch too")
+            << QString::fromUtf8("中") << font
+            << QByteArray("\\pard{\\rtlch\\af1\\dbch\\af1\\loch\\ltrch\\f1\\u20013?}\\par");
+        QTest::newRow("a font, for other text once")
+            << "a" << font << QByteArray("\\pard{\\rtlch\\af1\\ltrch\\f1 a}\\par");
         QTest::newRow("tab and line break")
             << QString::fromUtf8("a\tb\u2028c") << plain << QByteArray(" a\\tab b\\line c\\par");
         QTest::newRow("below 32768 as it is")
@@ -277,8 +425,8 @@ private Q_SLOTS:
                                         {"j", plain, ParagraphAlignment::Justify},
                                         {"l", plain, ParagraphAlignment::Left}});
         QCOMPARE(::body(rtf::writeRtf(rich)),
-                 QByteArray("\\uc1\\pard\\qc\\rtlch\\ab\\af0\\afs24\\ltrch\\b\\f0\\fs24 B\\par\n"
-                            "\\pard\\qr\\rtlch\\ab0\\ltrch\\b0 p\\par\n"
+                 QByteArray("\\uc1\\pard\\qc{\\rtlch\\ab\\ltrch\\b B}\\par\n"
+                            "\\pard\\qr p\\par\n"
                             "\\pard\\qj j\\par\n"
                             "\\pard l\\par}"));
     }
@@ -325,15 +473,16 @@ private Q_SLOTS:
     void libreOfficeReadsWhatWeWrite()
     {
         QFETCH(quint32, seed);
-        if (QStandardPaths::findExecutable("soffice").isEmpty())
-            QSKIP("LibreOffice is not installed");
+        FIND_ORACLE(soffice, "soffice");
         QTemporaryDir directory;
         RichTextBox original;
         fillRandomDocument(*original.document(), seed);
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
+        const QString converted = convertedByOracle(soffice, directory.filePath("ours.rtf"));
+        QVERIFY(!converted.isEmpty());
         RichTextBox copy;
-        QVERIFY(copy.LoadFile(throughLibreOffice(directory), platform::FileFormat::RichText));
+        QVERIFY(copy.LoadFile(converted, platform::FileFormat::RichText));
         QCOMPARE(spaces(copy.Text()), original.Text());
         QStringList copyRuns = runs(copy);
         for (QString &run : copyRuns)
@@ -354,15 +503,16 @@ private Q_SLOTS:
     void libreOfficeKeepsWhatWeKeep()
     {
         QFETCH(QString, fixture);
-        if (QStandardPaths::findExecutable("soffice").isEmpty())
-            QSKIP("LibreOffice is not installed");
+        FIND_ORACLE(soffice, "soffice");
         QTemporaryDir directory;
         RichTextBox original;
         QVERIFY(original.LoadFile(fixturePath(fixture), platform::FileFormat::RichText));
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
+        const QString converted = convertedByOracle(soffice, directory.filePath("ours.rtf"));
+        QVERIFY(!converted.isEmpty());
         RichTextBox copy;
-        QVERIFY(copy.LoadFile(throughLibreOffice(directory), platform::FileFormat::RichText));
+        QVERIFY(copy.LoadFile(converted, platform::FileFormat::RichText));
         QCOMPARE(spaces(copy.Text()), original.Text());
         QCOMPARE(testsupport::documentStructure(*copy.document()),
                  testsupport::documentStructure(*original.document()));
@@ -374,6 +524,66 @@ private Q_SLOTS:
                          && arabic[0].contains("\"font\":\"Arial\""),
                      qPrintable(arabic[0]));
         }
+    }
+
+    // Differential: what we write, LibreOffice and AbiWord read as we do. Each writes the file
+    // again in a format of its own that states every property of every run (LibreOffice's RTF
+    // does not: it drops the underline, strike-out and colour of right-to-left runs it holds),
+    // and that reading has the text, the formatting of every character, the paragraphs'
+    // directions, alignments and lists, the tables and the pictures of our reading of our own
+    // file. AbiWord reads no pictures from RTF, so its reading is compared without them.
+    void otherWordProcessorsReadWhatWeRead_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("rtf"); // the document; empty: a random one of the seed
+        QTest::addColumn<quint32>("seed");
+        const std::pair<const char *, QByteArray> documents[] = {
+            {"superscript at a paragraph's end", "{\\rtf1 a{\\super 2}\\par b\\par}"},
+            {"subscript at a paragraph's end", "{\\rtf1 H{\\sub 2}\\par O\\par}"},
+            {"highlight, then plain text",
+             "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}a {\\highlight1 marked} after\\par}"},
+            {"shading, then plain text",
+             "{\\rtf1{\\colortbl;\\red51\\green102\\blue204;}a {\\chcbpat1 shaded} after\\par}"},
+        };
+        for (const char *program : {"soffice", "abiword"}) {
+            for (const auto &[name, rtf] : documents)
+                QTest::addRow("%s: %s", program, name) << program << rtf << 0u;
+            for (quint32 seed = 1; seed <= 12; ++seed)
+                QTest::addRow("%s: random document, seed %u", program, seed)
+                    << program << QByteArray() << seed;
+        }
+    }
+
+    void otherWordProcessorsReadWhatWeRead()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, rtf);
+        QFETCH(quint32, seed);
+        FIND_ORACLE(path, program);
+        QTemporaryDir directory;
+        RichTextBox original;
+        if (rtf.isEmpty()) {
+            fillRandomDocument(*original.document(), seed, Content::Everything);
+        } else {
+            QTextCursor cursor(original.document());
+            rtf::insertRichText(cursor, rtf::readRtf(rtf));
+        }
+        const QString ours = directory.filePath("ours.rtf");
+        QVERIFY(original.SaveFile(ours, platform::FileFormat::RichText));
+        const bool abiWord = program == "abiword";
+        const QString converted = convertedByOracle(path, ours, abiWord ? "abw" : "fodt");
+        QVERIFY(!converted.isEmpty());
+        QFile file(converted);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray theirs = file.readAll();
+
+        RichTextBox ourReading;
+        QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
+        const testsupport::ReadingOptions options
+            = abiWord ? testsupport::abiWordOptions() : testsupport::ReadingOptions();
+        QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs)
+                         : testsupport::describedFlatOdt(theirs),
+                 testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));
     }
 
     // Read, written, read and written again, then a third time: the second and third files are
