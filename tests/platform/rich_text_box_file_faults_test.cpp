@@ -173,8 +173,10 @@ class Tool
 public:
     enum class Outcome { Finished, Killed, Failed };
 
-    Tool(const QString &home, bool asNobody)
+    // program: the tool's executable, which nobody must be able to reach when it runs as nobody.
+    Tool(const QString &home, bool asNobody, const QString &program = OSTREL_RTF_TOOL)
         : m_home(home)
+        , m_program(program)
         , m_asNobody(asNobody)
     {}
 
@@ -197,12 +199,11 @@ public:
                                environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
         process.setProcessEnvironment(environment);
         if (injection.isEmpty())
-            process.start(OSTREL_RTF_TOOL, arguments);
+            process.start(m_program, arguments);
         else
-            process.start(
-                "strace",
-                QStringList{"-o", "/dev/null", "-e", "inject=" + injection, OSTREL_RTF_TOOL}
-                    + arguments);
+            process.start("strace",
+                          QStringList{"-o", "/dev/null", "-e", "inject=" + injection, m_program}
+                              + arguments);
         process.waitForFinished(-1);
         if (process.exitStatus() == QProcess::CrashExit)
             return Outcome::Killed;
@@ -217,6 +218,7 @@ public:
 
 private:
     QString m_home;
+    QString m_program;
     bool m_asNobody = false;
 };
 
@@ -576,7 +578,10 @@ private Q_SLOTS:
             words << QString("word%1").arg(word);
         const QString source = folder.filePath("new.rtf");
         QVERIFY(writeFile(source, "{\\rtf1\\ansi " + words.join(' ').toLatin1() + "}"));
-        const Tool tool(home, asNobody);
+        // The build may stand in a folder that only its owner may enter (a CI clone does).
+        const QString program = folder.filePath("ostrel-rtf");
+        QVERIFY(QFile::copy(OSTREL_RTF_TOOL, program));
+        const Tool tool(home, asNobody, program);
         QVERIFY(folder.mkdir("reference"));
         QCOMPARE(Tool(folder.filePath("reference"), false)
                      .run({"convert", source, folder.filePath("new.txt"), "txt"}),
