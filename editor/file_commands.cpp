@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextDocument>
 
 #include <utility>
 
@@ -118,12 +117,8 @@ void FileCommands::saveAs(std::optional<platform::FileFormat> format)
                != platform::MessageAnswer::Yes)
         return;
     const base::Result<void> saved = m_text1.SaveFile(path, written);
-    if (!saved) {
+    if (!saved)
         reportFileFailure("Cannot save", path, saved.error(), &m_parent);
-        return;
-    }
-    // Nothing is left to lose: the recovery copy goes.
-    m_text1.document()->setModified(false);
 }
 
 void FileCommands::choosePrinter()

@@ -59,7 +59,8 @@ public:
     // document with changes is as it was; one without them, which Undo could not bring back, is
     // left empty.
     base::Result<void> loadContent(const rtf::FileContent &content);
-    // Writes the document; on failure an existing file is left as it was (see writeDocumentFile).
+    // Writes the document, which is then unmodified; on failure an existing file is left as it
+    // was (see writeDocumentFile).
     base::Result<void> SaveFile(const QString &path, FileFormat format);
     // Whether path is the file last loaded or saved and another program has changed its bytes
     // since.

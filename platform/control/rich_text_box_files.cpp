@@ -81,6 +81,8 @@ base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
     if (!*written)
         return base::Failure{written->error()};
     m_file = std::move(**written);
+    // As after a load: what the file holds is what the document holds.
+    document()->setModified(false);
     return {};
 }
 
