@@ -163,22 +163,13 @@ qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
     return y;
 }
 
-// Lays the table out with its top-left corner at `origin` in `available` pixels across, as Qt's
-// layout does for the properties placeableFrame admits.
-const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
-                                                 const QPointF &origin,
-                                                 qreal available,
-                                                 Extents *extents) const
-{
-    auto *table = qobject_cast<QTextTable *>(frame);
-    if (!table)
-        return *m_tables.insert(frame, TableGeometry{});
-    const QTextTableFormat format = table->format();
-    const qreal scaling = scale();
-    const auto rows = size_t(std::max(1, table->rows()));
-    const auto columns = size_t(std::max(1, table->columns()));
-    const bool collapsed = format.borderCollapse();
+namespace {
 
+// The table's border, the cells' borders, the grid and the padding, from its format.
+TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
+{
+    const QTextTableFormat format = table->format();
+    const bool collapsed = format.borderCollapse();
     TableGeometry geometry;
     geometry.table = table;
     geometry.origin = origin;
@@ -189,59 +180,147 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     // Collapsed borders leave a grid of one-pixel lines between the cells.
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
-    const qreal spacing = collapsed ? 0 : qRound(format.cellSpacing() * scaling);
-    const qreal edge = 2 * geometry.border + spacing;
+    return geometry;
+}
 
-    const QTextLength tableWidth = format.width();
+// The room the table keeps at its edges (its border and the spacing) and between two cells
+// (their borders and the spacing).
+struct TableRoom
+{
+    qreal spacing = 0;
+    qreal edge = 0;
+    qreal between = 0;
+};
+
+TableRoom roomOf(const TableGeometry &geometry, qreal scaling)
+{
+    const qreal spacing
+        = geometry.format.borderCollapse() ? 0 : qRound(geometry.format.cellSpacing() * scaling);
+    return {spacing, 2 * geometry.border + spacing, 2 * geometry.cellBorder + spacing};
+}
+
+// What the columns have across in the table's width, borders and spacing taken off.
+qreal columnSpace(const TableGeometry &geometry,
+                  const TableRoom &room,
+                  size_t columns,
+                  qreal scaling)
+{
+    const QTextLength tableWidth = geometry.format.width();
     const qreal frameWidth = tableWidth.type() == QTextLength::FixedLength
                                  ? tableWidth.rawValue() * scaling
-                                 : tableWidth.value(available);
-    const qreal space = frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
-                        - qreal(columns + 1) * spacing - (collapsed ? 2 * geometry.border : 0);
+                                 : tableWidth.value(geometry.available);
+    const qreal collapsedEdges = geometry.format.borderCollapse() ? 2 * geometry.border : 0;
+    return frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
+           - qreal(columns + 1) * room.spacing - collapsedEdges;
+}
 
-    QList<QTextLength> constraints = format.columnWidthConstraints();
+void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, const TableRoom &room)
+{
+    geometry.columnWidths = widths;
+    geometry.columnLefts.resize(widths.size());
+    qreal x = room.edge;
+    for (size_t column = 0; column < widths.size(); ++column) {
+        geometry.columnLefts[column] = x;
+        x += widths[column] + room.between;
+    }
+}
+
+// What the columns' cells need, counted as Qt's layout counts them: without the last border where
+// borders collapse, and without the columns nothing bounds.
+void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal between)
+{
+    const auto across = [&](const std::vector<qreal> &needed) {
+        qreal total = geometry.columnLefts.front();
+        for (const qreal width : needed) {
+            if (width >= 0)
+                total += width + between;
+        }
+        return total;
+    };
+    geometry.minimumWidth = across(widths.minimum);
+    geometry.maximumWidth = across(widths.maximum);
+}
+
+} // namespace
+
+// Lays the table out with its top-left corner at `origin` in `available` pixels across, as Qt's
+// layout does for the properties placeableFrame admits.
+const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
+                                                 const QPointF &origin,
+                                                 qreal available,
+                                                 Extents *extents) const
+{
+    auto *table = qobject_cast<QTextTable *>(frame);
+    if (!table)
+        return *m_tables.insert(frame, TableGeometry{});
+    const qreal scaling = scale();
+    TableGeometry geometry = framedTable(table, origin, available, scaling);
+    const TableRoom room = roomOf(geometry, scaling);
+    const auto columns = size_t(std::max(1, table->columns()));
+
+    QList<QTextLength> constraints = geometry.format.columnWidthConstraints();
     constraints.resize(qsizetype(columns));
-    const bool allFixed = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
+    geometry.rowsApart = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
         return c.type() == QTextLength::FixedLength;
     });
-    std::vector<CellExtent> needs;
-    if (!allFixed || extents) {
-        for (size_t column = 0; column < columns; ++column) {
-            for (size_t row = 0; row < rows; ++row) {
-                const QTextTableCell cell = table->cellAt(int(row), int(column));
-                if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
-                    continue;
-                Extents cellExtents;
-                layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
-                const qreal padding = 2 * geometry.padding;
-                needs.push_back({int(column),
-                                 cell.columnSpan(),
-                                 cellExtents.minimum + padding,
-                                 cellExtents.maximum < 0 ? -1 : cellExtents.maximum + padding});
-            }
-        }
-    }
-    geometry.rowsApart = allFixed;
-    const bool growFree = tableWidth.type() != QTextLength::VariableLength;
-    const ColumnWidths widths = columnWidths(constraints, needs, space, growFree, scaling);
-    geometry.columnWidths = widths.widths;
+    const std::vector<CellExtent> needs
+        = geometry.rowsApart && !extents ? std::vector<CellExtent>() : cellNeeds(geometry);
+    const bool growFree = geometry.format.width().type() != QTextLength::VariableLength;
+    const ColumnWidths widths = columnWidths(
+        constraints, needs, columnSpace(geometry, room, columns, scaling), growFree, scaling);
+    placeColumns(geometry, widths.widths, room);
 
-    const qreal between = 2 * geometry.cellBorder + spacing;
-    geometry.columnLefts.resize(columns);
-    qreal x = edge;
-    for (size_t column = 0; column < columns; ++column) {
-        geometry.columnLefts[column] = x;
-        x += geometry.columnWidths[column] + between;
-    }
-
-    geometry.rowTops.fill(edge, qsizetype(rows));
-    geometry.rowHeights.fill(0, qsizetype(rows));
-    geometry.rowPlacedAt.resize(qsizetype(rows));
     // A table of the document's own flow whose rows stand apart is laid out as far as a few
     // screens go; the rows below keep an estimate until they are shown or measured at idle time.
     const bool inParts
         = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
-    for (qsizetype row = 0; row < qsizetype(rows); ++row) {
+    layOutRowsDown(geometry, room.edge, room.between, inParts);
+    if (geometry.rowsMeasured < geometry.rowTops.size())
+        measureLater(frame->firstPosition());
+
+    if (extents) {
+        setNeededWidths(geometry, widths, room.between);
+        extents->add(geometry.minimumWidth, geometry.maximumWidth);
+    }
+    return *m_tables.insert(frame, geometry);
+}
+
+// What each cell's contents need across, column by column, each column's cells from the top.
+std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry) const
+{
+    QTextTable *table = geometry.table;
+    const auto rows = size_t(std::max(1, table->rows()));
+    const auto columns = size_t(std::max(1, table->columns()));
+    const qreal padding = 2 * geometry.padding;
+    std::vector<CellExtent> needs;
+    for (size_t column = 0; column < columns; ++column) {
+        for (size_t row = 0; row < rows; ++row) {
+            const QTextTableCell cell = table->cellAt(int(row), int(column));
+            if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
+                continue;
+            Extents cellExtents;
+            layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
+            needs.push_back({int(column),
+                             cell.columnSpan(),
+                             cellExtents.minimum + padding,
+                             cellExtents.maximum < 0 ? -1 : cellExtents.maximum + padding});
+        }
+    }
+    return needs;
+}
+
+// Lays the rows out one under the other from the table's top, or estimates those more than a few
+// screens down when the table is laid out in parts, and gives the table its size.
+void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
+                                    qreal edge,
+                                    qreal between,
+                                    bool inParts) const
+{
+    const qsizetype rows = std::max(1, geometry.table->rows());
+    geometry.rowTops.fill(edge, rows);
+    geometry.rowHeights.fill(0, rows);
+    geometry.rowPlacedAt.resize(rows);
+    for (qsizetype row = 0; row < rows; ++row) {
         if (row > 0)
             geometry.rowTops[row]
                 = geometry.rowTops[row - 1] + geometry.rowHeights[row - 1] + between;
@@ -254,25 +333,6 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     }
     geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
-    if (geometry.rowsMeasured < qsizetype(rows))
-        measureLater(frame->firstPosition());
-
-    if (extents) {
-        // What the columns' cells need, counted as Qt's layout counts them: without the last
-        // border where borders collapse, and without the columns nothing bounds.
-        const auto across = [&](const std::vector<qreal> &needed) {
-            qreal total = geometry.columnLefts.front();
-            for (const qreal width : needed) {
-                if (width >= 0)
-                    total += width + between;
-            }
-            return total;
-        };
-        geometry.minimumWidth = across(widths.minimum);
-        geometry.maximumWidth = across(widths.maximum);
-        extents->add(geometry.minimumWidth, geometry.maximumWidth);
-    }
-    return *m_tables.insert(frame, geometry);
 }
 
 // Lays out the cells that start in the row, where the row is now, and gives the row's height.
