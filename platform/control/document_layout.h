@@ -153,10 +153,18 @@ private:
                   const PaintContext &context,
                   QTextFrame::iterator it,
                   const QRectF &clip) const;
+    bool
+    rowsInClip(QTextFrame *frame, const QRectF &clip, qsizetype *firstRow, qsizetype *endRow) const;
     void drawTable(QPainter *painter,
                    const PaintContext &context,
                    QTextFrame *frame,
                    const QRectF &clip) const;
+    void drawCell(QPainter *painter,
+                  const PaintContext &context,
+                  const TableGeometry &geometry,
+                  const QTextTableCell &cell,
+                  const QRectF &box,
+                  const QRectF &clip) const;
     void drawBorders(QPainter *painter,
                      const TableGeometry &geometry,
                      const QTextTableCell &cell,

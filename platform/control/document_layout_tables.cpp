@@ -740,47 +740,24 @@ bool reachesBeyond(QTextFrame::iterator it, const QRectF &box)
     return false;
 }
 
-} // namespace
-
-// The table's border, then each cell's background, borders and contents. Inside a selection of
-// cells, each cell's text is selected whole, as on Qt's layout.
-void DocumentLayout::drawTable(QPainter *painter,
-                               const PaintContext &context,
-                               QTextFrame *frame,
-                               const QRectF &clip) const
+// The cells a selection of cells covers, if it is one in the table.
+struct CellRange
 {
-    // Only the rows in the clip are measured, put in place and drawn; measuring them can bring
-    // more rows into it.
-    qsizetype firstRow = 0;
-    qsizetype endRow = 0;
-    for (;;) {
-        const auto found = m_tables.constFind(frame);
-        if (found == m_tables.constEnd() || !found->table)
-            return;
-        firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
-        endRow = firstRow;
-        while (endRow < found->rowTops.size()
-               && found->origin.y() + found->rowTops[endRow] <= clip.bottom())
-            ++endRow;
-        if (endRow <= found->rowsMeasured)
-            break;
-        measureRows(frame, endRow - 1);
-    }
-    for (qsizetype row = firstRow; row < endRow; ++row)
-        placeRow(frame, row);
-    const TableGeometry geometry = m_tables.value(frame);
-    QTextTable *table = geometry.table;
-    struct CellRange
+    int firstRow = -1;
+    int rows = 0;
+    int firstColumn = 0;
+    int columns = 0;
+
+    bool holds(int row, int column) const
     {
-        int firstRow = -1;
-        int rows = 0;
-        int firstColumn = 0;
-        int columns = 0;
-    };
-    painter->save();
-    if (frame->parentFrame() != document()->rootFrame())
-        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
-    drawBorders(painter, geometry, QTextTableCell(), QRectF());
+        return row >= firstRow && row < firstRow + rows && column >= firstColumn
+               && column < firstColumn + columns;
+    }
+};
+
+std::vector<CellRange> cellRanges(const QAbstractTextDocumentLayout::PaintContext &context,
+                                  const QTextTable *table)
+{
     std::vector<CellRange> ranges(size_t(context.selections.size()));
     for (qsizetype i = 0; i < context.selections.size(); ++i) {
         const QTextCursor &cursor = context.selections[i].cursor;
@@ -789,6 +766,81 @@ void DocumentLayout::drawTable(QPainter *painter,
             cursor.selectedTableCells(
                 &range.firstRow, &range.rows, &range.firstColumn, &range.columns);
     }
+    return ranges;
+}
+
+// The selections within a cell: inside a selection of cells, the cell's text whole or none of it;
+// and no selection takes the full width.
+QAbstractTextDocumentLayout::PaintContext
+cellContext(const QAbstractTextDocumentLayout::PaintContext &context,
+            const std::vector<CellRange> &ranges,
+            const QTextTableCell &cell)
+{
+    QAbstractTextDocumentLayout::PaintContext inCell = context;
+    for (qsizetype i = 0; i < inCell.selections.size(); ++i) {
+        QAbstractTextDocumentLayout::Selection &selection = inCell.selections[i];
+        const CellRange &range = ranges[size_t(i)];
+        if (range.firstRow >= 0) {
+            if (range.holds(cell.row(), cell.column())) {
+                const int first = cell.firstPosition();
+                const int last = qMax(cell.lastPosition(), first + 1);
+                selection.cursor.setPosition(first);
+                selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
+            } else {
+                selection.cursor.clearSelection();
+            }
+        }
+        selection.format.clearProperty(QTextFormat::FullWidthSelection);
+    }
+    return inCell;
+}
+
+} // namespace
+
+// The rows from firstRow to before endRow that the clip shows, measured. False when the table
+// is not laid out.
+bool DocumentLayout::rowsInClip(QTextFrame *frame,
+                                const QRectF &clip,
+                                qsizetype *firstRow,
+                                qsizetype *endRow) const
+{
+    // Measuring the rows can bring more rows into the clip.
+    for (;;) {
+        const auto found = m_tables.constFind(frame);
+        if (found == m_tables.constEnd() || !found->table)
+            return false;
+        *firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
+        *endRow = *firstRow;
+        while (*endRow < found->rowTops.size()
+               && found->origin.y() + found->rowTops[*endRow] <= clip.bottom())
+            ++*endRow;
+        if (*endRow <= found->rowsMeasured)
+            return true;
+        measureRows(frame, *endRow - 1);
+    }
+}
+
+// The table's border, then each cell's background, borders and contents. Inside a selection of
+// cells, each cell's text is selected whole, as on Qt's layout.
+void DocumentLayout::drawTable(QPainter *painter,
+                               const PaintContext &context,
+                               QTextFrame *frame,
+                               const QRectF &clip) const
+{
+    // Only the rows in the clip are measured, put in place and drawn.
+    qsizetype firstRow = 0;
+    qsizetype endRow = 0;
+    if (!rowsInClip(frame, clip, &firstRow, &endRow))
+        return;
+    for (qsizetype row = firstRow; row < endRow; ++row)
+        placeRow(frame, row);
+    const TableGeometry geometry = m_tables.value(frame);
+    QTextTable *table = geometry.table;
+    painter->save();
+    if (frame->parentFrame() != document()->rootFrame())
+        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
+    drawBorders(painter, geometry, QTextTableCell(), QRectF());
+    const std::vector<CellRange> ranges = cellRanges(context, table);
     for (int row = int(firstRow); row < int(endRow); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -797,41 +849,33 @@ void DocumentLayout::drawTable(QPainter *painter,
             const QRectF box = geometry.cellBox(cell).translated(geometry.origin);
             if (box.top() > clip.bottom() || box.bottom() < clip.top())
                 continue;
-            const QBrush background = cell.format().background();
-            if (background.style() != Qt::NoBrush)
-                painter->fillRect(box, background);
-            PaintContext cellContext = context;
-            for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
-                Selection &selection = cellContext.selections[i];
-                const CellRange &range = ranges[size_t(i)];
-                if (range.firstRow >= 0) {
-                    if (row >= range.firstRow && row < range.firstRow + range.rows
-                        && column >= range.firstColumn
-                        && column < range.firstColumn + range.columns) {
-                        const int first = cell.firstPosition();
-                        const int last = qMax(cell.lastPosition(), first + 1);
-                        selection.cursor.setPosition(first);
-                        selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
-                    } else {
-                        selection.cursor.clearSelection();
-                    }
-                }
-                selection.format.clearProperty(QTextFormat::FullWidthSelection);
-            }
-            drawBorders(painter, geometry, cell, box);
-            if (!reachesBeyond(cell.begin(), box)) {
-                drawFlow(painter, cellContext, cell.begin(), clip);
-                continue;
-            }
-            // What does not fit its cell (a glyph wider than a narrow column, the cells of
-            // columns that fixed ones have left no room) is cut at the cell's edge instead of
-            // being drawn over the cells beside it.
-            painter->save();
-            painter->setClipRect(box, Qt::IntersectClip);
-            drawFlow(painter, cellContext, cell.begin(), clip & box);
-            painter->restore();
+            drawCell(painter, cellContext(context, ranges, cell), geometry, cell, box, clip);
         }
     }
+    painter->restore();
+}
+
+void DocumentLayout::drawCell(QPainter *painter,
+                              const PaintContext &context,
+                              const TableGeometry &geometry,
+                              const QTextTableCell &cell,
+                              const QRectF &box,
+                              const QRectF &clip) const
+{
+    const QBrush background = cell.format().background();
+    if (background.style() != Qt::NoBrush)
+        painter->fillRect(box, background);
+    drawBorders(painter, geometry, cell, box);
+    if (!reachesBeyond(cell.begin(), box)) {
+        drawFlow(painter, context, cell.begin(), clip);
+        return;
+    }
+    // What does not fit its cell (a glyph wider than a narrow column, the cells of columns that
+    // fixed ones have left no room) is cut at the cell's edge instead of being drawn over the
+    // cells beside it.
+    painter->save();
+    painter->setClipRect(box, Qt::IntersectClip);
+    drawFlow(painter, context, cell.begin(), clip & box);
     painter->restore();
 }
 
