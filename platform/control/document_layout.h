@@ -165,10 +165,6 @@ private:
                   const QTextTableCell &cell,
                   const QRectF &box,
                   const QRectF &clip) const;
-    void drawBorders(QPainter *painter,
-                     const TableGeometry &geometry,
-                     const QTextTableCell &cell,
-                     const QRectF &box) const;
     void measureLater(int position) const;
     void reportSize() const;
 

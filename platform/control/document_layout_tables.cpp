@@ -1,5 +1,7 @@
 #include "platform/control/document_layout.h"
 
+#include "platform/control/qt_layout_parity.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
@@ -9,25 +11,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform {
 
 namespace {
 
-// Cells are laid out this wide first to find how wide their contents are, as on Qt's layout
-// (its largest fixed-point width).
-constexpr qreal ExtentsWidth = qreal(std::numeric_limits<int>::max() / 256) / 64;
+// Cells are laid out this wide first to find how wide their contents are, as
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 calls layoutCell at QFIXED_MAX.
+constexpr qreal ExtentsWidth = qreal(FixedMax) / FixedOne;
 // Rows measured at idle time between two looks at the clock.
 constexpr qsizetype RowsMeasuredAtOnce = 16;
 
-qreal roundedUp(qreal value)
-{
-    return std::floor(value + 0.5);
-}
-
-// The row or column at a coordinate, as Qt's layout finds it: the one whose start is the last
-// below the coordinate, so that a point on a boundary belongs to the row or column before it.
+// The row or column at a coordinate, as QTextDocumentLayoutPrivate::hitTest finds a table's in
+// Qt 6.4 (std::lower_bound, then one back): the one whose start is the last below the coordinate,
+// so that a point on a boundary belongs to the row or column before it.
 template<typename Starts>
 size_t indexAt(const Starts &starts, qreal coordinate)
 {
@@ -37,6 +34,7 @@ size_t indexAt(const Starts &starts, qreal coordinate)
     return found == starts.begin() ? 0 : size_t(found - starts.begin()) - 1;
 }
 
+// As isEmptyBlockBeforeTable, for the formats this layout is given.
 bool emptyBeforeTable(const QTextFrame::iterator &it)
 {
     if (it.currentFrame() || it.currentBlock().length() != 1)
@@ -114,7 +112,8 @@ bool DocumentLayout::precedesTable(const QTextBlock &block) const
 }
 
 // Lays a frame's paragraphs and tables out one under the other from `origin`, `width` wide, as
-// Qt's layout does in a table cell, and gives the height they take. With extents, the layout is
+// QTextDocumentLayoutPrivate::layoutFlow does in a table cell for layoutCell, and gives the height
+// they take. With extents, the layout is
 // only to find how wide the contents are.
 qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
                                  const QPointF &origin,
@@ -165,7 +164,8 @@ qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
 
 namespace {
 
-// The table's border, the cells' borders, the grid and the padding, from its format.
+// The table's border, the cells' borders, the grid and the padding, from its format, as at the
+// start of QTextDocumentLayoutPrivate::layoutTable.
 TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
 {
     const QTextTableFormat format = table->format();
@@ -199,7 +199,8 @@ TableRoom roomOf(const TableGeometry &geometry, qreal scaling)
     return {spacing, 2 * geometry.border + spacing, 2 * geometry.cellBorder + spacing};
 }
 
-// What the columns have across in the table's width, borders and spacing taken off.
+// What the columns have across in the table's width, borders and spacing taken off: layoutTable's
+// remainingWidth.
 qreal columnSpace(const TableGeometry &geometry,
                   const TableRoom &room,
                   size_t columns,
@@ -225,8 +226,9 @@ void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, con
     }
 }
 
-// What the columns' cells need, counted as Qt's layout counts them: without the last border where
-// borders collapse, and without the columns nothing bounds.
+// What the columns' cells need, counted as the end of QTextDocumentLayoutPrivate::layoutTable
+// counts them: without the last border where borders collapse, and without the columns nothing
+// bounds.
 void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal between)
 {
     const auto across = [&](const std::vector<qreal> &needed) {
@@ -243,8 +245,9 @@ void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal 
 
 } // namespace
 
-// Lays the table out with its top-left corner at `origin` in `available` pixels across, as Qt's
-// layout does for the properties placeableFrame admits.
+// Lays the table out with its top-left corner at `origin` in `available` pixels across, as
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 does for the properties placeableFrame admits
+// (the table's margins as layoutFrame sets them: none).
 const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
                                                  const QPointF &origin,
                                                  qreal available,
@@ -335,7 +338,8 @@ void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
 }
 
-// Lays out the cells that start in the row, where the row is now, and gives the row's height.
+// Lays out the cells that start in the row, where the row is now, and gives the row's height, as
+// the loop over the rows in QTextDocumentLayoutPrivate::layoutTable does without page breaks.
 qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
 {
     QTextTable *table = geometry.table;
@@ -351,7 +355,7 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, roundedUp(contents + 2 * geometry.padding));
+        height = qMax(height, pixelRound(contents + 2 * geometry.padding));
     }
     return height;
 }
@@ -371,7 +375,7 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
         const qreal perLine = qMax(1.0, width * charactersPerPixel);
         lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
     }
-    return roundedUp(lines * m_estimatedLineHeight + 2 * geometry.padding);
+    return pixelRound(lines * m_estimatedLineHeight + 2 * geometry.padding);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their
@@ -566,7 +570,8 @@ void DocumentLayout::shiftTable(QTextFrame *frame, const QPointF &offset) const
         shiftTable(child, offset);
 }
 
-// An empty paragraph just after a table stands beside its last row, as on Qt's layout.
+// An empty paragraph just after a table stands beside its last row, as
+// QTextDocumentLayoutPrivate::layoutFlow puts it (isEmptyBlockAfterTable).
 void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table) const
 {
     const TableGeometry &geometry = placeTable(table);
@@ -575,6 +580,7 @@ void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table)
                                 - QPointF(0, height));
 }
 
+// As QTextDocumentLayoutPrivate::hitTest over a frame's iterator in Qt 6.4.
 DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
                                             Hit hit,
                                             const QPointF &point,
@@ -602,6 +608,7 @@ DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
     return hit;
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a block.
 DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
                                              const QPointF &point,
                                              int *position,
@@ -621,6 +628,7 @@ DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
     return exact ? Hit::Exact : Hit::Inside;
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a table, measuring the rows it looks at first.
 DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
                                              const QPointF &point,
                                              int *position,
@@ -693,6 +701,8 @@ int DocumentLayout::hitAfterTable(QTextFrame *table,
     return std::clamp(position, 0, document()->characterCount() - 1);
 }
 
+// As QTextDocumentLayoutPrivate::drawFlow: the empty paragraph after a table is drawn without
+// selections (isEmptyBlockAfterTable).
 void DocumentLayout::drawFlow(QPainter *painter,
                               const PaintContext &context,
                               QTextFrame::iterator it,
@@ -721,7 +731,8 @@ void DocumentLayout::drawFlow(QPainter *painter,
 namespace {
 
 // Whether a line of the cell's own paragraphs reaches beyond its box. Only such a cell's painting
-// is cut at its edge: Qt's layout cuts none, and draws a selection over the border beside the text.
+// is cut at its edge: QTextDocumentLayoutPrivate::drawTableCell cuts none, and draws a selection
+// over the border beside the text.
 bool reachesBeyond(QTextFrame::iterator it, const QRectF &box)
 {
     for (; !it.atEnd(); ++it) {
@@ -769,8 +780,8 @@ std::vector<CellRange> cellRanges(const QAbstractTextDocumentLayout::PaintContex
     return ranges;
 }
 
-// The selections within a cell: inside a selection of cells, the cell's text whole or none of it;
-// and no selection takes the full width.
+// The selections within a cell, as adjustContextSelectionsForCell makes them: inside a selection
+// of cells, the cell's text whole or none of it; and no selection takes the full width.
 QAbstractTextDocumentLayout::PaintContext
 cellContext(const QAbstractTextDocumentLayout::PaintContext &context,
             const std::vector<CellRange> &ranges,
@@ -820,8 +831,9 @@ bool DocumentLayout::rowsInClip(QTextFrame *frame,
     }
 }
 
-// The table's border, then each cell's background, borders and contents. Inside a selection of
-// cells, each cell's text is selected whole, as on Qt's layout.
+// The table's border, then each cell's background, borders and contents, as
+// QTextDocumentLayoutPrivate::drawFrame draws a table. Inside a selection of cells, each cell's
+// text is selected whole, as adjustContextSelectionsForCell does.
 void DocumentLayout::drawTable(QPainter *painter,
                                const PaintContext &context,
                                QTextFrame *frame,
@@ -839,7 +851,7 @@ void DocumentLayout::drawTable(QPainter *painter,
     painter->save();
     if (frame->parentFrame() != document()->rootFrame())
         painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
-    drawBorders(painter, geometry, QTextTableCell(), QRectF());
+    drawTableBorders(painter, geometry, QTextTableCell(), QRectF());
     const std::vector<CellRange> ranges = cellRanges(context, table);
     for (int row = int(firstRow); row < int(endRow); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
@@ -855,6 +867,7 @@ void DocumentLayout::drawTable(QPainter *painter,
     painter->restore();
 }
 
+// As QTextDocumentLayoutPrivate::drawTableCell.
 void DocumentLayout::drawCell(QPainter *painter,
                               const PaintContext &context,
                               const TableGeometry &geometry,
@@ -865,7 +878,7 @@ void DocumentLayout::drawCell(QPainter *painter,
     const QBrush background = cell.format().background();
     if (background.style() != Qt::NoBrush)
         painter->fillRect(box, background);
-    drawBorders(painter, geometry, cell, box);
+    drawTableBorders(painter, geometry, cell, box);
     if (!reachesBeyond(cell.begin(), box)) {
         drawFlow(painter, context, cell.begin(), clip);
         return;
@@ -877,43 +890,6 @@ void DocumentLayout::drawCell(QPainter *painter,
     painter->setClipRect(box, Qt::IntersectClip);
     drawFlow(painter, context, cell.begin(), clip & box);
     painter->restore();
-}
-
-// One-pixel borders lit from the top left, as Qt draws its outset table borders and inset cell
-// borders; where borders collapse, a grid of lines at each cell's top and left edges and at the
-// table's right and bottom ones. A cell's borders are drawn with the cell, so that the cells
-// after it and its text go over them, as on Qt's layout.
-void DocumentLayout::drawBorders(QPainter *painter,
-                                 const TableGeometry &geometry,
-                                 const QTextTableCell &cell,
-                                 const QRectF &box) const
-{
-    if (geometry.border <= 0)
-        return;
-    const QColor dark(Qt::darkGray);
-    const QColor light = dark.lighter();
-    const auto edges = [&](const QRectF &rect, const QColor &topLeft, const QColor &bottomRight) {
-        painter->fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), bottomRight);
-        painter->fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), bottomRight);
-        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1), topLeft);
-        painter->fillRect(QRectF(rect.left(), rect.top(), 1, rect.height()), topLeft);
-    };
-    if (!cell.isValid()) {
-        if (geometry.grid <= 0)
-            edges(QRectF(geometry.origin, geometry.size), light, dark);
-        return;
-    }
-    if (geometry.grid <= 0) {
-        edges(box.adjusted(-1, -1, 1, 1), dark, light);
-        return;
-    }
-    const QTextTable *table = geometry.table;
-    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, box.width() + 1, 1), light);
-    if (cell.row() + cell.rowSpan() >= table->rows())
-        painter->fillRect(QRectF(box.left() - 1, box.bottom() - 1, box.width() + 1, 1), dark);
-    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, 1, box.height() + 1), light);
-    if (cell.column() + cell.columnSpan() >= table->columns())
-        painter->fillRect(QRectF(box.right() - 1, box.top() - 1, 1, box.height() + 1), dark);
 }
 
 } // namespace platform

@@ -1,39 +1,14 @@
 #include "platform/control/table_geometry.h"
 
+#include "platform/control/qt_layout_parity.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
 namespace {
-
-// Qt's layout computes column widths in 26.6 fixed point; the same arithmetic gives the same
-// rounding.
-using Fixed = qint64;
-constexpr Fixed FixedOne = 64;
-constexpr Fixed Unbounded = std::numeric_limits<int>::max() / 256;
-
-Fixed fixed(qreal value)
-{
-    return qRound64(value * FixedOne);
-}
-
-Fixed rounded(Fixed value)
-{
-    return (value + 32) & -FixedOne;
-}
-
-Fixed times(Fixed a, Fixed b)
-{
-    return (a * b + 32) >> 6;
-}
-
-Fixed over(Fixed a, Fixed b)
-{
-    return (a * FixedOne) / b;
-}
 
 // Only what a document read or pasted may hold and Qt's layout paints as this layout does.
 bool placeableCell(const QTextTableCell &cell)
@@ -143,7 +118,7 @@ struct ColumnWork
         , widths(size_t(lengths.size()), 0)
         // A column of empty cells keeps a pixel, so that its cells can still be clicked into.
         , minimum(size_t(lengths.size()), FixedOne)
-        , maximum(size_t(lengths.size()), Unbounded)
+        , maximum(size_t(lengths.size()), FixedMax)
     {}
 
     size_t columns() const { return widths.size(); }
@@ -157,7 +132,7 @@ void takeCellNeeds(ColumnWork &work, const std::vector<CellExtent> &cells)
     for (const CellExtent &cell : cells) {
         const auto first = size_t(cell.column);
         const int span = std::max(1, cell.span);
-        Fixed share = fixed(cell.minimum);
+        Fixed share = fixedFrom(cell.minimum);
         for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
             const size_t column = first + size_t(n);
             if (work.typeOf(column) != QTextLength::FixedLength)
@@ -168,9 +143,9 @@ void takeCellNeeds(ColumnWork &work, const std::vector<CellExtent> &cells)
         }
         Fixed widest = work.maximum[first];
         if (cell.maximum >= 0)
-            widest
-                = widest == Unbounded ? fixed(cell.maximum) : std::max(widest, fixed(cell.maximum));
-        if (widest == Unbounded)
+            widest = widest == FixedMax ? fixedFrom(cell.maximum)
+                                        : std::max(widest, fixedFrom(cell.maximum));
+        if (widest == FixedMax)
             continue;
         share = widest;
         for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
@@ -190,10 +165,10 @@ void takeFixedAndMinimum(ColumnWork &work, qreal scale)
         const QTextLength &length = work.constraints[qsizetype(column)];
         if (length.type() == QTextLength::FixedLength) {
             work.minimum[column] = work.widths[column]
-                = std::max(fixed(length.rawValue() * scale), work.minimum[column]);
+                = std::max(fixedFrom(length.rawValue() * scale), work.minimum[column]);
             work.remaining -= work.widths[column];
         } else if (length.type() == QTextLength::PercentageLength) {
-            work.totalPercentage += fixed(length.rawValue());
+            work.totalPercentage += fixedFrom(length.rawValue());
         } else {
             ++work.freeColumns;
             work.widths[column] = work.minimum[column];
@@ -208,15 +183,15 @@ void sharePercentages(ColumnWork &work, Fixed total)
 {
     if (work.totalPercentage <= 0)
         return;
-    const Fixed percentaged = times(total, work.totalPercentage) / 100;
+    const Fixed percentaged = fixedTimes(total, work.totalPercentage) / 100;
     Fixed minimumAfter = work.totalMinimum;
     for (size_t column = 0; column < work.columns(); ++column) {
         minimumAfter -= work.minimum[column];
         if (work.typeOf(column) != QTextLength::PercentageLength)
             continue;
-        const Fixed share
-            = over(times(percentaged, fixed(work.constraints[qsizetype(column)].rawValue())),
-                   work.totalPercentage);
+        const Fixed share = fixedOver(
+            fixedTimes(percentaged, fixedFrom(work.constraints[qsizetype(column)].rawValue())),
+            work.totalPercentage);
         work.widths[column]
             = share >= work.minimum[column]
                   ? std::max(work.minimum[column], std::min(share, work.remaining - minimumAfter))
@@ -233,7 +208,7 @@ void shareRemainder(ColumnWork &work, bool growUnbounded)
         return;
     std::vector<size_t> bounded;
     for (size_t column = 0; column < work.columns(); ++column) {
-        if (work.typeOf(column) == QTextLength::VariableLength && work.maximum[column] != Unbounded)
+        if (work.typeOf(column) == QTextLength::VariableLength && work.maximum[column] != FixedMax)
             bounded.push_back(column);
     }
     Fixed before = work.remaining;
@@ -268,12 +243,12 @@ ColumnWidths inPixels(const ColumnWork &work)
         std::vector<qreal>(columns), std::vector<qreal>(columns), std::vector<qreal>(columns)};
     Fixed error = 0;
     for (size_t column = 0; column < columns; ++column) {
-        const Fixed width = rounded(work.widths[column] - error);
+        const Fixed width = fixedRound(work.widths[column] - error);
         error = width - work.widths[column];
         result.widths[column] = qreal(width) / FixedOne;
         result.minimum[column] = qreal(work.minimum[column]) / FixedOne;
         result.maximum[column]
-            = work.maximum[column] == Unbounded ? -1 : qreal(work.maximum[column]) / FixedOne;
+            = work.maximum[column] == FixedMax ? -1 : qreal(work.maximum[column]) / FixedOne;
     }
     return result;
 }
@@ -288,7 +263,7 @@ ColumnWidths columnWidths(const QList<QTextLength> &constraints,
 {
     ColumnWork work(constraints);
     takeCellNeeds(work, cells);
-    const Fixed total = fixed(available);
+    const Fixed total = fixedFrom(available);
     work.remaining = total;
     takeFixedAndMinimum(work, scale);
     sharePercentages(work, total);
