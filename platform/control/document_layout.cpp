@@ -41,11 +41,6 @@ Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat 
 
 } // namespace
 
-int DocumentLayout::units(qreal pixels)
-{
-    return qRound(pixels * Units);
-}
-
 DocumentLayout::DocumentLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
 {
@@ -154,12 +149,12 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
     return {qMax(y, bottom), widest};
 }
 
-// Lays a paragraph of the document's own flow out and records its height in the user state.
+// Lays a paragraph of the document's own flow out and keeps its height.
 void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 {
     const Lines lines = layOutLines(block, lineWidthLimit(), layout);
-    m_widest = qMax(m_widest, lines.widest);
-    const_cast<QTextBlock &>(block).setUserState(units(lines.height));
+    m_cache.widest = qMax(m_cache.widest, lines.widest);
+    m_cache.setHeight(block, ParagraphHeight::measured(toUnits(lines.height)));
 }
 
 // Stands in for a paragraph not laid out yet: its length in average characters over the line
@@ -167,35 +162,34 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 void DocumentLayout::estimate(const QTextBlock &block) const
 {
     const qreal lines = qMax(1.0, std::ceil(block.length() / m_estimatedLineLength));
-    const_cast<QTextBlock &>(block).setUserState(-units(lines * m_estimatedLineHeight) - 1);
+    m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(lines * m_estimatedLineHeight)));
 }
 
 // A paragraph's extent in the block map: the gap above it and its height.
 void DocumentLayout::refreshExtent(const QTextBlock &block) const
 {
-    QTextBlock editable = block;
     if (!block.isVisible()) {
-        editable.setLineCount(0);
+        m_cache.setExtent(block, 0);
         return;
     }
-    const int state = block.userState();
-    int height = state < 0 ? -state - 1 : state;
+    int height = m_cache.height(block).units();
     // A measured table's height is on its first paragraph (see layOutOuterTable). An empty
     // paragraph just before a table takes no room, nor one just after it, beside its last row,
-    // as on Qt's layout.
+    // as QTextDocumentLayoutPrivate::layoutFlow places them (isEmptyBlockBeforeTable,
+    // isEmptyBlockAfterTable).
     if (outerTable(block)) {
-        editable.setLineCount(height);
+        m_cache.setExtent(block, height);
         return;
     }
     if (precedesTable(block) || (block.length() == 1 && tableBefore(block)))
         height = 0;
-    editable.setLineCount(units(gapAbove(block, block.blockFormat())) + height);
+    m_cache.setExtent(block, toUnits(gapAbove(block, block.blockFormat())) + height);
 }
 
 qreal DocumentLayout::top(const QTextBlock &block) const
 {
-    const int gap = units(gapAbove(block, block.blockFormat()));
-    return document()->documentMargin() + qreal(block.firstLineNumber() + gap) / Units;
+    const int gap = toUnits(gapAbove(block, block.blockFormat()));
+    return document()->documentMargin() + fromUnits(LayoutCache::extentAbove(block) + gap);
 }
 
 // Lays the paragraph out if it is not, and puts it where the paragraphs above it end.
@@ -208,11 +202,11 @@ void DocumentLayout::place(const QTextBlock &block) const
     }
     QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0) {
-        const int before = block.lineCount();
+        const int before = LayoutCache::extent(block);
         measure(block);
         refreshExtent(block);
-        if (block.lineCount() != before)
-            heightsChanged(top(block));
+        if (LayoutCache::extent(block) != before)
+            m_cache.heightsChangedFrom(top(block));
     }
     if (QTextFrame *table = tableBefore(block); table && block.length() == 1) {
         placeAfterTable(block, table);
@@ -226,12 +220,12 @@ void DocumentLayout::place(const QTextBlock &block) const
 // 6.7 million short lines). Drawing lays it out again.
 void DocumentLayout::measureOutOfView(const QTextBlock &block) const
 {
-    const int before = block.lineCount();
+    const int before = LayoutCache::extent(block);
     QTextLayout measured(block);
     measure(block, &measured);
     refreshExtent(block);
-    if (block.lineCount() != before)
-        heightsChanged(top(block));
+    if (LayoutCache::extent(block) != before)
+        m_cache.heightsChangedFrom(top(block));
 }
 
 // Measures the estimated paragraphs up to a screen's height above the block: otherwise drawing
@@ -246,9 +240,9 @@ void DocumentLayout::measureBefore(const QTextBlock &block) const
          above = above.previous()) {
         if (QTextFrame *table = outerTable(above)) {
             above = document()->findBlock(table->firstPosition());
-            if (above.userState() < 0)
+            if (m_cache.height(above).isEstimated())
                 layOutOuterTable(table);
-        } else if (above.isVisible() && above.userState() < 0) {
+        } else if (above.isVisible() && m_cache.height(above).isEstimated()) {
             measureOutOfView(above);
         }
         height += extentHeight(above);
@@ -257,22 +251,22 @@ void DocumentLayout::measureBefore(const QTextBlock &block) const
 
 qreal DocumentLayout::extentTop(const QTextBlock &block) const
 {
-    return document()->documentMargin() + qreal(block.firstLineNumber()) / Units;
+    return document()->documentMargin() + fromUnits(LayoutCache::extentAbove(block));
 }
 
 qreal DocumentLayout::extentHeight(const QTextBlock &block) const
 {
-    return qreal(block.lineCount()) / Units;
+    return fromUnits(LayoutCache::extent(block));
 }
 
 QTextBlock DocumentLayout::blockAt(qreal y) const
 {
     QTextDocument *doc = document();
     const QTextBlock last = doc->lastBlock();
-    const int offset = units(y - doc->documentMargin());
+    const int offset = toUnits(y - doc->documentMargin());
     if (offset <= 0)
         return doc->firstBlock();
-    if (offset >= last.firstLineNumber() + last.lineCount())
+    if (offset >= LayoutCache::extentAbove(last) + LayoutCache::extent(last))
         return last;
     const QTextBlock block = doc->findBlockByLineNumber(offset);
     return block.isValid() ? block : last;
@@ -283,9 +277,9 @@ QSizeF DocumentLayout::documentSize() const
     const QTextDocument *doc = document();
     const QTextBlock last = doc->lastBlock();
     const qreal margin = doc->documentMargin();
-    const qreal height = qreal(last.firstLineNumber() + last.lineCount()) / Units;
+    const qreal height = fromUnits(LayoutCache::extentAbove(last) + LayoutCache::extent(last));
     const qreal pageWidth = doc->pageSize().width();
-    return {qMax(pageWidth, m_widest + 2 * margin), height + 2 * margin};
+    return {qMax(pageWidth, m_cache.widest + 2 * margin), height + 2 * margin};
 }
 
 QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
@@ -293,7 +287,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (!block.isValid() || !block.isVisible())
         return {};
     // Asked for a paragraph not measured yet, usually to scroll the view to it.
-    if (block.layout()->lineCount() == 0 && block.userState() < 0)
+    if (block.layout()->lineCount() == 0 && m_cache.height(block).isEstimated())
         measureBefore(block);
     place(block);
     // From the paragraph's position, whatever its margins, as on Qt's layout.
@@ -312,8 +306,8 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
         return {};
     placeTable(outer);
     placeRowAt(outer, frame->firstPosition());
-    const auto found = m_tables.constFind(frame);
-    if (found == m_tables.constEnd() || !found->table)
+    const auto found = m_cache.tables.constFind(frame);
+    if (found == m_cache.tables.constEnd() || !found->table)
         return {};
     // At the table's first cell, as on Qt's layout.
     return {found->contentOrigin(found->table->cellAt(0, 0)), found->size};
@@ -543,21 +537,6 @@ void DocumentLayout::drawListItem(QPainter *painter,
     painter->restore();
 }
 
-void DocumentLayout::heightsChanged(qreal fromY) const
-{
-    m_changedFrom = m_changedFrom < 0 ? fromY : qMin(m_changedFrom, fromY);
-    m_extentsMoved = true;
-    if (!m_sizeTimer.isActive())
-        m_sizeTimer.start(0, const_cast<DocumentLayout *>(this));
-}
-
-void DocumentLayout::measureLater(int position) const
-{
-    m_measureFrom = m_measureFrom < 0 ? position : qMin(m_measureFrom, position);
-    if (!m_measureTimer.isActive())
-        m_measureTimer.start(0, const_cast<DocumentLayout *>(this));
-}
-
 void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
@@ -569,7 +548,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     const bool whole = from == 0 && charsAdded == doc->characterCount();
     if (whole)
-        m_tables.clear();
+        m_cache.tables.clear();
     if (doc->pageSize().isNull()) {
         // A null page size suspends the layout during a batch of edits, as on Qt's layout. An
         // edited paragraph keeps its height as its estimate until the layout resumes.
@@ -579,13 +558,11 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         }
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             block.clearLayout();
-            if (const int state = block.userState(); state >= 0)
-                block.setUserState(-state - 1);
+            m_cache.setHeight(block, m_cache.height(block).toEstimate());
             // A table edited is laid out again from its first paragraph.
             if (QTextFrame *table = outerTable(block)) {
-                QTextBlock start = doc->findBlock(table->firstPosition());
-                if (const int state = start.userState(); state >= 0)
-                    start.setUserState(-state - 1);
+                const QTextBlock start = doc->findBlock(table->firstPosition());
+                m_cache.setHeight(start, m_cache.height(start).toEstimate());
             }
             if (block == last)
                 break;
@@ -598,7 +575,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const bool resuming = m_suspended && whole && charsRemoved == 0 && width == m_laidOutWidth;
     m_suspended = false;
     if (whole && !resuming)
-        m_widest = 0;
+        m_cache.widest = 0;
     m_laidOutWidth = width;
     const QFontMetricsF metrics(doc->defaultFont());
     m_estimatedLineHeight = std::ceil(metrics.lineSpacing());
@@ -617,8 +594,8 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     int tableEditFrom = 0;
     int tableEditTo = 0;
     for (; block.isValid(); block = block.next()) {
-        const int state = block.userState();
-        if (QTextFrame *table = outerTable(block); table && (!resuming || state < 0)) {
+        const ParagraphHeight height = m_cache.height(block);
+        if (QTextFrame *table = outerTable(block); table && (!resuming || height.isEstimated())) {
             if (table != changedTable && table != estimatedTable) {
                 if (changedTable)
                     layOutTableEdit(changedTable, tableEditFrom, tableEditTo);
@@ -632,14 +609,14 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
                 refreshExtent(block);
                 estimated = true;
             }
-        } else if (!resuming || state < 0) {
+        } else if (!resuming || height.isEstimated()) {
             block.clearLayout();
             beforeLimit = beforeLimit && block.position() < layOutTo;
             if (beforeLimit) {
                 measure(block);
             } else {
                 // A paragraph edited during the suspension keeps its old height meanwhile.
-                if (!resuming || state == -1)
+                if (!resuming || height.isUnknown())
                     estimate(block);
                 estimated = true;
             }
@@ -654,7 +631,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (block.isValid() && block.next().isValid())
         refreshExtent(block.next());
     if (estimated)
-        measureLater(first.position());
+        m_cache.measureFrom(first.position());
     Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
     reportSize();
 }
@@ -667,41 +644,42 @@ qreal DocumentLayout::changedTop(const QTextBlock &first) const
         const qreal tableTop = top(document()->findBlock(frame->firstPosition()));
         auto *table = qobject_cast<QTextTable *>(frame);
         const QTextTableCell cell = table ? table->cellAt(first.position()) : QTextTableCell();
-        const auto found = m_tables.constFind(frame);
-        if (found == m_tables.constEnd() || !cell.isValid() || cell.row() >= found->rowTops.size())
+        const auto found = m_cache.tables.constFind(frame);
+        if (found == m_cache.tables.constEnd() || !cell.isValid()
+            || cell.row() >= found->rowTops.size())
             return tableTop;
         return tableTop + found->rowTops[cell.row()];
     }
     return top(first) - gapAbove(first, first.blockFormat());
 }
 
-void DocumentLayout::reportHeights() const
+void DocumentLayout::reportHeights()
 {
-    if (m_changedFrom < 0)
+    if (m_cache.changedFrom < 0)
         return;
-    m_sizeTimer.stop();
-    const qreal from = m_changedFrom;
-    m_changedFrom = -1;
+    m_cache.sizeTimer.stop();
+    const qreal from = m_cache.changedFrom;
+    m_cache.changedFrom = -1;
     reportSize();
-    Q_EMIT const_cast<DocumentLayout *>(this)->update(QRectF(0, from, Unbounded, Unbounded));
+    Q_EMIT update(QRectF(0, from, Unbounded, Unbounded));
 }
 
-void DocumentLayout::reportSize() const
+void DocumentLayout::reportSize()
 {
     const QSizeF size = documentSize();
-    if (size == m_reportedSize && !m_extentsMoved)
+    if (size == m_cache.reportedSize && !m_cache.extentsMoved)
         return;
-    m_reportedSize = size;
-    m_extentsMoved = false;
-    Q_EMIT const_cast<DocumentLayout *>(this)->documentSizeChanged(size);
+    m_cache.reportedSize = size;
+    m_cache.extentsMoved = false;
+    Q_EMIT documentSizeChanged(size);
 }
 
 void DocumentLayout::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_measureTimer.timerId()) {
+    if (event->timerId() == m_cache.measureTimer.timerId()) {
         QElapsedTimer clock;
         clock.start();
-        QTextBlock block = document()->findBlock(m_measureFrom);
+        QTextBlock block = document()->findBlock(m_cache.measuringAt);
         for (; block.isValid() && clock.elapsed() < MeasureStepMs; block = block.next()) {
             if (QTextFrame *table = outerTable(block)) {
                 if (!measureTableAtIdle(table, clock))
@@ -709,20 +687,20 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
                 block = document()->findBlock(table->lastPosition());
                 continue;
             }
-            if (block.userState() >= 0 || !block.isVisible())
+            if (m_cache.height(block).isMeasured() || !block.isVisible())
                 continue;
             measureOutOfView(block);
         }
         if (block.isValid()) {
-            m_measureFrom = block.position();
+            m_cache.measuringAt = block.position();
         } else {
-            m_measureFrom = -1;
-            m_measureTimer.stop();
+            m_cache.measuringAt = -1;
+            m_cache.measureTimer.stop();
         }
         reportHeights();
         return;
     }
-    if (event->timerId() == m_sizeTimer.timerId()) {
+    if (event->timerId() == m_cache.sizeTimer.timerId()) {
         reportHeights();
         return;
     }
