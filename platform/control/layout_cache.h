@@ -32,9 +32,10 @@ public:
     explicit LayoutCache(QObject *owner);
 
     // Unknown for a block whose extent was not set here: a new one, even where Qt has given it
-    // the fragment of a block removed, since Qt gives a new block an extent of one unit. Only a
-    // paragraph of no height of its own (next to a table) can have that extent too, and for it
-    // an unknown height is the same.
+    // the fragment of a removed block, since Qt gives a new block an extent of one unit. Only
+    // were the removed block's extent one unit too (lines a twip high, or an empty paragraph
+    // before a table with a twip of space) would its height be taken for the new block's, until
+    // that is laid out.
     ParagraphHeight height(const QTextBlock &block) const;
     void setHeight(const QTextBlock &block, ParagraphHeight height);
     static int extent(const QTextBlock &block);
