@@ -28,6 +28,7 @@ constexpr int BlocksLaidOutAtOnce = 64;
 constexpr int CharactersLaidOutAtOnce = 32 * 1024;
 constexpr qreal Unbounded = 1e9;
 
+// The direction QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 lays the paragraph out in.
 Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
 {
     Qt::LayoutDirection direction = format.layoutDirection();
@@ -52,6 +53,7 @@ void DocumentLayout::setCursorWidth(int width)
     m_cursorWidth = width;
 }
 
+// As QTextDocumentLayoutPrivate::scaleToDevice, against Qt's default 96 dots per inch.
 qreal DocumentLayout::scale() const
 {
     const QPaintDevice *device = paintDevice();
@@ -59,7 +61,8 @@ qreal DocumentLayout::scale() const
 }
 
 // Paragraph spacing collapses: the larger of the space below the paragraph before and the space
-// above this one. The first paragraph keeps none.
+// above this one, as QTextDocumentLayoutPrivate::layoutFlow adds it. The first paragraph keeps
+// none.
 qreal DocumentLayout::gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const
 {
     const QTextBlock previous = block.previous();
@@ -79,8 +82,8 @@ qreal DocumentLayout::lineWidthLimit() const
     return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
 }
 
-// Lays the paragraph's lines out `lineWidth` wide as Qt's layout does, relative to the paragraph's
-// top.
+// Lays the paragraph's lines out `lineWidth` wide as QTextDocumentLayoutPrivate::layoutBlock in
+// Qt 6.4 does, relative to the paragraph's top.
 DocumentLayout::Lines
 DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayout *layout) const
 {
@@ -290,7 +293,8 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (block.layout()->lineCount() == 0 && m_cache.height(block).isEstimated())
         measureBefore(block);
     place(block);
-    // From the paragraph's position, whatever its margins, as on Qt's layout.
+    // From the paragraph's position, whatever its margins, as
+    // QTextDocumentLayout::blockBoundingRect gives it.
     const QTextLayout *layout = block.layout();
     return {layout->position(), layout->boundingRect().size()};
 }
@@ -309,7 +313,7 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
     const auto found = m_cache.tables.constFind(frame);
     if (found == m_cache.tables.constEnd() || !found->table)
         return {};
-    // At the table's first cell, as on Qt's layout.
+    // At the table's first cell, as QTextDocumentLayoutPrivate::frameBoundingRectInternal puts it.
     return {found->contentOrigin(found->table->cellAt(0, 0)), found->size};
 }
 
@@ -318,7 +322,7 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     const QPointF point = inFixedPoint(exactPoint);
     QTextBlock block = blockAt(point.y());
     // On an edge between a table or a paragraph and the next one, the one above takes the point,
-    // as on Qt's layout.
+    // as in QTextDocumentLayoutPrivate::hitTest over the root frame's flow.
     QTextFrame *table = outerTable(block);
     if (const QTextBlock previous = block.previous(); !table && previous.isValid()) {
         // The table above, or the one the empty paragraph above stands beside.
@@ -364,6 +368,7 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     return std::clamp(position, 0, document()->characterCount() - 1);
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a block goes over its lines.
 int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
                                  const QPointF &local,
                                  Qt::HitTestAccuracy accuracy,
@@ -391,7 +396,8 @@ int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
 void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(), documentSize());
-    // Selections that run past a line's end stop at the text area, as on Qt's layout.
+    // Selections that run past a line's end stop at the text area, as
+    // QTextDocumentLayoutPrivate::drawBlock cuts them at its clipRect.
     const qreal margin = document()->documentMargin();
     const QRectF textArea(margin, clip.top(), documentSize().width() - 2 * margin, clip.height());
     for (QTextBlock block = blockAt(clip.top()); block.isValid(); block = block.next()) {
@@ -411,6 +417,7 @@ void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
     }
 }
 
+// As QTextDocumentLayoutPrivate::drawBlock.
 void DocumentLayout::drawBlock(QPainter *painter,
                                const PaintContext &context,
                                const QTextBlock &block,
@@ -462,7 +469,8 @@ void DocumentLayout::drawBlock(QPainter *painter,
 }
 
 // The bullet or number a space's width before the first line of a list item, in the colours of
-// a selection that covers the item's start.
+// a selection that covers the item's start, as QTextDocumentLayoutPrivate::drawListItem draws
+// it.
 void DocumentLayout::drawListItem(QPainter *painter,
                                   const PaintContext &context,
                                   const QTextBlock &block,
@@ -506,7 +514,7 @@ void DocumentLayout::drawListItem(QPainter *painter,
         const QBrush foreground = charFormat.foreground();
         painter->setPen(QPen(foreground == Qt::NoBrush ? context.palette.text() : foreground, 0));
     }
-    // Filled shapes take the text colour, as on Qt's layout.
+    // Filled shapes take the text colour, as in drawListItem.
     const QBrush text = context.palette.brush(QPalette::Text);
     switch (style) {
     case QTextListFormat::ListSquare:
@@ -549,37 +557,60 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const bool whole = from == 0 && charsAdded == doc->characterCount();
     if (whole)
         m_cache.tables.clear();
+    // A null page size suspends the layout during a batch of edits, as
+    // QTextDocumentLayout::documentChanged in Qt 6.4 then does nothing.
     if (doc->pageSize().isNull()) {
-        // A null page size suspends the layout during a batch of edits, as on Qt's layout. An
-        // edited paragraph keeps its height as its estimate until the layout resumes.
-        if (whole) {
+        if (whole)
             m_suspended = true;
-            return;
-        }
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            block.clearLayout();
-            m_cache.setHeight(block, m_cache.height(block).toEstimate());
-            // A table edited is laid out again from its first paragraph.
-            if (QTextFrame *table = outerTable(block)) {
-                const QTextBlock start = doc->findBlock(table->firstPosition());
-                m_cache.setHeight(start, m_cache.height(start).toEstimate());
-            }
-            if (block == last)
-                break;
-        }
+        else
+            keepUntilResumed(first, last);
         return;
     }
-    // When a suspension ends at the same width, what was measured stays, and only the
-    // paragraphs edited meanwhile are done again.
+    const bool resuming = takeWidth(whole, charsRemoved);
+    if (layOutChanged(first, last, resuming))
+        m_cache.measureFrom(first.position());
+    Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
+    reportSize();
+}
+
+// While the layout is suspended, an edited paragraph keeps its height as its estimate until the
+// layout resumes.
+void DocumentLayout::keepUntilResumed(const QTextBlock &first, const QTextBlock &last)
+{
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        block.clearLayout();
+        m_cache.setHeight(block, m_cache.height(block).toEstimate());
+        // A table edited is laid out again from its first paragraph.
+        if (QTextFrame *table = outerTable(block)) {
+            const QTextBlock start = document()->findBlock(table->firstPosition());
+            m_cache.setHeight(start, m_cache.height(start).toEstimate());
+        }
+        if (block == last)
+            break;
+    }
+}
+
+// Takes the line width to lay out in, and the document's font for estimates. True when a
+// suspension ends at the same width: what was measured stays, and only the paragraphs edited
+// meanwhile are done again.
+bool DocumentLayout::takeWidth(bool whole, int charsRemoved)
+{
     const qreal width = lineWidthLimit();
     const bool resuming = m_suspended && whole && charsRemoved == 0 && width == m_laidOutWidth;
     m_suspended = false;
     if (whole && !resuming)
         m_cache.widest = 0;
     m_laidOutWidth = width;
-    const QFontMetricsF metrics(doc->defaultFont());
+    const QFontMetricsF metrics(document()->defaultFont());
     m_estimatedLineHeight = std::ceil(metrics.lineSpacing());
     m_estimatedLineLength = qMax(1.0, width / qMax(1.0, metrics.averageCharWidth()));
+    return resuming;
+}
+
+// Measures the paragraphs from first to last as far as an edit is laid out at once, estimates
+// the others, and lays out the tables among them; true when some are left estimated.
+bool DocumentLayout::layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming)
+{
     const int layOutTo = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
                              ? std::numeric_limits<int>::max()
                              : first.position() + CharactersLaidOutAtOnce;
@@ -630,10 +661,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // The gap above the next paragraph depends on the last one changed.
     if (block.isValid() && block.next().isValid())
         refreshExtent(block.next());
-    if (estimated)
-        m_cache.measureFrom(first.position());
-    Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
-    reportSize();
+    return estimated;
 }
 
 // Where an edit that starts in the block shows: a paragraph in a table is at the top of its row,

@@ -29,7 +29,7 @@ namespace platform {
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
-    // Set by QTextEdit::setCursorWidth, as on Qt's layout.
+    // Set by QTextEdit::setCursorWidth, as QTextDocumentLayout's own property is.
     Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
 
 public:
@@ -100,6 +100,9 @@ private:
                       const PaintContext &context,
                       const QTextBlock &block,
                       const QTextCharFormat *selected) const;
+    void keepUntilResumed(const QTextBlock &first, const QTextBlock &last);
+    bool takeWidth(bool whole, int charsRemoved);
+    bool layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming);
     qreal changedTop(const QTextBlock &first) const;
     void reportHeights();
 
