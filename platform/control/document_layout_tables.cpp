@@ -113,8 +113,7 @@ bool DocumentLayout::precedesTable(const QTextBlock &block) const
 
 // Lays a frame's paragraphs and tables out one under the other from `origin`, `width` wide, as
 // QTextDocumentLayoutPrivate::layoutFlow does in a table cell for layoutCell, and gives the height
-// they take. With extents, the layout is
-// only to find how wide the contents are.
+// they take. With extents, the layout is only to find how wide the contents are.
 qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
                                  const QPointF &origin,
                                  qreal width,
