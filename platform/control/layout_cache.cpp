@@ -62,8 +62,12 @@ void LayoutCache::heightsChangedFrom(qreal fromY)
 LayoutCache::Entry &LayoutCache::entryOf(const QTextBlock &block)
 {
     const auto index = size_t(block.fragmentIndex());
-    if (index >= m_blocks.size())
+    if (index >= m_blocks.size()) {
+        // An eighth to spare rather than twice as many: a document of short lines has millions.
+        if (index >= m_blocks.capacity())
+            m_blocks.reserve(index + 1 + index / 8);
         m_blocks.resize(index + 1);
+    }
     return m_blocks[index];
 }
 
