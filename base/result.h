@@ -33,8 +33,7 @@ public:
     // As a pointer to a class converts to one to its base.
     template<typename U>
     requires(!std::is_same_v<U, T> && std::is_constructible_v<T, U &&>) Result(Result<U> &&other)
-        : Result(other ? Result(T(std::move(other).value()))
-                       : Result(Failure{other.error(), other.errorNumber()}))
+        : Result(other ? Result(T(std::move(other).value())) : Result(other.failure()))
     {}
 
     bool hasValue() const { return m_state.index() == 0; }
@@ -63,6 +62,12 @@ public:
     // Empty when the operation worked, so it can be put in a message unconditionally.
     QString error() const { return hasValue() ? QString() : std::get<1>(m_state).reason; }
     int errorNumber() const { return hasValue() ? 0 : std::get<1>(m_state).number; }
+    // To pass the failure on as another operation's, its number kept.
+    Failure failure() const
+    {
+        assert(!hasValue());
+        return std::get<1>(m_state);
+    }
 
 private:
     std::variant<T, Failure> m_state;
@@ -83,6 +88,11 @@ public:
 
     QString error() const { return m_failure.reason; }
     int errorNumber() const { return m_failure.number; }
+    Failure failure() const
+    {
+        assert(!hasValue());
+        return m_failure;
+    }
 
 private:
     bool m_failed = false;

@@ -53,7 +53,7 @@ base::Result<int> integerArgument(const QString &member, const Argument &argumen
 base::Result<QVariant> answered(const base::Result<void> &done)
 {
     if (!done)
-        return base::Failure{done.error(), done.errorNumber()};
+        return done.failure();
     return QVariant();
 }
 
@@ -98,7 +98,7 @@ base::Result<QVariant> SpellingWordProcessor::invoke(const QString &member,
          1,
          [](SpellingWordProcessor &self, std::span<Argument> given) {
              const base::Result<QString> text = stringArgument("Insert", given[0]);
-             return text ? answered(self.Insert(*text)) : base::Failure{text.error()};
+             return text ? answered(self.Insert(*text)) : text.failure();
          }},
         {"ToolsSpelling", 0, withoutArguments<&SpellingWordProcessor::ToolsSpelling>},
         {"EditSelectAll", 0, withoutArguments<&SpellingWordProcessor::EditSelectAll>},
@@ -106,14 +106,13 @@ base::Result<QVariant> SpellingWordProcessor::invoke(const QString &member,
          0,
          [](SpellingWordProcessor &self, std::span<Argument>) -> base::Result<QVariant> {
              const base::Result<QString> selection = self.Selection();
-             return selection ? base::Result<QVariant>(QVariant(*selection))
-                              : base::Failure{selection.error()};
+             return selection ? base::Result<QVariant>(QVariant(*selection)) : selection.failure();
          }},
         {"FileClose",
          1,
          [](SpellingWordProcessor &self, std::span<Argument> given) {
              const base::Result<int> option = integerArgument("FileClose", given[0]);
-             return option ? answered(self.FileClose(*option)) : base::Failure{option.error()};
+             return option ? answered(self.FileClose(*option)) : option.failure();
          }},
     };
 
@@ -184,7 +183,7 @@ base::Result<void> SpellingWordProcessor::Insert(const QString &text)
 {
     const base::Result<QTextDocument *> open = document("Insert");
     if (!open)
-        return base::Failure{open.error()};
+        return open.failure();
     QTextDocument &inserted = **open;
     const bool whole = inserted.isEmpty();
     m_selection->removeSelectedText();
@@ -210,7 +209,7 @@ base::Result<void> SpellingWordProcessor::ToolsSpelling()
 {
     const base::Result<QTextDocument *> open = document("ToolsSpelling");
     if (!open)
-        return base::Failure{open.error()};
+        return open.failure();
     QTextDocument &checked = **open;
     base::Result<std::unique_ptr<SpellingEngine>> opened = m_engineFactory();
     if (!opened)
@@ -238,7 +237,7 @@ base::Result<void> SpellingWordProcessor::ToolsSpelling()
 base::Result<void> SpellingWordProcessor::EditSelectAll()
 {
     if (const base::Result<QTextDocument *> open = document("EditSelectAll"); !open)
-        return base::Failure{open.error()};
+        return open.failure();
     m_selection->select(QTextCursor::Document);
     // An empty document selected has no selected text, and is still the whole document.
     m_wholeDocumentSelected = true;
@@ -249,7 +248,7 @@ base::Result<QString> SpellingWordProcessor::Selection() const
 {
     const base::Result<QTextDocument *> selected = document("Selection");
     if (!selected)
-        return base::Failure{selected.error()};
+        return selected.failure();
     // Only EditSelectAll selects, so a selection is always the whole document.
     if (!m_wholeDocumentSelected)
         return QString();
@@ -261,7 +260,7 @@ base::Result<QString> SpellingWordProcessor::Selection() const
 base::Result<void> SpellingWordProcessor::FileClose(int option)
 {
     if (const base::Result<QTextDocument *> open = document("FileClose"); !open)
-        return base::Failure{open.error()};
+        return open.failure();
     if (option != CloseWithoutSaving) {
         return callFailed(
             "The spelling word processor keeps no files: FileClose takes 2, close without saving.");

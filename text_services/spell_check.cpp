@@ -34,7 +34,7 @@ base::Result<QString> spellCheckRoundTrip(QString text)
         return base::Result<void>();
     });
     if (!result)
-        return base::Failure{ran.error()};
+        return ran.failure();
     return std::move(*result);
 }
 

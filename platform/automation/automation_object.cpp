@@ -37,7 +37,7 @@ QVariant AutomationObject::call(const QString &member, std::vector<Argument> arg
     }
     base::Result<QVariant> answer = m_object->invoke(member, arguments);
     if (!answer)
-        throw AutomationError(base::Failure{answer.error(), answer.errorNumber()});
+        throw AutomationError(answer.failure());
     return std::move(answer).value();
 }
 
@@ -47,7 +47,7 @@ void AutomationObject::release()
     if (!object)
         return;
     if (const base::Result<void> released = object->release(); !released)
-        throw AutomationError(base::Failure{released.error(), released.errorNumber()});
+        throw AutomationError(released.failure());
 }
 
 void AutomationObject::releaseQuietly() noexcept
