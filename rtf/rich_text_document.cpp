@@ -467,18 +467,16 @@ void DocumentBuilder::insertImage(const TextRun &run)
 class PartQueue
 {
 public:
-    // The builder gave up: the reader stops.
-    struct Stopped
-    {};
-
-    void put(RichText &&part, bool last)
+    // False when the builder gave up: the reader then stops.
+    bool put(RichText &&part, bool last)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
         if (m_stopped)
-            throw Stopped();
+            return false;
         m_parts.emplace_back(std::move(part), last);
         m_changed.notify_all();
+        return true;
     }
 
     void fail(std::exception_ptr failure)
@@ -800,9 +798,11 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     PartQueue parts;
     RtfPartReader reader(data, partCharacters);
     const std::jthread reading([&] {
+        // Running out of memory while reading is raised again where the parts are built, so
+        // that the command which opened the file ends there, as it would on one thread.
         try {
-            reader.read([&](RichText &&part, bool last) { parts.put(std::move(part), last); });
-        } catch (const PartQueue::Stopped &) {
+            reader.read(
+                [&](RichText &&part, bool last) { return parts.put(std::move(part), last); });
         } catch (...) {
             parts.fail(std::current_exception());
         }

@@ -257,6 +257,8 @@ private:
     int m_fallbackLeft = 0;     // characters of a \u fallback still to skip
     bool m_starred = false;
     bool m_finished = false;
+    // The taker of the parts answered that it wants no more.
+    bool m_stopped = false;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;

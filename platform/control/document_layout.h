@@ -47,6 +47,8 @@ public:
 
     // False while some paragraph's height is still an estimate.
     bool measuredAll() const { return m_cache.measuringAt < 0; }
+    // Nothing is left for idle time: every height measured, and the size reported to the view.
+    bool settled() const { return measuredAll() && !m_cache.sizeTimer.isActive(); }
 
     // The paragraph at a height, and the room it takes in the flow (the gap above it included):
     // a view holds its place by a paragraph, since measuring the paragraphs above it moves it.
