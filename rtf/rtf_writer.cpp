@@ -59,7 +59,7 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
-    int style = -1;         // the number of the character style; -1: none
+    int style = -1;         // the character style's index in the styles; -1: none
 
     bool operator==(const WrittenFormat &) const = default;
 };
@@ -264,8 +264,8 @@ void Writer::header()
         m_formats.push_back(written);
     }
     for (size_t i = 0; i < m_text.formats.size(); ++i) {
-        if (const Style *characterStyle = style(m_text.formats[i].style, StyleKind::Character))
-            m_formats[i].style = characterStyle->number;
+        if (style(m_text.formats[i].style, StyleKind::Character))
+            m_formats[i].style = m_text.formats[i].style;
     }
 
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
@@ -744,8 +744,19 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
     if (wanted == plainFormat)
         return;
     m_out.append('{');
-    if (wanted.style >= 0)
-        word("cs", wanted.style);
+    if (wanted.style >= 0) {
+        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+        // What the style gives and the run has not is undone.
+        const WrittenFormat &given = m_formats[m_text.formats.size() + size_t(wanted.style)];
+        if (given.bold && !wanted.bold)
+            word("b", 0);
+        if (given.italic && !wanted.italic)
+            word("i", 0);
+        if (given.underline && !wanted.underline)
+            word("ulnone");
+        if (given.strike && !wanted.strike)
+            word("strike", 0);
+    }
     characterProperties(wanted, eastAsian);
     m_written = wanted;
     m_writtenEastAsian = eastAsian;

@@ -194,6 +194,8 @@ void StylesAndInfoTest::writtenBackStably_data()
     QTest::newRow("a character style over a bold paragraph style, the run not bold")
         << withStyles("{\\s1\\b Strong;}{\\*\\cs5\\i Emphasis;}",
                       "\\pard\\s1 a{\\b0\\cs5\\i b}\\par\\pard c\\par");
+    QTest::newRow("a run with a bold character style, the run not bold")
+        << withStyles("{\\*\\cs5\\b\\i Strong;}", "\\pard{\\cs5\\b0\\i0 a}{\\cs5 b}\\par");
 }
 
 // Read, written, read through a document and written again: the same model and bytes.
