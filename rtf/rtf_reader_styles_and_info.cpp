@@ -12,6 +12,9 @@ namespace {
 // file would otherwise fill memory with them.
 constexpr qsizetype maxStyleName = 256;
 constexpr qsizetype maxInfoText = 1 << 16;
+// Word's styles list some forty words each; the words of a hostile one are read again at every
+// paragraph that takes it, so no more are kept.
+constexpr size_t maxStyleWords = 256;
 
 QString DocumentInfo::*infoTextField(std::string_view name)
 {
@@ -182,7 +185,8 @@ void Reader::recordStyleWord(const ControlWord &word, const Token &token)
     const ControlGroup group = controlGroup(word.action);
     if ((group == ControlGroup::Character || group == ControlGroup::Paragraph
          || word.action == ControlAction::OutlineLevel)
-        && word.action != ControlAction::Paragraph && word.action != ControlAction::SectionBreak)
+        && word.action != ControlAction::Paragraph && word.action != ControlAction::SectionBreak
+        && m_readStyle.words.size() < maxStyleWords)
         m_readStyle.words.emplace_back(&word, token);
 }
 
