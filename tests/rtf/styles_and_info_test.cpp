@@ -3,6 +3,7 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 #include "support/oracle_conversion.h"
+#include "support/oracle_reading.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -82,7 +83,8 @@ QStringList styleFacts(const QByteArray &fodt)
         } else if (element == "text:span") {
             const QString style = attributes.value("text:style-name").toString();
             if (!parents.contains(style) && !style.startsWith('T'))
-                facts << "span " + named(style) + " “" + xml.readElementText() + "”";
+                facts << "span " + named(style) + " “"
+                             + xml.readElementText(QXmlStreamReader::IncludeChildElements) + "”";
         } else if (element.startsWith("dc:") || element.startsWith("meta:")) {
             if (element == "meta:document-statistic" || element == "meta:generator"
                 || element == "meta:user-defined")
@@ -109,7 +111,9 @@ private Q_SLOTS:
     void writtenBackStably();
     void documentKeepsStylesAndUndoTakesThemBack();
     void pastedHtmlHeadingIsWrittenWithAHeadingStyle();
+    void libreOfficeFindsTheStylesAndPropertiesAgain_data();
     void libreOfficeFindsTheStylesAndPropertiesAgain();
+    void libreOfficeShowsPastedHeadingsAsHeadings();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -191,6 +195,7 @@ void StylesAndInfoTest::writtenBackStably_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::newRow("LibreOffice's headings, styles and properties")
         << fixture("libreoffice/styles-and-properties.rtf");
+    QTest::newRow("Word's manner") << fixture("hand-written/styles-and-info-in-word-manner.rtf");
     QTest::newRow("a character style over a bold paragraph style, the run not bold")
         << withStyles("{\\s1\\b Strong;}{\\*\\cs5\\i Emphasis;}",
                       "\\pard\\s1 a{\\b0\\cs5\\i b}\\par\\pard c\\par");
@@ -249,42 +254,99 @@ void StylesAndInfoTest::pastedHtmlHeadingIsWrittenWithAHeadingStyle()
     QVERIFY2(written.contains("\\pard\\s1\\outlinelevel1\\plain"), written.constData());
 }
 
-// LibreOffice's reading of our Save As of its own file finds every style and property it found
-// in the file.
+void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("facts");
+    QTest::newRow("LibreOffice's headings, styles and properties")
+        << "libreoffice/styles-and-properties.rtf"
+        << QStringList({"dc:date 2024-04-06T14:45:00",
+                        "dc:description Draft for the board",
+                        "dc:subject Sales in the north",
+                        "dc:title Quarterly report",
+                        "meta:creation-date 2024-03-05T09:30:00",
+                        "meta:initial-creator Charles Babbage",
+                        "meta:keyword north",
+                        "meta:keyword sales",
+                        "meta:print-date 2024-04-07T08:15:00",
+                        "paragraph Heading 1 level 1",
+                        "paragraph Text body",
+                        QString::fromUtf8("span Key term “north”"),
+                        "paragraph Heading 2 level 2",
+                        "paragraph Boxed note",
+                        "paragraph Standard"});
+    QTest::newRow("Word's manner: Normal without \\s0, bases named after the words")
+        << "hand-written/styles-and-info-in-word-manner.rtf"
+        << QStringList({"dc:date 2023-05-02T17:40:00",
+                        "dc:description First draft",
+                        "dc:subject Birds in spring",
+                        "dc:title Field notes",
+                        "meta:creation-date 2023-05-01T08:05:00",
+                        "meta:editing-cycles 2",
+                        "meta:editing-duration PT14S",
+                        "meta:initial-creator Grace Hopper",
+                        "meta:keyword birds",
+                        "meta:keyword spring",
+                        "meta:print-date 2023-05-03T09:00:00",
+                        "paragraph Heading 1 level 1",
+                        "paragraph Standard",
+                        QString::fromUtf8("span Key Word “robins”"),
+                        QString::fromUtf8("span Key Word “wrens”"),
+                        "paragraph Heading 2 level 2",
+                        "paragraph Field Note",
+                        "paragraph Heading 1 level 1",
+                        "paragraph Field Note"});
+}
+
+// LibreOffice's reading of our Save As of a file finds every style and property it found in the
+// file, and shows its paragraphs and runs alike.
 void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain()
 {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, facts);
     FIND_ORACLE(soffice, "soffice");
     QTemporaryDir directory;
-    const QByteArray original = fixture("libreoffice/styles-and-properties.rtf");
+    const QByteArray original = ::fixture(fixture);
     QVERIFY(!original.isEmpty());
-    const auto facts = [&](const QString &name, const QByteArray &rtf) {
+    const auto reading = [&](const QString &name, const QByteArray &rtf) {
         QFile file(directory.filePath(name + ".rtf"));
         if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-            return QStringList{"not written"};
+            return QByteArray("not written");
         file.close();
         QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
         if (!converted.open(QIODevice::ReadOnly))
-            return QStringList{"not converted"};
-        return styleFacts(converted.readAll());
+            return QByteArray("not converted");
+        return converted.readAll();
     };
-    const QStringList found = facts("original", original);
-    QCOMPARE(found,
-             QStringList({"dc:date 2024-04-06T14:45:00",
-                          "dc:description Draft for the board",
-                          "dc:subject Sales in the north",
-                          "dc:title Quarterly report",
-                          "meta:creation-date 2024-03-05T09:30:00",
-                          "meta:initial-creator Charles Babbage",
-                          "meta:keyword north",
-                          "meta:keyword sales",
-                          "meta:print-date 2024-04-07T08:15:00",
-                          "paragraph Heading 1 level 1",
-                          "paragraph Text body",
-                          QString::fromUtf8("span Key term “north”"),
-                          "paragraph Heading 2 level 2",
-                          "paragraph Boxed note",
-                          "paragraph Standard"}));
-    QCOMPARE(facts("ours", rtf::writeRtf(throughDocument(original))), found);
+    const QByteArray found = reading("original", original);
+    const QByteArray ours = reading("ours", rtf::writeRtf(throughDocument(original)));
+    QCOMPARE(styleFacts(found), facts);
+    QCOMPARE(styleFacts(ours), facts);
+    // LibreOffice keeps its headings in an outline list without numbers, which is no list here.
+    const auto shown = [](const QByteArray &fodt) {
+        return testsupport::describedFlatOdt(fodt).replaceInStrings(
+            QRegularExpression(" list other [0-9]$"), "");
+    };
+    QCOMPARE(shown(ours), shown(found));
+}
+
+void StylesAndInfoTest::libreOfficeShowsPastedHeadingsAsHeadings()
+{
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(
+        QTextDocumentFragment::fromHtml("<h1>Sales</h1><p>Text</p><h3>Outlook</h3>"));
+    QFile file(directory.filePath("pasted.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rtf::writeRtf(rtf::richTextOf(document)));
+    file.close();
+    QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
+    QVERIFY(converted.open(QIODevice::ReadOnly));
+    QCOMPARE(
+        styleFacts(converted.readAll()),
+        QStringList(
+            {"paragraph Heading 1 level 1", "paragraph Standard", "paragraph Heading 3 level 3"}));
 }
 
 QTEST_MAIN(StylesAndInfoTest)
