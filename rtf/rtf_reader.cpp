@@ -290,6 +290,10 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         break;
     case ControlGroup::Paragraph:
         paragraphWord(word, token);
+        if (word.action != ControlAction::ParagraphDefault && word.action != ControlAction::InTable
+            && word.action != ControlAction::TableDepth && word.action != ControlAction::Paragraph
+            && word.action != ControlAction::SectionBreak)
+            m_state.paragraph.ownWords = true;
         break;
     case ControlGroup::Table:
         tableWord(word, token);

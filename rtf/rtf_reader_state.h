@@ -69,6 +69,8 @@ struct ParagraphState
     bool oldList = false;
     int style = -1;       // index into the style sheet's styles
     int headingLevel = 0; // Paragraph::headingLevel
+    // A word of the paragraph's own came since \pard: a style named after it only names it.
+    bool ownWords = false;
 
     bool operator==(const ParagraphState &) const = default;
 };

@@ -74,6 +74,8 @@ void Reader::stylesAndInfoWord(const ControlWord &word, const Token &token)
             = kind == StyleKind::Paragraph ? m_paragraphStyles : m_characterStyles;
         if (const auto style = styles.constFind(token.parameter); style != styles.cend())
             applyStyle(*style, kind == StyleKind::Paragraph);
+        else if (kind == StyleKind::Paragraph)
+            m_state.paragraph.style = -1;
         break;
     }
     case ControlAction::StyleBasedOn:
@@ -220,14 +222,19 @@ void Reader::finishStyle()
     styles.insert(model.back().number, std::move(m_readStyle));
 }
 
-// A paragraph or run takes the style's properties, then its own words follow.
+// A paragraph or run takes the style's properties, then its own words follow. A paragraph
+// whose own words came first (as Word states them all, and as we write them) keeps them: the
+// style only names its style.
 void Reader::applyStyle(const ReadStyle &style, bool paragraphStyle)
 {
-    if (paragraphStyle)
+    const int index = style.index;
+    const bool named = paragraphStyle && m_state.paragraph.ownWords;
+    if (paragraphStyle && !named)
         m_state.paragraph.headingLevel = style.headingLevel;
     // The words change no style, so the style stays where it is while they are read.
-    const int index = style.index;
     for (const auto &[word, token] : style.words) {
+        if (named)
+            break;
         if (paragraphStyle || controlGroup(word->action) == ControlGroup::Character)
             controlWord(*word, token);
     }

@@ -528,14 +528,20 @@ void Writer::paragraphStart()
         word("intbl");
         word("itap", int(m_tables.size()));
     }
+    // The style is named after the paragraph's own words, at least its alignment, so that a
+    // reader that gives a paragraph its style's words where the style comes first leaves the
+    // paragraph's alone; and the text is plain, as the runs state all their formatting.
     const Style *paragraphStyle = style(current.style, StyleKind::Paragraph);
-    if (paragraphStyle)
-        word("s", paragraphStyle->number);
+    if (paragraphStyle
+        && mirroredAlignment(current.alignment,
+                             current.direction == ParagraphDirection::RightToLeft)
+               == ParagraphAlignment::Left)
+        word("ql");
     paragraphProperties(current);
-    // The style gives the text its character properties, which a reader takes for those of
-    // text outside the runs' groups: they are plain, as the runs' formatting is all stated.
-    if (paragraphStyle)
+    if (paragraphStyle) {
+        word("s", paragraphStyle->number);
         word("plain");
+    }
     if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
         return;
     const List &list = m_text.lists[size_t(current.list)];

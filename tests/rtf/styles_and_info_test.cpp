@@ -149,6 +149,9 @@ void StylesAndInfoTest::stylesGiveTheirProperties_data()
     QTest::newRow("\\plain ends the character style")
         << QByteArray("{\\*\\cs10\\i Emphasis;}") << QByteArray("\\pard{\\cs10\\plain x}\\par")
         << "" << 0 << false << false << "" << false;
+    QTest::newRow("a style named after the paragraph's own words only names it")
+        << QByteArray("{\\s1\\qc\\b\\outlinelevel0 Title;}") << QByteArray("\\pard\\ql\\s1 x\\par")
+        << "Title" << 0 << false << false << "" << false;
     QTest::newRow("an unknown style gives nothing")
         << QByteArray("{\\s1\\b Title;}") << QByteArray("\\pard\\s7 x\\par") << "" << 0 << false
         << false << "" << false;
@@ -199,6 +202,9 @@ void StylesAndInfoTest::writtenBackStably_data()
     QTest::newRow("a character style over a bold paragraph style, the run not bold")
         << withStyles("{\\s1\\b Strong;}{\\*\\cs5\\i Emphasis;}",
                       "\\pard\\s1 a{\\b0\\cs5\\i b}\\par\\pard c\\par");
+    QTest::newRow("a paragraph of a centred heading style, itself left and no heading")
+        << withStyles("{\\s1\\qc\\outlinelevel0 heading 1;}",
+                      "\\pard\\s1\\ql\\outlinelevel9 x\\par");
     QTest::newRow("a run with a bold character style, the run not bold")
         << withStyles("{\\*\\cs5\\b\\i Strong;}", "\\pard{\\cs5\\b0\\i0 a}{\\cs5 b}\\par");
 }
@@ -251,7 +257,7 @@ void StylesAndInfoTest::pastedHtmlHeadingIsWrittenWithAHeadingStyle()
     QCOMPARE(text.paragraphs.back().style, -1);
     const QByteArray written = rtf::writeRtf(text);
     QVERIFY2(written.contains("{\\s1 heading 2;}"), written.constData());
-    QVERIFY2(written.contains("\\pard\\s1\\outlinelevel1\\plain"), written.constData());
+    QVERIFY2(written.contains("\\pard\\ql\\outlinelevel1\\s1\\plain"), written.constData());
 }
 
 void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain_data()
