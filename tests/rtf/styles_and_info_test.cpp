@@ -1,3 +1,4 @@
+#include "platform/control/rich_text_box.h"
 #include "rtf/document_styles.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void writtenBackStably_data();
     void writtenBackStably();
     void documentKeepsStylesAndUndoTakesThemBack();
+    void replacedTextTakesTheStylesAndPropertiesAway();
     void pastedHtmlHeadingIsWrittenWithAHeadingStyle();
     void libreOfficeFindsTheStylesAndPropertiesAgain_data();
     void libreOfficeFindsTheStylesAndPropertiesAgain();
@@ -244,6 +246,31 @@ void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
     QCOMPARE(document.toPlainText(), "a");
     QCOMPARE(rtf::stylesAndInfoOf(document).info.title, "First");
     QCOMPARE(rtf::richTextOf(document).stylesAndInfo.styles.size(), size_t(1));
+}
+
+// New Document (the control's Text set) and a plain-text file opened over unsaved changes leave no
+// title or style of the document before; Undo brings them back.
+void StylesAndInfoTest::replacedTextTakesTheStylesAndPropertiesAway()
+{
+    QTemporaryDir directory;
+    const QString plain = directory.filePath("plain.txt");
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("plain") == 5);
+    file.close();
+    platform::RichTextBox box;
+    const QString rtf = withStyles("{\\s1\\b heading 1;}", "{\\info{\\title First}}\\s1 a\\par");
+    for (const bool newDocument : {true, false}) {
+        box.setTextRTF(rtf);
+        QCOMPARE(rtf::stylesAndInfoOf(*box.document()).info.title, "First");
+        if (newDocument)
+            box.setText(QString());
+        else
+            QVERIFY(box.LoadFile(plain, platform::FileFormat::RichText));
+        QCOMPARE(rtf::stylesAndInfoOf(*box.document()), rtf::StylesAndInfo());
+        QVERIFY(rtf::richTextOf(*box.document()).stylesAndInfo.styles.empty());
+        box.document()->undo();
+        QCOMPARE(rtf::stylesAndInfoOf(*box.document()).info.title, "First");
+    }
 }
 
 void StylesAndInfoTest::pastedHtmlHeadingIsWrittenWithAHeadingStyle()
