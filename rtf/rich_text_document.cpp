@@ -1,5 +1,6 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
@@ -88,9 +89,11 @@ ListStyle listStyle(QTextListFormat::Style style)
     }
 }
 
-QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
+QTextCharFormat
+qtFormat(const CharacterFormat &format, InstalledFonts &fonts, const StylesAndInfo &stylesAndInfo)
 {
     QTextCharFormat result;
+    setCharacterStyle(result, format, stylesAndInfo);
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
     result.setFontUnderline(format.underline);
@@ -113,9 +116,10 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
     return result;
 }
 
-QTextBlockFormat blockFormat(const Paragraph &paragraph)
+QTextBlockFormat blockFormat(const Paragraph &paragraph, const StylesAndInfo &stylesAndInfo)
 {
     QTextBlockFormat format;
+    setParagraphStyle(format, paragraph, stylesAndInfo);
     const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
     format.setAlignment(qtAlignment(mirroredAlignment(paragraph.alignment, rightToLeft)));
     // A paragraph whose file states no direction is left to the control, which takes it from
@@ -191,6 +195,8 @@ private:
     size_t m_paragraph = 0;
     qsizetype m_textStart = 0;
     bool m_started = false;
+    // The text goes into an empty document, which takes its style sheet and properties.
+    bool m_takesStylesAndInfo = false;
     // The paragraph at the cursor has its format and list.
     bool m_paragraphStarted = false;
 };
@@ -210,7 +216,7 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
 void DocumentBuilder::takeNewFormats()
 {
     for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format)
-        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts));
+        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts, m_text.stylesAndInfo));
     QTextDocument &document = *m_cursor.document();
     for (size_t image = m_imageNames.size(); image < m_text.images.size(); ++image) {
         m_imageNames.push_back(imageName(m_text.images[image]));
@@ -228,9 +234,15 @@ void DocumentBuilder::build(bool last)
         return;
     // One edit block: without it every insertion lays out and signals on its own, a hundred
     // times slower.
-    if (!m_started)
+    if (!m_started) {
         m_cursor.beginEditBlock();
+        m_takesStylesAndInfo = m_cursor.document()->isEmpty();
+    }
     takeNewFormats();
+    // Set while the document is still short, and again at the end should the file give more
+    // after its text.
+    if (m_takesStylesAndInfo && (!m_started || last))
+        setStylesAndInfo(*m_cursor.document(), m_text.stylesAndInfo);
     if (canBuildInBulk())
         buildInBulk(last);
     else
@@ -258,7 +270,7 @@ void DocumentBuilder::startParagraph()
 {
     if (m_paragraphStarted)
         return;
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
@@ -307,7 +319,7 @@ void DocumentBuilder::buildInBulk(bool last)
                                - runsPerFormat.begin());
 
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     if (!m_started)
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
@@ -331,7 +343,8 @@ void DocumentBuilder::buildInBulk(bool last)
          block.isValid() && block.position() <= end && (last || block != ending);
          ++m_paragraph, block = block.next()) {
         if (m_paragraph > first && !(paragraph(m_paragraph) == paragraph(first)))
-            QTextCursor(block).setBlockFormat(blockFormat(paragraph(m_paragraph)));
+            QTextCursor(block).setBlockFormat(
+                blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
         if (paragraph(m_paragraph).list >= 0) {
             m_cursor.setPosition(block.position());
             applyParagraph();
@@ -355,11 +368,12 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         return;
     }
     if (mark == QChar::ParagraphSeparator) {
-        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph)), m_formats[size_t(run.format)]);
+        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph), m_text.stylesAndInfo),
+                             m_formats[size_t(run.format)]);
     } else if (mark == QChar(tableEndMark)) {
         endTable();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     } else {
         if (m_nextTable < m_text.tables.size()
             && m_text.tables[m_nextTable].start == m_textStart + position)
@@ -367,7 +381,7 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         else
             nextCell();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     }
     applyParagraph();
 }
@@ -531,6 +545,7 @@ void takePart(RichText &model, RichText &&part)
     append(model.tables, part.tables);
     append(model.images, part.images);
     model.defaultFont = std::move(part.defaultFont);
+    model.stylesAndInfo = std::move(part.stylesAndInfo);
 }
 
 class DocumentReader
@@ -543,6 +558,8 @@ public:
         // Indexed by a fragment's or a block's format index: QTextFragment::charFormat() makes a
         // format each time.
         , m_qtFormats(document.allFormats())
+        // The document's styles, to which those its paragraphs name and it lacks are added.
+        , m_styles(m_result.stylesAndInfo = stylesAndInfoOf(document))
     {
         m_defaultFont = document.defaultFont();
         m_result.defaultFont.name = m_defaultFont.family();
@@ -552,7 +569,7 @@ public:
     RichText read();
 
 private:
-    CharacterFormat characterFormat(const QTextCharFormat &format) const;
+    CharacterFormat characterFormat(const QTextCharFormat &format);
     int formatIndex(const CharacterFormat &format);
     int formatIndex(int qtIndex);
     void append(QStringView text, int format);
@@ -566,6 +583,7 @@ private:
     const QList<QTextFormat> m_qtFormats;
     QFont m_defaultFont;
     RichText m_result;
+    StyleIndexes m_styles;
     QHash<int, int> m_byQtIndex;
     QHash<CharacterFormat, int> m_indexes;
     QHash<const QTextList *, int> m_lists;
@@ -641,6 +659,8 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
 {
     Paragraph paragraph;
     const QTextBlockFormat properties = block.blockFormat();
+    paragraph.style = m_styles.paragraphStyle(properties);
+    paragraph.headingLevel = std::clamp(properties.headingLevel(), 0, maxHeadingLevel);
     switch (properties.layoutDirection()) {
     case Qt::RightToLeft:
         paragraph.direction = ParagraphDirection::RightToLeft;
@@ -730,7 +750,7 @@ int DocumentReader::imageIndex(const QTextImageFormat &format)
     return index;
 }
 
-CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
+CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
 {
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
@@ -758,6 +778,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
         format.background = qt.background().color().rgb();
     if (qt.isAnchor())
         format.link = qt.anchorHref();
+    format.style = m_styles.characterStyle(qt);
     return format;
 }
 

@@ -86,10 +86,14 @@ Paragraph Reader::currentParagraph()
 {
     const ParagraphState &paragraph = m_state.paragraph;
     // In a right-to-left paragraph \ql means the start of the line, the right, and \qr the end.
-    return {mirroredAlignment(paragraph.alignment,
-                              paragraph.direction == ParagraphDirection::RightToLeft),
-            listIndex(paragraph),
-            paragraph.direction};
+    Paragraph result;
+    result.alignment = mirroredAlignment(paragraph.alignment,
+                                         paragraph.direction == ParagraphDirection::RightToLeft);
+    result.list = listIndex(paragraph);
+    result.direction = paragraph.direction;
+    result.style = paragraph.style;
+    result.headingLevel = paragraph.headingLevel;
+    return result;
 }
 
 void Reader::paragraphBreak()

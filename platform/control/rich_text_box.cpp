@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/document_text.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/rich_text_document.h"
@@ -177,6 +178,8 @@ void RichTextBox::setText(const QString &text)
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    // The text replaces the document, whose styles and properties go with it.
+    rtf::setStylesAndInfo(*document(), {});
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.insertText(text, QTextCharFormat());
