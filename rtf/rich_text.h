@@ -172,6 +172,9 @@ struct Table
     bool operator==(const Table &) const = default;
 };
 
+// The text width of a letter page with one-inch margins: where a document gives no width.
+inline constexpr int defaultTextWidthTwips = 9360;
+
 // Where a table's cells stand in its grid, in text order.
 struct TableGrid
 {

@@ -410,7 +410,7 @@ void DocumentBuilder::startTable()
             = size_t(cell.row) < model.rows.size() ? model.rows[size_t(cell.row)] : TableRow();
         const bool holdsRow = rowsStated && cell.row != rowWithFormat;
         rowWithFormat = cell.row;
-        if (i < model.cells.size() || holdsRow || row.gapTwips) {
+        if (i < model.cells.size() || holdsRow) {
             const QTextTableCellFormat cellFormat = qtCellFormat(
                 i < model.cells.size() ? model.cells[i] : TableCell(), row, holdsRow);
             if (!cellFormat.properties().isEmpty())

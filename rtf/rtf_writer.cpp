@@ -13,9 +13,6 @@ namespace rtf {
 
 namespace {
 
-// The width a column is given where the document sets none: the text width of a letter page with
-// one-inch margins, shared out.
-constexpr int textWidthTwips = 9360;
 constexpr int listIndentTwips = 360;
 constexpr int listLevels = 9;
 constexpr int hexLineLength = 128;
@@ -580,7 +577,8 @@ void Writer::rowDefinition()
     const auto columnWidth = [&](int column) {
         const int width
             = size_t(column) < table.columnWidths.size() ? table.columnWidths[size_t(column)] : 0;
-        return width > 0 ? width : textWidthTwips / columns;
+        // Where the document sets none, the text width shared out.
+        return width > 0 ? width : defaultTextWidthTwips / columns;
     };
     int right = row.leftTwips;
     int column = 0;
@@ -610,8 +608,9 @@ void Writer::cellDefinition(const TableCell &cell)
         break;
     }
     constexpr const char *sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+    // Word reads \clpadl as the top padding and \clpadt as the left, and so do others.
     constexpr const char *paddings[][2] = {
-        {"clpadft", "clpadt"}, {"clpadfl", "clpadl"}, {"clpadfb", "clpadb"}, {"clpadfr", "clpadr"}};
+        {"clpadfl", "clpadl"}, {"clpadft", "clpadt"}, {"clpadfb", "clpadb"}, {"clpadfr", "clpadr"}};
     for (size_t side = 0; side < 4; ++side) {
         word(sides[side]);
         // What the table's grid is drawn with where the cell has no border of its own.

@@ -20,8 +20,12 @@ constexpr int rowGapProperty = QTextFormat::UserProperty + 503;
 constexpr int cellBackgroundProperty = QTextFormat::UserProperty + 504;
 constexpr int cellPatternProperty = QTextFormat::UserProperty + 505;
 constexpr int cellShadingProperty = QTextFormat::UserProperty + 506;
-// The sides whose padding is the cell's own, one bit each; the others have the row's gap.
-constexpr int ownPaddingProperty = QTextFormat::UserProperty + 507;
+// Kept beside Qt's own: the control's layout does not yet place cells with borders, padding or
+// alignment of their own as Qt's does, and leaves documents that have them to Qt's layout, which
+// costs each keystroke in proportion to the document. Until it does, files keep them here and
+// are shown with the table's grid and padding; what a pasted table brings stays in Qt's.
+constexpr int cellVerticalAlignmentProperty = QTextFormat::UserProperty + 507;
+constexpr int firstCellSideProperty = QTextFormat::UserProperty + 510;
 
 struct SideProperties
 {
@@ -32,7 +36,7 @@ struct SideProperties
 };
 
 // In the order of CellSide.
-constexpr std::array<SideProperties, 4> sides{{
+constexpr std::array<SideProperties, 4> shownSides{{
     {QTextFormat::TableCellTopBorder,
      QTextFormat::TableCellTopBorderStyle,
      QTextFormat::TableCellTopBorderBrush,
@@ -50,6 +54,12 @@ constexpr std::array<SideProperties, 4> sides{{
      QTextFormat::TableCellRightBorderBrush,
      QTextFormat::TableCellRightPadding},
 }};
+
+constexpr SideProperties keptSide(size_t side)
+{
+    const int first = firstCellSideProperty + int(side) * 4;
+    return {first, first + 1, first + 2, first + 3};
+}
 
 QTextFrameFormat::BorderStyle qtBorderStyle(BorderStyle style)
 {
@@ -116,25 +126,19 @@ Qt::Alignment qtRowAlignment(RowAlignment alignment)
 QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bool holdsRow)
 {
     QTextTableCellFormat format;
-    int own = 0;
-    for (size_t side = 0; side < sides.size(); ++side) {
+    for (size_t side = 0; side < 4; ++side) {
+        const SideProperties kept = keptSide(side);
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
             format.setProperty(
-                sides[side].width,
+                kept.width,
                 border->style == BorderStyle::None ? 0 : qreal(border->widthTwips) / twipsPerPixel);
-            format.setProperty(sides[side].style, int(qtBorderStyle(border->style)));
-            format.setProperty(sides[side].brush,
+            format.setProperty(kept.style, int(qtBorderStyle(border->style)));
+            format.setProperty(kept.brush,
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
         }
-        if (cell.paddingTwips[side]) {
-            format.setProperty(sides[side].padding, *cell.paddingTwips[side] / twipsPerPixel);
-            own |= 1 << side;
-        } else if (row.gapTwips && (side == LeftSide || side == RightSide)) {
-            format.setProperty(sides[side].padding, *row.gapTwips / twipsPerPixel);
-        }
+        if (cell.paddingTwips[side])
+            format.setProperty(kept.padding, *cell.paddingTwips[side] / twipsPerPixel);
     }
-    if (own != 0 && row.gapTwips)
-        format.setProperty(ownPaddingProperty, own);
     if (const std::optional<QRgb> fill = cellFill(cell))
         format.setBackground(QColor::fromRgb(*fill));
     if (cell.shading != 0 || cell.patternColor) {
@@ -144,24 +148,15 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
             format.setProperty(cellPatternProperty, uint(*cell.patternColor));
         format.setProperty(cellShadingProperty, cell.shading);
     }
-    switch (cell.verticalAlignment) {
-    case CellVerticalAlignment::Top:
-        break;
-    case CellVerticalAlignment::Center:
-        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        break;
-    case CellVerticalAlignment::Bottom:
-        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
-        break;
-    }
+    if (cell.verticalAlignment != CellVerticalAlignment::Top)
+        format.setProperty(cellVerticalAlignmentProperty, int(cell.verticalAlignment));
     if (holdsRow) {
         format.setProperty(rowHeightProperty, row.heightTwips);
         format.setProperty(rowLeftProperty, row.leftTwips);
         format.setProperty(rowAlignmentProperty, int(row.alignment));
+        if (row.gapTwips)
+            format.setProperty(rowGapProperty, *row.gapTwips);
     }
-    // Also on every cell whose padding it gives.
-    if (row.gapTwips)
-        format.setProperty(rowGapProperty, *row.gapTwips);
     return format;
 }
 
@@ -171,28 +166,26 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     cell.columnSpan = qtCell.columnSpan();
     cell.rowSpan = qtCell.rowSpan();
     const QTextTableCellFormat format = qtCell.format().toTableCellFormat();
-    // Padding that is the row's gap is the row's; a format without our properties (a pasted
-    // table's) has only padding of its cells' own.
-    const bool rowGap = format.hasProperty(rowGapProperty);
-    const int own = format.hasProperty(ownPaddingProperty) ? format.intProperty(ownPaddingProperty)
-                    : rowGap                               ? 1 << TopSide | 1 << BottomSide
-                                                           : 0xF;
-    for (size_t side = 0; side < sides.size(); ++side) {
-        if (format.hasProperty(sides[side].style) || format.hasProperty(sides[side].width)) {
+    for (size_t side = 0; side < 4; ++side) {
+        const SideProperties kept = keptSide(side);
+        const SideProperties &properties
+            = format.hasProperty(kept.style) || format.hasProperty(kept.padding) ? kept
+                                                                                 : shownSides[side];
+        if (format.hasProperty(properties.style) || format.hasProperty(properties.width)) {
             CellBorder border;
-            border.style = format.hasProperty(sides[side].style)
-                               ? borderStyle(format.intProperty(sides[side].style))
+            border.style = format.hasProperty(properties.style)
+                               ? borderStyle(format.intProperty(properties.style))
                                : BorderStyle::Single;
-            border.widthTwips = twips(format.doubleProperty(sides[side].width));
-            const QBrush brush = format.brushProperty(sides[side].brush);
+            border.widthTwips = border.style == BorderStyle::None
+                                    ? 0
+                                    : twips(format.doubleProperty(properties.width));
+            const QBrush brush = format.brushProperty(properties.brush);
             if (brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black))
                 border.color = brush.color().rgb();
-            if (border.style == BorderStyle::None)
-                border.widthTwips = 0;
             cell.borders[side] = border;
         }
-        if (format.hasProperty(sides[side].padding) && (own & (1 << side)))
-            cell.paddingTwips[side] = twips(format.doubleProperty(sides[side].padding));
+        if (format.hasProperty(properties.padding))
+            cell.paddingTwips[side] = twips(format.doubleProperty(properties.padding));
     }
     if (format.hasProperty(cellShadingProperty)) {
         cell.background = colorOf(format.property(cellBackgroundProperty));
@@ -201,15 +194,13 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     } else if (format.background().style() != Qt::NoBrush) {
         cell.background = format.background().color().rgb();
     }
-    switch (format.verticalAlignment()) {
-    case QTextCharFormat::AlignMiddle:
+    if (format.hasProperty(cellVerticalAlignmentProperty)) {
+        cell.verticalAlignment = CellVerticalAlignment(
+            std::clamp(format.intProperty(cellVerticalAlignmentProperty), 0, 2));
+    } else if (format.verticalAlignment() == QTextCharFormat::AlignMiddle) {
         cell.verticalAlignment = CellVerticalAlignment::Center;
-        break;
-    case QTextCharFormat::AlignBottom:
+    } else if (format.verticalAlignment() == QTextCharFormat::AlignBottom) {
         cell.verticalAlignment = CellVerticalAlignment::Bottom;
-        break;
-    default:
-        break;
     }
     return cell;
 }

@@ -8,12 +8,11 @@ class QTextTableCell;
 
 namespace rtf {
 
-// A cell's and its row's properties as a QTextTableCellFormat holds them: what Qt's layout
-// shows in its own properties (borders, padding, fill, vertical alignment), and what it cannot
-// show or the file's own form of it in ours, so that a save writes back what was read. The row's
-// properties go on the first cell that starts in the row (`holdsRow`); its gap between cells is
-// every cell's side padding where the cell states none.
+// A cell's and its row's properties as a QTextTableCellFormat holds them: the fill in Qt's own
+// property, the rest in ours, so that a save writes back what was read. The row's properties go
+// on the first cell that starts in the row (`holdsRow`).
 QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bool holdsRow);
+// And back, also from the properties of Qt's own that a pasted table brings.
 TableCell tableCellOf(const QTextTableCell &cell);
 // The row of the cell's format, or std::nullopt where it holds none.
 std::optional<TableRow> tableRowOf(const QTextTableCellFormat &format);
