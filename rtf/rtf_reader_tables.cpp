@@ -72,7 +72,13 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
     switch (word.action) {
     case ControlAction::CellRight: {
         next.right = token.parameter;
+        // A cell that states any border has none where it states none.
+        const bool bordered = std::any_of(next.cell.borders.begin(),
+                                          next.cell.borders.end(),
+                                          [](const auto &side) { return side.has_value(); });
         for (size_t side = 0; side < 4; ++side) {
+            if (bordered && !next.cell.borders[side])
+                next.cell.borders[side] = CellBorder{BorderStyle::None, 0, std::nullopt};
             if (next.paddingUnit[side] == 3)
                 next.cell.paddingTwips[side] = next.padding[side];
             if (next.cell.borders[side] == gridBorder)
@@ -380,7 +386,8 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
     for (const ReadRow &row : rows) {
         const RowDefinition &definition = row.definition;
         table.rows.push_back(definition.row);
-        std::optional<size_t> lastOfRow;
+        // The cell that a cell merged across joins.
+        std::optional<size_t> mergedAcross;
         for (size_t index = 0; index < row.covered.size(); ++index) {
             const CellDefinition *cell
                 = index < definition.cells.size() ? &definition.cells[index] : nullptr;
@@ -397,15 +404,20 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
                 return merge.first == cellLeft;
             });
             if (row.covered[index]) {
-                if (cell && cell->merge == 'm' && lastOfRow)
-                    table.cells[*lastOfRow].columnSpan += span;
-                else if (down != mergedDown.end())
-                    ++table.cells[down->second].rowSpan;
+                // Merged across into a cell merged down: its row above counted it.
+                if (cell && cell->merge == 'm') {
+                    if (mergedAcross)
+                        table.cells[*mergedAcross].columnSpan += span;
+                } else {
+                    if (down != mergedDown.end())
+                        ++table.cells[down->second].rowSpan;
+                    mergedAcross.reset();
+                }
                 continue;
             }
             TableCell described = cell ? cell->cell : TableCell();
             described.columnSpan = span;
-            lastOfRow = table.cells.size();
+            mergedAcross = table.cells.size();
             if (down != mergedDown.end())
                 mergedDown.erase(down);
             if (cell && cell->verticalMerge == 'f')

@@ -152,11 +152,14 @@ public:
     QByteArray write();
 
 private:
-    // A place in a row's definition: a cell of the text, or one that a cell above covers.
+    // A place in a row's definition, one column wide: a cell of the text, or one that the cell
+    // of the text it is merged into covers.
     struct Slot
     {
         size_t cell = 0; // in text order
         bool covered = false;
+        bool mergedAcross = false;
+        bool mergedDown = false;
     };
     struct OpenTable
     {
@@ -471,16 +474,25 @@ void Writer::tableStart()
     open.table = &m_text.tables[m_nextTable++];
     open.grid = tableGrid(*open.table);
     open.slots.resize(size_t(open.grid.rows));
+    // Merged cells are written as Word writes them, one place for each column and row, so that
+    // the columns stay where no other row has a cell's edge.
+    std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
         const TableGrid::Cell &cell = open.grid.cells[i];
-        open.slots[size_t(cell.row)].push_back({i, false});
-        for (int row = cell.row + 1; row < cell.row + cell.rowSpan; ++row)
-            open.slots[size_t(row)].push_back({i, true});
+        for (int row = cell.row; row < cell.row + cell.rowSpan; ++row) {
+            for (int column = cell.column; column < cell.column + cell.columnSpan; ++column) {
+                const bool across = column > cell.column;
+                const bool down = row > cell.row;
+                places[size_t(row)].push_back({column, {i, across || down, across, down}});
+            }
+        }
     }
-    for (std::vector<Slot> &row : open.slots) {
-        std::stable_sort(row.begin(), row.end(), [&](const Slot &a, const Slot &b) {
-            return open.grid.cells[a.cell].column < open.grid.cells[b.cell].column;
+    for (size_t row = 0; row < places.size(); ++row) {
+        std::stable_sort(places[row].begin(), places[row].end(), [](const auto &a, const auto &b) {
+            return a.first < b.first;
         });
+        for (const auto &place : places[row])
+            open.slots[row].push_back(place.second);
     }
     m_tables.push_back(std::move(open));
     if (m_tables.size() == 1)
@@ -582,14 +594,19 @@ void Writer::rowDefinition()
     };
     int right = row.leftTwips;
     int column = 0;
-    for (const Slot &slot : open.slots[open.row]) {
+    const std::vector<Slot> &slots = open.slots[open.row];
+    for (size_t index = 0; index < slots.size(); ++index) {
+        const Slot &slot = slots[index];
         const TableGrid::Cell &place = open.grid.cells[slot.cell];
-        // A place no cell takes (a row short of the others where cells above span down) widens
-        // the cell before it.
-        for (; column < place.column + place.columnSpan; ++column)
+        // The last place of a row that no cell fills up to the table's end (a cell above that
+        // spans down is shorter) reaches as far as the place's column.
+        const int last = index + 1 < slots.size() ? column : open.grid.columns - 1;
+        for (const int end = std::max(column, last); column <= end; ++column)
             right += columnWidth(column);
+        if (place.columnSpan > 1)
+            word(slot.mergedAcross ? "clmrg" : "clmgf");
         if (place.rowSpan > 1)
-            word(slot.covered ? "clvmrg" : "clvmgf");
+            word(slot.mergedDown ? "clvmrg" : "clvmgf");
         cellDefinition(slot.cell < table.cells.size() ? table.cells[slot.cell] : TableCell());
         word("cellx", right);
     }
