@@ -20,46 +20,46 @@ constexpr int rowGapProperty = QTextFormat::UserProperty + 503;
 constexpr int cellBackgroundProperty = QTextFormat::UserProperty + 504;
 constexpr int cellPatternProperty = QTextFormat::UserProperty + 505;
 constexpr int cellShadingProperty = QTextFormat::UserProperty + 506;
-// Kept beside Qt's own: the control's layout does not yet place cells with borders, padding or
-// alignment of their own as Qt's does, and leaves documents that have them to Qt's layout, which
-// costs each keystroke in proportion to the document. Until it does, files keep them here and
-// are shown with the table's grid and padding; what a pasted table brings stays in Qt's.
-constexpr int cellVerticalAlignmentProperty = QTextFormat::UserProperty + 507;
-constexpr int firstCellSideProperty = QTextFormat::UserProperty + 510;
+// Borders are kept beside Qt's own properties: the control's layout does not yet draw cells'
+// own borders as Qt's does, and leaves documents that have them to Qt's layout, which costs each
+// keystroke in proportion to the document. Until it does, files keep them here and are shown with
+// the table's grid; what a pasted table brings stays in Qt's.
+constexpr int firstCellBorderProperty = QTextFormat::UserProperty + 510;
 
 struct SideProperties
 {
     int width;
     int style;
     int brush;
-    int padding;
 };
 
 // In the order of CellSide.
-constexpr std::array<SideProperties, 4> shownSides{{
+constexpr std::array<SideProperties, 4> shownBorders{{
     {QTextFormat::TableCellTopBorder,
      QTextFormat::TableCellTopBorderStyle,
-     QTextFormat::TableCellTopBorderBrush,
-     QTextFormat::TableCellTopPadding},
+     QTextFormat::TableCellTopBorderBrush},
     {QTextFormat::TableCellLeftBorder,
      QTextFormat::TableCellLeftBorderStyle,
-     QTextFormat::TableCellLeftBorderBrush,
-     QTextFormat::TableCellLeftPadding},
+     QTextFormat::TableCellLeftBorderBrush},
     {QTextFormat::TableCellBottomBorder,
      QTextFormat::TableCellBottomBorderStyle,
-     QTextFormat::TableCellBottomBorderBrush,
-     QTextFormat::TableCellBottomPadding},
+     QTextFormat::TableCellBottomBorderBrush},
     {QTextFormat::TableCellRightBorder,
      QTextFormat::TableCellRightBorderStyle,
-     QTextFormat::TableCellRightBorderBrush,
-     QTextFormat::TableCellRightPadding},
+     QTextFormat::TableCellRightBorderBrush},
 }};
 
-constexpr SideProperties keptSide(size_t side)
+constexpr SideProperties keptBorder(size_t side)
 {
-    const int first = firstCellSideProperty + int(side) * 4;
-    return {first, first + 1, first + 2, first + 3};
+    const int first = firstCellBorderProperty + int(side) * 3;
+    return {first, first + 1, first + 2};
 }
+
+// In the order of CellSide.
+constexpr int paddings[] = {QTextFormat::TableCellTopPadding,
+                            QTextFormat::TableCellLeftPadding,
+                            QTextFormat::TableCellBottomPadding,
+                            QTextFormat::TableCellRightPadding};
 
 QTextFrameFormat::BorderStyle qtBorderStyle(BorderStyle style)
 {
@@ -127,7 +127,7 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
 {
     QTextTableCellFormat format;
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptSide(side);
+        const SideProperties kept = keptBorder(side);
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
             format.setProperty(
                 kept.width,
@@ -137,7 +137,7 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
         }
         if (cell.paddingTwips[side])
-            format.setProperty(kept.padding, *cell.paddingTwips[side] / twipsPerPixel);
+            format.setProperty(paddings[side], *cell.paddingTwips[side] / twipsPerPixel);
     }
     if (const std::optional<QRgb> fill = cellFill(cell))
         format.setBackground(QColor::fromRgb(*fill));
@@ -148,8 +148,16 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
             format.setProperty(cellPatternProperty, uint(*cell.patternColor));
         format.setProperty(cellShadingProperty, cell.shading);
     }
-    if (cell.verticalAlignment != CellVerticalAlignment::Top)
-        format.setProperty(cellVerticalAlignmentProperty, int(cell.verticalAlignment));
+    switch (cell.verticalAlignment) {
+    case CellVerticalAlignment::Top:
+        break;
+    case CellVerticalAlignment::Center:
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        break;
+    case CellVerticalAlignment::Bottom:
+        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        break;
+    }
     if (holdsRow) {
         format.setProperty(rowHeightProperty, row.heightTwips);
         format.setProperty(rowLeftProperty, row.leftTwips);
@@ -167,10 +175,9 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     cell.rowSpan = qtCell.rowSpan();
     const QTextTableCellFormat format = qtCell.format().toTableCellFormat();
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptSide(side);
+        const SideProperties kept = keptBorder(side);
         const SideProperties &properties
-            = format.hasProperty(kept.style) || format.hasProperty(kept.padding) ? kept
-                                                                                 : shownSides[side];
+            = format.hasProperty(kept.style) ? kept : shownBorders[side];
         if (format.hasProperty(properties.style) || format.hasProperty(properties.width)) {
             CellBorder border;
             border.style = format.hasProperty(properties.style)
@@ -184,8 +191,8 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
                 border.color = brush.color().rgb();
             cell.borders[side] = border;
         }
-        if (format.hasProperty(properties.padding))
-            cell.paddingTwips[side] = twips(format.doubleProperty(properties.padding));
+        if (format.hasProperty(paddings[side]))
+            cell.paddingTwips[side] = twips(format.doubleProperty(paddings[side]));
     }
     if (format.hasProperty(cellShadingProperty)) {
         cell.background = colorOf(format.property(cellBackgroundProperty));
@@ -194,10 +201,7 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     } else if (format.background().style() != Qt::NoBrush) {
         cell.background = format.background().color().rgb();
     }
-    if (format.hasProperty(cellVerticalAlignmentProperty)) {
-        cell.verticalAlignment = CellVerticalAlignment(
-            std::clamp(format.intProperty(cellVerticalAlignmentProperty), 0, 2));
-    } else if (format.verticalAlignment() == QTextCharFormat::AlignMiddle) {
+    if (format.verticalAlignment() == QTextCharFormat::AlignMiddle) {
         cell.verticalAlignment = CellVerticalAlignment::Center;
     } else if (format.verticalAlignment() == QTextCharFormat::AlignBottom) {
         cell.verticalAlignment = CellVerticalAlignment::Bottom;

@@ -407,7 +407,9 @@ private Q_SLOTS:
     {
         FIND_ORACLE(soffice, "soffice");
         QTemporaryDir directory;
-        const QString original = fixture("libreoffice/merged-and-shaded-table.rtf");
+        // The oracle writes beside the file it reads.
+        const QString original = directory.filePath("original.rtf");
+        QVERIFY(QFile::copy(fixture("libreoffice/merged-and-shaded-table.rtf"), original));
         platform::RichTextBox box;
         QVERIFY(box.LoadFile(original, platform::FileFormat::RichText));
         const QString ours = directory.filePath("ours.rtf");
