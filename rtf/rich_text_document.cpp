@@ -410,12 +410,13 @@ void DocumentBuilder::startTable()
             = size_t(cell.row) < model.rows.size() ? model.rows[size_t(cell.row)] : TableRow();
         const bool holdsRow = rowsStated && cell.row != rowWithFormat;
         rowWithFormat = cell.row;
-        if (i < model.cells.size() || holdsRow) {
-            const QTextTableCellFormat cellFormat = qtCellFormat(
-                i < model.cells.size() ? model.cells[i] : TableCell(), row, holdsRow);
-            if (!cellFormat.properties().isEmpty())
-                table->cellAt(cell.row, cell.column).setFormat(cellFormat);
-        }
+        // Most cells have no properties of their own: a format for each would be an edit each.
+        TableCell plain;
+        const TableCell &own = i < model.cells.size() ? model.cells[i] : plain;
+        plain.columnSpan = own.columnSpan;
+        plain.rowSpan = own.rowSpan;
+        if (holdsRow || !(own == plain))
+            table->cellAt(cell.row, cell.column).setFormat(qtCellFormat(own, row, holdsRow));
     }
     m_tables.push_back({table, std::move(grid)});
 }

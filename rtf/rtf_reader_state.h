@@ -14,6 +14,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -116,6 +117,8 @@ struct CellDefinition
     char verticalMerge = 0; // the same for cells merged down
     std::array<int, 4> padding{};
     std::array<int, 4> paddingUnit{}; // 3: twips; else the padding is not the cell's own
+
+    bool operator==(const CellDefinition &) const = default;
 };
 
 struct RowDefinition
@@ -124,13 +127,16 @@ struct RowDefinition
     std::vector<CellDefinition> cells;
     CellDefinition next; // the one whose \cellx is to come
     int borderSide = -1; // the cell's side the border words describe; -1: none of a cell's
+
+    bool operator==(const RowDefinition &) const = default;
 };
 
 // A row as read: its definition, and for each of its cells in the file whether a merged cell
 // covers it, which leaves it no mark in the text.
 struct ReadRow
 {
-    RowDefinition definition;
+    // Shared with the rows before that have the same, as most rows of a table do.
+    std::shared_ptr<const RowDefinition> definition;
     std::vector<bool> covered;
 };
 

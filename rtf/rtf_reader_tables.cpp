@@ -28,7 +28,12 @@ void Reader::tableWord(const ControlWord &word, const Token &token)
             = m_state.destination == Destination::TableProperties ? nestedDepth() : 1;
         if (m_rowDefinitionDepth == 1 && m_state.destination == Destination::Document)
             m_rowDefined = true;
-        m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)] = RowDefinition();
+        // Cleared rather than replaced, so that a table's rows reuse the room of the first.
+        RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
+        definition.row = TableRow();
+        definition.cells.clear();
+        definition.next = CellDefinition();
+        definition.borderSide = -1;
         return;
     }
     cellDefinitionWord(word, token);
@@ -213,8 +218,12 @@ void Reader::rowBreak(int depth)
 void Reader::endRow(OpenTable &open, int depth)
 {
     m_result.tables[open.table].cellsPerRow.push_back(open.cellsInRow);
-    open.rows.push_back({m_rowDefinitions[size_t(std::min(depth, maxTableDepth) - 1)],
-                         std::move(open.coveredInRow)});
+    const RowDefinition &definition = m_rowDefinitions[size_t(std::min(depth, maxTableDepth) - 1)];
+    std::shared_ptr<const RowDefinition> shared
+        = !open.rows.empty() && *open.rows.back().definition == definition
+              ? open.rows.back().definition
+              : std::make_shared<const RowDefinition>(definition);
+    open.rows.push_back({std::move(shared), std::move(open.coveredInRow)});
     open.coveredInRow.clear();
     open.cellsInRow = 0;
 }
@@ -237,7 +246,7 @@ bool Reader::coversNextCell(const OpenTable &open) const
     const auto leftOf = [](const RowDefinition &row, size_t index) {
         return index > 0 ? row.cells[index - 1].right : row.row.leftTwips;
     };
-    const RowDefinition &above = open.rows.back().definition;
+    const RowDefinition &above = *open.rows.back().definition;
     for (size_t index = 0; index < above.cells.size(); ++index) {
         if (above.cells[index].verticalMerge != 0
             && leftOf(above, index) == leftOf(definition, cell))
@@ -348,9 +357,13 @@ constexpr int relativeWidthsFrom = 32768;
 std::vector<int> columnEdges(const std::vector<ReadRow> &rows)
 {
     std::vector<int> edges;
+    const RowDefinition *previous = nullptr;
     for (const ReadRow &row : rows) {
-        for (const CellDefinition &cell : row.definition.cells) {
-            const qint64 edge = qint64(cell.right) - row.definition.row.leftTwips;
+        if (row.definition.get() == previous)
+            continue;
+        previous = row.definition.get();
+        for (const CellDefinition &cell : previous->cells) {
+            const qint64 edge = qint64(cell.right) - previous->row.leftTwips;
             if (edge > 0)
                 edges.push_back(int(std::min<qint64>(edge, maxColumnTwips)));
         }
@@ -384,7 +397,7 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
     // The cell that each column's merge down started in, by its left edge.
     std::vector<std::pair<qint64, size_t>> mergedDown;
     for (const ReadRow &row : rows) {
-        const RowDefinition &definition = row.definition;
+        const RowDefinition &definition = *row.definition;
         table.rows.push_back(definition.row);
         // The cell that a cell merged across joins.
         std::optional<size_t> mergedAcross;

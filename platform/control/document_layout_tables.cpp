@@ -303,7 +303,7 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
                 continue;
             Extents cellExtents;
             layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
-            const QMarginsF margins = geometry.cellPadding(cell);
+            const QMarginsF margins = geometry.cellPadding(cell.format().toTableCellFormat());
             const qreal padding = margins.left() + margins.right();
             needs.push_back({int(column),
                              cell.columnSpan(),
@@ -352,37 +352,43 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
     struct Aligned
     {
         QTextTableCell cell;
+        QMarginsF padding;
         QPointF content;
+        qreal width = 0;
         qreal contents = 0;
+        bool middle = false;
     };
     std::vector<Aligned> aligned;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
             continue;
-        const QMarginsF margins = geometry.cellPadding(cell);
-        const qreal width = geometry.contentWidth(cell);
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const QMarginsF padding = geometry.cellPadding(format);
+        const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
-            = at + QPointF(geometry.columnLefts[column] + margins.left(), margins.top());
+            = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, pixelRound(contents + margins.top() + margins.bottom()));
-        const auto alignment = cell.format().verticalAlignment();
+        height = qMax(height, pixelRound(contents + padding.top() + padding.bottom()));
+        const auto alignment = format.verticalAlignment();
         if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom)
-            aligned.push_back({cell, content, contents});
+            aligned.push_back({cell,
+                               padding,
+                               content,
+                               width,
+                               contents,
+                               alignment == QTextCharFormat::AlignMiddle});
     }
     // Cells aligned to the middle or the bottom are moved down within the row's height, as
     // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point.
     for (const Aligned &cell : aligned) {
-        const QMarginsF margins = geometry.cellPadding(cell.cell);
-        const Fixed room
-            = fixedFrom(height - margins.top() - margins.bottom()) - fixedFrom(cell.contents);
-        const Fixed offset = cell.cell.format().verticalAlignment() == QTextCharFormat::AlignMiddle
-                                 ? room / 2
-                                 : room;
+        const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
+                           - fixedFrom(cell.contents);
+        const Fixed offset = cell.middle ? room / 2 : room;
         if (offset > 0) {
             layOutFlow(cell.cell.begin(),
                        cell.content + QPointF(0, qreal(offset) / FixedOne),
-                       geometry.contentWidth(cell.cell),
+                       cell.width,
                        nullptr);
         }
     }
@@ -400,12 +406,11 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const qreal width = geometry.contentWidth(cell);
-        const qreal perLine = qMax(1.0, width * charactersPerPixel);
+        const QMarginsF padding = geometry.cellPadding(cell.format().toTableCellFormat());
+        const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
         const qreal lines
             = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
-        const QMarginsF margins = geometry.cellPadding(cell);
-        height = qMax(height, lines * m_estimatedLineHeight + margins.top() + margins.bottom());
+        height = qMax(height, lines * m_estimatedLineHeight + padding.top() + padding.bottom());
     }
     return pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding);
 }

@@ -47,9 +47,8 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
                           rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
-QMarginsF TableGeometry::cellPadding(const QTextTableCell &cell) const
+QMarginsF TableGeometry::cellPadding(const QTextTableCellFormat &cellFormat) const
 {
-    const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     const auto side = [&](int property) {
         const QVariant own = cellFormat.property(property);
         if (!own.isValid())
@@ -62,18 +61,17 @@ QMarginsF TableGeometry::cellPadding(const QTextTableCell &cell) const
             side(QTextFormat::TableCellBottomPadding)};
 }
 
-qreal TableGeometry::contentWidth(const QTextTableCell &cell) const
+qreal TableGeometry::contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const
 {
     const auto column = size_t(cell.column());
     const size_t last = std::min(columnLefts.size(), column + size_t(cell.columnSpan())) - 1;
-    const QMarginsF margins = cellPadding(cell);
-    return columnLefts[last] + columnWidths[last] - columnLefts[column] - margins.left()
-           - margins.right();
+    return columnLefts[last] + columnWidths[last] - columnLefts[column] - cellPadding.left()
+           - cellPadding.right();
 }
 
 QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 {
-    const QMarginsF margins = cellPadding(cell);
+    const QMarginsF margins = cellPadding(cell.format().toTableCellFormat());
     return origin + cellBox(cell).topLeft() + QPointF(margins.left(), margins.top());
 }
 

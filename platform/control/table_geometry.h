@@ -49,11 +49,11 @@ struct TableGeometry
     qreal maximumWidth = 0;
 
     QRectF cellBox(const QTextTableCell &cell) const;
-    // A cell's padding on each side, its own or the table's, half the grid's line included, as
-    // QTextTableData::paddingProperty and cellBorderWidth give it.
-    QMarginsF cellPadding(const QTextTableCell &cell) const;
-    // What a cell's contents have across, padding taken off.
-    qreal contentWidth(const QTextTableCell &cell) const;
+    // A cell's padding on each side from its format, its own or the table's, half the grid's
+    // line included, as QTextTableData::paddingProperty and cellBorderWidth give it.
+    QMarginsF cellPadding(const QTextTableCellFormat &cellFormat) const;
+    // What a cell's contents have across, its padding taken off.
+    qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
 };
 
