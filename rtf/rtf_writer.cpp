@@ -160,6 +160,7 @@ private:
         bool covered = false;
         bool mergedAcross = false;
         bool mergedDown = false;
+        int columns = 1; // the columns the place takes
     };
     struct OpenTable
     {
@@ -475,15 +476,19 @@ void Writer::tableStart()
     open.grid = tableGrid(*open.table);
     open.slots.resize(size_t(open.grid.rows));
     // Merged cells are written as Word writes them, one place for each column and row, so that
-    // the columns stay where no other row has a cell's edge.
+    // the columns stay where no other row has a cell's edge. A nested row's definition follows
+    // its cells, too late for a reader to know which of them are merged: there a cell merged
+    // across is one place as wide as its columns.
+    const bool nested = !m_tables.empty();
     std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
         const TableGrid::Cell &cell = open.grid.cells[i];
+        const int step = nested ? cell.columnSpan : 1;
         for (int row = cell.row; row < cell.row + cell.rowSpan; ++row) {
-            for (int column = cell.column; column < cell.column + cell.columnSpan; ++column) {
+            for (int column = cell.column; column < cell.column + cell.columnSpan; column += step) {
                 const bool across = column > cell.column;
                 const bool down = row > cell.row;
-                places[size_t(row)].push_back({column, {i, across || down, across, down}});
+                places[size_t(row)].push_back({column, {i, across || down, across, down, step}});
             }
         }
     }
@@ -600,10 +605,11 @@ void Writer::rowDefinition()
         const TableGrid::Cell &place = open.grid.cells[slot.cell];
         // The last place of a row that no cell fills up to the table's end (a cell above that
         // spans down is shorter) reaches as far as the place's column.
-        const int last = index + 1 < slots.size() ? column : open.grid.columns - 1;
+        const int last
+            = index + 1 < slots.size() ? column + slot.columns - 1 : open.grid.columns - 1;
         for (const int end = std::max(column, last); column <= end; ++column)
             right += columnWidth(column);
-        if (place.columnSpan > 1)
+        if (place.columnSpan > slot.columns)
             word(slot.mergedAcross ? "clmrg" : "clmgf");
         if (place.rowSpan > 1)
             word(slot.mergedDown ? "clvmrg" : "clvmgf");

@@ -401,6 +401,25 @@ private Q_SLOTS:
                 "background #1f3864 fill #1f3864 | 1,0 2x1 middle | 1,1 1x1 | 2,1 1x1"));
     }
 
+    // A nested row's definition follows its cells, so its merges across are written as wider
+    // cells, which the rows beside them give their columns.
+    void nestedTableKeepsItsMergesAcross()
+    {
+        QTextDocument pasted;
+        QTextCursor cursor(&pasted);
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(
+            "<table><tr><td>outer<table><tr><td colspan=2>across</td><td>c</td></tr>"
+            "<tr><td>a</td><td>b</td><td>c</td></tr></table></td></tr></table>"));
+        const RichText original = rtf::richTextOf(pasted);
+        QCOMPARE(original.tables.size(), size_t(2));
+        const RichText reread = shownAndReadBack(rtf::readRtf(rtf::writeRtf(original)));
+        QCOMPARE(markedText(reread), markedText(original));
+        QCOMPARE(reread.tables.size(), size_t(2));
+        QCOMPARE(
+            described(reread.tables[1]),
+            QString("widths 3120,3120,3120 | 0,0 1x2 | 0,2 1x1 | 1,0 1x1 | 1,1 1x1 | 1,2 1x1"));
+    }
+
     // LibreOffice finds in our Save As of its own file every fact of the tables it finds in the
     // file itself.
     void libreOfficeKeepsTheTables()
