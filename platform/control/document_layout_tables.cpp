@@ -179,6 +179,7 @@ TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal availa
     // Collapsed borders leave a grid of one-pixel lines between the cells.
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
+    geometry.scale = scaling;
     return geometry;
 }
 
@@ -293,7 +294,6 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
     QTextTable *table = geometry.table;
     const auto rows = size_t(std::max(1, table->rows()));
     const auto columns = size_t(std::max(1, table->columns()));
-    const qreal padding = 2 * geometry.padding;
     std::vector<CellExtent> needs;
     for (size_t column = 0; column < columns; ++column) {
         for (size_t row = 0; row < rows; ++row) {
@@ -302,6 +302,8 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
                 continue;
             Extents cellExtents;
             layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
+            const QMarginsF margins = geometry.cellPadding(cell.format().toTableCellFormat());
+            const qreal padding = margins.left() + margins.right();
             needs.push_back({int(column),
                              cell.columnSpan(),
                              cellExtents.minimum + padding,
@@ -346,15 +348,48 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
     const QPointF at = geometry.origin + QPointF(0, geometry.rowTops[row]);
     geometry.rowPlacedAt[row] = at;
     qreal height = 0;
+    struct Aligned
+    {
+        QTextTableCell cell;
+        QMarginsF padding;
+        QPointF content;
+        qreal width = 0;
+        qreal contents = 0;
+        bool middle = false;
+    };
+    std::vector<Aligned> aligned;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
             continue;
-        const qreal width = geometry.contentWidth(column, cell.columnSpan());
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const QMarginsF padding = geometry.cellPadding(format);
+        const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
-            = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
+            = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, pixelRound(contents + 2 * geometry.padding));
+        height = qMax(height, pixelRound(contents + padding.top() + padding.bottom()));
+        const auto alignment = format.verticalAlignment();
+        if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom)
+            aligned.push_back({cell,
+                               padding,
+                               content,
+                               width,
+                               contents,
+                               alignment == QTextCharFormat::AlignMiddle});
+    }
+    // Cells aligned to the middle or the bottom are moved down within the row's height, as
+    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point.
+    for (const Aligned &cell : aligned) {
+        const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
+                           - fixedFrom(cell.contents);
+        const Fixed offset = cell.middle ? room / 2 : room;
+        if (offset > 0) {
+            layOutFlow(cell.cell.begin(),
+                       cell.content + QPointF(0, qreal(offset) / FixedOne),
+                       cell.width,
+                       nullptr);
+        }
     }
     return height;
 }
@@ -365,16 +400,18 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
 {
     QTextTable *table = geometry.table;
     const qreal charactersPerPixel = m_estimatedLineLength / qMax(1.0, lineWidthLimit());
-    qreal lines = 1;
+    qreal height = 0;
     for (size_t column = 0; column < geometry.columnLefts.size(); ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const qreal width = geometry.contentWidth(column, cell.columnSpan());
-        const qreal perLine = qMax(1.0, width * charactersPerPixel);
-        lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
+        const QMarginsF padding = geometry.cellPadding(cell.format().toTableCellFormat());
+        const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
+        const qreal lines
+            = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
+        height = qMax(height, lines * m_estimatedLineHeight + padding.top() + padding.bottom());
     }
-    return pixelRound(lines * m_estimatedLineHeight + 2 * geometry.padding);
+    return pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their

@@ -194,6 +194,17 @@ void addLayoutCases()
     QTest::newRow("merged cells")
         << "a" + grid + "><tr><td colspan=2>across " + words
                + "</td></tr><tr><td>left</td><td>right</td></tr></table>b";
+    QTest::newRow("cells with padding of their own, in fractions of a pixel too")
+        << "a" + grid
+               + "><tr><td style='padding-left:10px; padding-top:7px'>one</td><td "
+                 "style='padding:1.87px'>"
+               + words
+               + "</td></tr><tr><td style='padding-bottom:12px'>x</td><td>y</td></tr>"
+                 "</table>b";
+    QTest::newRow("cells aligned to the middle and the bottom of their row")
+        << "a" + grid + "><tr><td>" + words
+               + "</td><td valign=middle>middle</td><td valign=bottom style='padding:5px'>"
+                 "bottom<p>two</p></td></tr></table>b";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "

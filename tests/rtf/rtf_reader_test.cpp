@@ -462,16 +462,17 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<int>>("widths");
         QTest::newRow("\\cellx-2147483648 then \\cellx2147483647")
             << QByteArray("\\cellx-2147483648\\cellx2147483647")
-            << std::vector<int>{0, rtf::maxColumnTwips};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
         QTest::newRow("\\cellx2147483647 then \\cellx-2147483648")
             << QByteArray("\\cellx2147483647\\cellx-2147483648")
-            << std::vector<int>{rtf::maxColumnTwips, 0};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
         QTest::newRow("\\cellx of 1000 digits after \\cellx-1")
             << "\\cellx-1\\cellx" + QByteArray(1000, '9')
-            << std::vector<int>{0, rtf::maxColumnTwips};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
     }
 
-    // The right edges are clamped before one is taken from the next.
+    // The right edges are clamped before one is taken from the next; a table that wide is as
+    // wide as the text.
     void extremeCellRightsGiveWidthsInRange()
     {
         QFETCH(QByteArray, rights);
