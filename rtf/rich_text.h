@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf/document_parts.h"
+
 #include <QByteArray>
 #include <QRgb>
 #include <QString>
@@ -62,6 +64,7 @@ struct CharacterFormat
     std::optional<QRgb> background; // highlight or shading; std::nullopt: none
     QString link;                   // the target of a hyperlink; empty: not a link
     int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
+    int note = -1; // >= 0: the characters are the mark of RichText::notes[note], its number
 
     bool operator==(const CharacterFormat &) const = default;
 };
@@ -72,6 +75,8 @@ struct TextRun
 {
     qsizetype length = 0;
     int format = 0; // index into RichText::formats
+
+    bool operator==(const TextRun &) const = default;
 };
 
 enum class ListStyle {
@@ -100,6 +105,7 @@ struct Paragraph
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     int list = -1; // index into RichText::lists; -1: not a list item
     ParagraphDirection direction = ParagraphDirection::FromText;
+    int section = 0; // index into RichText::sections, where there are any
 
     bool operator==(const Paragraph &) const = default;
 };
@@ -152,6 +158,12 @@ struct RichText
     std::vector<Table> tables; // in the order of their starts
     std::vector<Image> images;
     Font defaultFont;
+    PageSetup page;
+    // Empty where the file states no sections: the document is then one, with a reader's defaults.
+    std::vector<Section> sections;
+    std::vector<Note> notes;
+
+    bool operator==(const RichText &) const = default;
 };
 
 // Whether c ends a paragraph: a paragraph separator or a table mark.
