@@ -56,6 +56,8 @@ constexpr ControlWord table[] = {
     {"chftn", A::NoteMark},
     {"colorschememapping", A::SkippedDestination},
     {"colortbl", A::ColorTable},
+    {"cols", A::SectionColumns},
+    {"colsx", A::SectionLength, char16_t(SectionLengthName::ColumnSpace)},
     {"comment", A::SkippedDestination},
     {"company", A::SkippedDestination},
     {"cpg", A::FontCodePage},
@@ -80,6 +82,7 @@ constexpr ControlWord table[] = {
     {"endash", A::Character, 0x2013},
     {"enspace", A::Character, 0x2002},
     {"f", A::Font},
+    {"facingp", A::PageFlag, char16_t(PageFlagName::FacingPages)},
     {"factoidname", A::SkippedDestination},
     {"falt", A::FontAlternative},
     {"fbidi", A::FontFamily, char16_t(FontFamily::Bidi)},
@@ -106,10 +109,11 @@ constexpr ControlWord table[] = {
     {"fontemb", A::SkippedDestination},
     {"fontfile", A::SkippedDestination},
     {"fonttbl", A::FontTable},
-    {"footer", A::SkippedDestination},
-    {"footerf", A::SkippedDestination},
-    {"footerl", A::SkippedDestination},
-    {"footerr", A::SkippedDestination},
+    {"footer", A::HeaderFooter, char16_t(HeaderFooterKind::Footer)},
+    {"footerf", A::HeaderFooter, char16_t(HeaderFooterKind::FirstFooter)},
+    {"footerl", A::HeaderFooter, char16_t(HeaderFooterKind::LeftFooter)},
+    {"footerr", A::HeaderFooter, char16_t(HeaderFooterKind::RightFooter)},
+    {"footery", A::SectionLength, char16_t(SectionLengthName::FooterDistance)},
     {"footnote", A::Footnote},
     {"formfield", A::SkippedDestination},
     {"frmtxtbx", A::SkippedDestination},
@@ -125,10 +129,13 @@ constexpr ControlWord table[] = {
     {"generator", A::SkippedDestination},
     {"green", A::Green},
     {"gridtbl", A::SkippedDestination},
-    {"header", A::SkippedDestination},
-    {"headerf", A::SkippedDestination},
-    {"headerl", A::SkippedDestination},
-    {"headerr", A::SkippedDestination},
+    {"gutter", A::PageLength, char16_t(PageLengthName::Gutter)},
+    {"guttersxn", A::SectionLength, char16_t(SectionLengthName::Gutter)},
+    {"header", A::HeaderFooter, char16_t(HeaderFooterKind::Header)},
+    {"headerf", A::HeaderFooter, char16_t(HeaderFooterKind::FirstHeader)},
+    {"headerl", A::HeaderFooter, char16_t(HeaderFooterKind::LeftHeader)},
+    {"headerr", A::HeaderFooter, char16_t(HeaderFooterKind::RightHeader)},
+    {"headery", A::SectionLength, char16_t(SectionLengthName::HeaderDistance)},
     {"hich", A::SingleByteText},
     {"highlight", A::Highlight},
     {"hlinkbase", A::SkippedDestination},
@@ -140,6 +147,7 @@ constexpr ControlWord table[] = {
     {"jpegblip", A::JpegPicture},
     {"keycode", A::SkippedDestination},
     {"keywords", A::SkippedDestination},
+    {"landscape", A::PageFlag, char16_t(PageFlagName::Landscape)},
     {"latentstyles", A::SkippedDestination},
     {"lchars", A::SkippedDestination},
     {"ldblquote", A::Character, 0x201C},
@@ -160,6 +168,7 @@ constexpr ControlWord table[] = {
     {"liststylename", A::SkippedDestination},
     {"listtable", A::ListTable},
     {"listtext", A::ListText},
+    {"lndscpsxn", A::SectionFlag, char16_t(SectionFlagName::Landscape)},
     {"loch", A::SingleByteText},
     {"lquote", A::Character, 0x2018},
     {"ls", A::ListOverrideNumber},
@@ -170,6 +179,14 @@ constexpr ControlWord table[] = {
     {"mac", A::CharsetMac},
     {"macpict", A::OtherPicture},
     {"manager", A::SkippedDestination},
+    {"margb", A::PageLength, char16_t(PageLengthName::MarginBottom)},
+    {"margbsxn", A::SectionLength, char16_t(SectionLengthName::MarginBottom)},
+    {"margl", A::PageLength, char16_t(PageLengthName::MarginLeft)},
+    {"marglsxn", A::SectionLength, char16_t(SectionLengthName::MarginLeft)},
+    {"margr", A::PageLength, char16_t(PageLengthName::MarginRight)},
+    {"margrsxn", A::SectionLength, char16_t(SectionLengthName::MarginRight)},
+    {"margt", A::PageLength, char16_t(PageLengthName::MarginTop)},
+    {"margtsxn", A::SectionLength, char16_t(SectionLengthName::MarginTop)},
     {"mhtmltag", A::SkippedDestination},
     {"mmath", A::SkippedDestination},
     {"mmathPict", A::SkippedDestination},
@@ -196,6 +213,8 @@ constexpr ControlWord table[] = {
     {"operator", A::SkippedDestination},
     {"page", A::SectionBreak},
     {"panose", A::SkippedDestination},
+    {"paperh", A::PageLength, char16_t(PageLengthName::PaperHeight)},
+    {"paperw", A::PageLength, char16_t(PageLengthName::PaperWidth)},
     {"par", A::Paragraph},
     {"pard", A::ParagraphDefault},
     {"password", A::SkippedDestination},
@@ -204,8 +223,10 @@ constexpr ControlWord table[] = {
     {"pca", A::CharsetPca},
     {"pgdsc", A::SkippedDestination},
     {"pgdsctbl", A::SkippedDestination},
+    {"pghsxn", A::SectionLength, char16_t(SectionLengthName::PageHeight)},
     {"pgp", A::SkippedDestination},
     {"pgptbl", A::SkippedDestination},
+    {"pgwsxn", A::SectionLength, char16_t(SectionLengthName::PageWidth)},
     {"pich", A::PictureHeight},
     {"pichgoal", A::PictureGoalHeight},
     {"picprop", A::SkippedDestination},
@@ -256,7 +277,13 @@ constexpr ControlWord table[] = {
     {"rtlmark", A::Character, 0x200F},
     {"rtlpar", A::RightToLeftParagraph},
     {"rxe", A::SkippedDestination},
-    {"sect", A::SectionBreak},
+    {"sbkcol", A::SectionStartKind, char16_t(SectionStart::NewColumn)},
+    {"sbkeven", A::SectionStartKind, char16_t(SectionStart::EvenPage)},
+    {"sbknone", A::SectionStartKind, char16_t(SectionStart::Continuous)},
+    {"sbkodd", A::SectionStartKind, char16_t(SectionStart::OddPage)},
+    {"sbkpage", A::SectionStartKind, char16_t(SectionStart::NewPage)},
+    {"sect", A::NewSection},
+    {"sectd", A::SectionDefaults},
     {"shp", A::SkippedDestination},
     {"shpgrp", A::SkippedDestination},
     {"shpinst", A::SkippedDestination},
@@ -279,6 +306,7 @@ constexpr ControlWord table[] = {
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
     {"title", A::SkippedDestination},
+    {"titlepg", A::SectionFlag, char16_t(SectionFlagName::TitlePage)},
     {"trowd", A::RowDefaults},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
@@ -420,6 +448,11 @@ ParameterRange parameterRange(ControlAction action)
         return {1, maxListLevel + 1};
     case A::CellRight:
         return {-maxColumnTwips, maxColumnTwips};
+    case A::PageLength:
+    case A::SectionLength:
+        return {-maxPageTwips, maxPageTwips};
+    case A::SectionColumns:
+        return {1, maxSectionColumns};
     case A::LevelNumberFormat:
     case A::FontCharset:
     case A::Red:
@@ -451,6 +484,7 @@ bool readsDestination(ControlAction action)
     case A::OldListText:
     case A::Picture:
     case A::Footnote:
+    case A::HeaderFooter:
     case A::FieldDestination:
     case A::FieldInstruction:
     case A::FieldResult:

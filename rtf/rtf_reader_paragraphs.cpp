@@ -63,7 +63,9 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
-    m_result.paragraphs.push_back(plainParagraph ? Paragraph() : currentParagraph());
+    // A paragraph that only holds a table has no properties but its section.
+    m_result.paragraphs.push_back(plainParagraph ? Paragraph{.section = currentSectionIndex()}
+                                                 : currentParagraph());
     m_paragraphHasContent = false;
     m_paragraphFromGroup = false;
     m_previousParagraphStart = m_paragraphStart;
@@ -89,7 +91,8 @@ Paragraph Reader::currentParagraph()
     return {mirroredAlignment(paragraph.alignment,
                               paragraph.direction == ParagraphDirection::RightToLeft),
             listIndex(paragraph),
-            paragraph.direction};
+            paragraph.direction,
+            currentSectionIndex()};
 }
 
 void Reader::paragraphBreak()
