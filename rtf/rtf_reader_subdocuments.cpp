@@ -39,6 +39,8 @@ void Reader::finishSubdocument()
     Reader inner(m_tokenizer.bytesFrom(m_subdocumentStart), *this);
     m_subdocumentStart = -1;
     RichText text = inner.read();
+    // Its default font is the document's, which the writer takes.
+    text.defaultFont = Font();
     if (m_headerFooter)
         currentSection().headersFooters.push_back({*m_headerFooter, Subdocument(std::move(text))});
     else

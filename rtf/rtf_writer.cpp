@@ -226,6 +226,7 @@ private:
     std::vector<int> m_listItems;         // items written so far, per list
     int m_firstList = 0;                  // the index of the text's first list in the tables
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
+    bool m_lastParagraphMark = true;      // the text ends with \par
     // The writers of the headers, footers and notes, in the order their texts were met.
     std::vector<std::unique_ptr<Writer>> m_innerWriters;
     QHash<const RichText *, Writer *> m_writerOf;
@@ -294,8 +295,9 @@ void Writer::header()
         for (const HeaderFooter &part : section.headersFooters)
             innerWriter(part.text.text());
     }
+    // A note's last paragraph has no mark of its own: LibreOffice would add an empty one.
     for (const Note &note : m_text.notes)
-        innerWriter(note.text.text());
+        innerWriter(note.text.text()).m_lastParagraphMark = false;
     const std::vector<Font> &fonts = m_tablesOf->fonts;
     const std::vector<QRgb> &colors = m_tablesOf->colors;
 
@@ -582,7 +584,8 @@ void Writer::body()
     linkChange(QString());
     while (!m_tables.empty())
         tableEnd();
-    word("par");
+    if (m_lastParagraphMark)
+        word("par");
 }
 
 void Writer::paragraphStart()
