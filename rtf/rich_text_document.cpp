@@ -600,6 +600,7 @@ private:
     int imageIndex(const QTextImageFormat &format);
     int sectionIndex(const QTextBlockFormat &format);
     int noteIndex(const QTextCharFormat &format);
+    Subdocument withDefaultFont(const Subdocument &part) const;
 
     const QTextDocument &m_document;
     const QString m_characters;
@@ -736,6 +737,8 @@ int DocumentReader::sectionIndex(const QTextBlockFormat &format)
     const std::optional<ParagraphSection> section = paragraphSectionOf(format);
     if (section && section != m_section) {
         m_result.sections.push_back(*section->section);
+        for (HeaderFooter &part : m_result.sections.back().headersFooters)
+            part.text = withDefaultFont(part.text);
         m_section = section;
     }
     return std::max(0, int(m_result.sections.size()) - 1);
@@ -749,9 +752,21 @@ int DocumentReader::noteIndex(const QTextCharFormat &format)
     auto known = m_notes.constFind(note.get());
     if (known == m_notes.cend()) {
         known = m_notes.insert(note.get(), int(m_result.notes.size()));
-        m_result.notes.push_back(*note);
+        m_result.notes.push_back({note->kind, withDefaultFont(note->text)});
     }
     return *known;
+}
+
+// A header's or a note's text in the document's default font names it, as the document's own
+// text does.
+Subdocument DocumentReader::withDefaultFont(const Subdocument &part) const
+{
+    Subdocument named = part;
+    for (CharacterFormat &format : named.text().formats) {
+        if (format.font.name.isEmpty())
+            format.font = m_result.defaultFont;
+    }
+    return named;
 }
 
 int DocumentReader::imageIndex(const QTextImageFormat &format)

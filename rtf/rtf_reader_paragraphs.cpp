@@ -63,6 +63,8 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
+    if (m_openTables.empty())
+        m_paragraphSection = std::max(0, int(m_result.sections.size()) - 1);
     // A paragraph that only holds a table has no properties but its section.
     m_result.paragraphs.push_back(plainParagraph ? Paragraph{.section = currentSectionIndex()}
                                                  : currentParagraph());

@@ -117,9 +117,11 @@ Section &Reader::currentSection()
 }
 
 // The next section has the properties of the one before until \sectd, and headers and footers
-// of its own only where the file gives them.
+// of its own only where the file gives them. A section no paragraph is in yet goes on instead.
 void Reader::newSection()
 {
+    if (m_paragraphSection < int(m_result.sections.size()) - 1)
+        return;
     Section next = currentSection();
     next.headersFooters.clear();
     m_result.sections.push_back(std::move(next));

@@ -253,7 +253,7 @@ private:
     // rtf_reader_sections.cpp
     void pageWord(const ControlWord &word, const Token &token);
     Section &currentSection();
-    int currentSectionIndex() const { return std::max(0, int(m_result.sections.size()) - 1); }
+    int currentSectionIndex() const { return m_paragraphSection; }
     void newSection();
     void dropSectionsWithoutText();
 
@@ -320,6 +320,9 @@ private:
     // The group of a header, a footer or a note being skipped starts here, to be read apart.
     qsizetype m_subdocumentStart = -1;
     std::optional<HeaderFooterKind> m_headerFooter; // which, or a note
+    // The section of the paragraphs that start now. A section that starts in a table starts after
+    // it, as no writer can start one in a table.
+    int m_paragraphSection = 0;
 
     RichText m_result;
     QHash<CharacterFormat, int> m_formatIndexes;

@@ -2,6 +2,27 @@
 
 namespace rtf::reading {
 
+namespace {
+
+// Only the formats its runs use, in the order they first do, as the text reads back from a
+// document: the reader makes formats for states no character takes.
+void keepUsedFormats(RichText &text)
+{
+    std::vector<int> renumbered(text.formats.size(), -1);
+    std::vector<CharacterFormat> used;
+    for (TextRun &run : text.runs) {
+        int &number = renumbered[size_t(run.format)];
+        if (number < 0) {
+            number = int(used.size());
+            used.push_back(text.formats[size_t(run.format)]);
+        }
+        run.format = number;
+    }
+    text.formats = std::move(used);
+}
+
+} // namespace
+
 // The tables, lists and character properties are the outer document's; the paragraph starts
 // afresh, outside any table.
 Reader::Reader(QByteArrayView data, const Reader &outer)
@@ -41,6 +62,7 @@ void Reader::finishSubdocument()
     RichText text = inner.read();
     // Its default font is the document's, which the writer takes.
     text.defaultFont = Font();
+    keepUsedFormats(text);
     if (m_headerFooter)
         currentSection().headersFooters.push_back({*m_headerFooter, Subdocument(std::move(text))});
     else

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void readsThePartsOfLibreOfficesFile();
     void keepsThePartsThroughTheDocumentAndBack();
     void writesStableBytes();
+    void readsWhatItWrites_data();
+    void readsWhatItWrites();
     void aNoteGoesWithItsMark();
     void sectionsEndWhereTheirParagraphsDo();
     void undoOfALoadBringsThePageBack();
@@ -221,6 +223,52 @@ void DocumentPartsTest::writesStableBytes()
     const QByteArray third = writeRtf(throughDocument(readRtf(second)));
     QCOMPARE(second, first);
     QCOMPARE(third, second);
+}
+
+void DocumentPartsTest::readsWhatItWrites_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<int>("notes");
+    QTest::newRow("two section breaks in a row start one section")
+        << QByteArray("{\\rtf1 a\\par\\sect\\sect\\sectd\\lndscpsxn b\\par}") << 2 << 0;
+    QTest::newRow("a section break at the end starts none")
+        << QByteArray("{\\rtf1\\sectd\\pgwsxn12240 a\\par\\sect}") << 1 << 0;
+    QTest::newRow("a section that starts with a table starts after it")
+        << QByteArray("{\\rtf1 a\\par\\sect\\sectd\\trowd\\cellx1000\\intbl b\\cell\\row\\pard "
+                      "c\\par}")
+        << 2 << 0;
+    QTest::newRow("a section break in a table ends a section after it")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row\\pard c\\par}") << 2
+        << 0;
+    QTest::newRow("a section after a table")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\sect\\sectd\\cols2\\pard "
+                      "c\\par}")
+        << 2 << 0;
+    QTest::newRow("a header before any section, with a note of its own left out")
+        << QByteArray("{\\rtf1{\\headerf H{\\footnote n}}\\titlepg a\\par}") << 1 << 0;
+    QTest::newRow("notes in a table and in a link")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a{\\super\\chftn}{\\footnote\\pard x\\par "
+                      "y}\\cell\\row\\pard{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt "
+                      "b\\chftn{\\footnote\\ftnalt z}}}\\par}")
+        << 0 << 2;
+}
+
+// As the round-trip fuzzer asks: what we write of a document reads as the same document.
+void DocumentPartsTest::readsWhatItWrites()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, sections);
+    QFETCH(int, notes);
+    const RichText first = throughDocument(readRtf(rtf));
+    const RichText second = throughDocument(readRtf(writeRtf(first)));
+    QCOMPARE(int(first.sections.size()), sections);
+    QCOMPARE(int(first.notes.size()), notes);
+    QCOMPARE(second.text, first.text);
+    QCOMPARE(second.paragraphs, first.paragraphs);
+    QCOMPARE(second.sections, first.sections);
+    QCOMPARE(second.notes, first.notes);
+    QCOMPARE(second.formats.size(), first.formats.size());
 }
 
 void DocumentPartsTest::aNoteGoesWithItsMark()
