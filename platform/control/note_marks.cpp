@@ -15,6 +15,7 @@ namespace platform {
 NoteMarks::NoteMarks(QTextEdit &edit)
     : QObject(&edit)
     , m_edit(edit)
+    , m_viewport(edit.viewport())
 {
     edit.viewport()->installEventFilter(this);
     connect(&edit, &QTextEdit::cursorPositionChanged, this, &NoteMarks::keepTypingOutOfMark);
@@ -60,7 +61,9 @@ bool NoteMarks::showNote(const QPoint &point, const QPoint &globalPoint)
 
 bool NoteMarks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_edit.viewport())
+    // Compared with the viewport as it was: while the text area is destroyed, its viewport still
+    // has events to give, and the text area no viewport to ask for.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::ToolTip: {

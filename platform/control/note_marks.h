@@ -28,6 +28,7 @@ private:
     void keepTypingOutOfMark();
 
     QTextEdit &m_edit;
+    const QObject *m_viewport = nullptr;
     QPoint m_pressedAt;
 };
 
