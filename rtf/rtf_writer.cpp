@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -192,6 +193,7 @@ private:
     void takeFormats();
     Writer &innerWriter(const RichText &text);
     void listTable();
+    void statedWords(std::initializer_list<std::pair<const char *, std::optional<int>>> words);
     void pageSetup();
     void sectionStart(size_t section);
     void headerFooter(const HeaderFooter &part);
@@ -407,11 +409,20 @@ void Writer::listTable()
     m_wordOpen = false;
 }
 
+// The words of the values that are stated, with their values.
+void Writer::statedWords(std::initializer_list<std::pair<const char *, std::optional<int>>> words)
+{
+    for (const auto &[name, value] : words) {
+        if (value)
+            word(name, *value);
+    }
+}
+
 // The pages of the whole document, as far as it states them.
 void Writer::pageSetup()
 {
     const PageSetup &page = m_text.page;
-    const std::pair<const char *, const std::optional<int> &> lengths[] = {
+    statedWords({
         {"paperw", page.paperWidth},
         {"paperh", page.paperHeight},
         {"margl", page.marginLeft},
@@ -419,11 +430,7 @@ void Writer::pageSetup()
         {"margt", page.marginTop},
         {"margb", page.marginBottom},
         {"gutter", page.gutter},
-    };
-    for (const auto &[name, length] : lengths) {
-        if (length)
-            word(name, *length);
-    }
+    });
     if (page.landscape)
         word("landscape");
     if (page.facingPages)
@@ -477,7 +484,7 @@ void Writer::sectionStart(size_t index)
     word("sectd");
     if (section.start != SectionStart::NewPage)
         word(sectionStartWord(section.start));
-    const std::pair<const char *, const std::optional<int> &> lengths[] = {
+    statedWords({
         {"pgwsxn", section.pageWidth},
         {"pghsxn", section.pageHeight},
         {"marglsxn", section.marginLeft},
@@ -488,11 +495,7 @@ void Writer::sectionStart(size_t index)
         {"headery", section.headerDistance},
         {"footery", section.footerDistance},
         {"colsx", section.columnSpace},
-    };
-    for (const auto &[name, length] : lengths) {
-        if (length)
-            word(name, *length);
-    }
+    });
     if (section.landscape)
         word("lndscpsxn");
     if (section.columns != 1)
