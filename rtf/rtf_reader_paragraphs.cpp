@@ -63,7 +63,12 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
-    if (m_openTables.empty())
+    // Paragraphs outside tables start the section that has started, and so does a table's first
+    // cell; the other cells stay in the table's section.
+    const bool firstCell = mark == cellStartMark && m_openTables.size() == 1
+                           && m_result.tables[m_openTables.back().table].cellsPerRow.empty()
+                           && m_openTables.back().cellsInRow == 1;
+    if (m_openTables.empty() || firstCell)
         m_paragraphSection = std::max(0, int(m_result.sections.size()) - 1);
     // A paragraph that only holds a table has no properties but its section.
     m_result.paragraphs.push_back(plainParagraph ? Paragraph{.section = currentSectionIndex()}

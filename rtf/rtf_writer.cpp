@@ -195,6 +195,7 @@ private:
     void listTable();
     void statedWords(std::initializer_list<std::pair<const char *, std::optional<int>>> words);
     void pageSetup();
+    void sectionOf(const Paragraph &paragraph);
     void sectionStart(size_t section);
     void headerFooter(const HeaderFooter &part);
     void noteMark(const Note &note);
@@ -477,6 +478,20 @@ const char *headerFooterWord(HeaderFooterKind kind)
     return "header";
 }
 
+// The paragraph's section starts where it is not the one before, with a section break.
+void Writer::sectionOf(const Paragraph &paragraph)
+{
+    if (m_inner || m_text.sections.empty())
+        return;
+    const auto section = size_t(std::clamp(paragraph.section, 0, int(m_text.sections.size()) - 1));
+    if (m_section == section)
+        return;
+    if (m_section)
+        word("sect");
+    sectionStart(section);
+    m_section = section;
+}
+
 // A section's properties from their defaults on, and its headers and footers.
 void Writer::sectionStart(size_t index)
 {
@@ -595,16 +610,8 @@ void Writer::paragraphStart()
 {
     const Paragraph &current = paragraph(m_paragraph);
     // A section can only start outside tables.
-    if (!m_inner && m_tables.empty() && !m_text.sections.empty()) {
-        const size_t section
-            = size_t(std::clamp(current.section, 0, int(m_text.sections.size()) - 1));
-        if (m_section != section) {
-            if (m_section)
-                word("sect");
-            sectionStart(section);
-            m_section = section;
-        }
-    }
+    if (m_tables.empty())
+        sectionOf(current);
     word("pard");
     if (!m_tables.empty()) {
         word("intbl");
@@ -662,6 +669,9 @@ void Writer::mark(QChar mark, qsizetype position)
         if (position > m_paragraphStart || !startsContainer
             || !(paragraph(m_paragraph) == Paragraph()))
             word("par");
+        // A table is in the section of its first cell's paragraph.
+        if (m_tables.empty())
+            sectionOf(paragraph(m_paragraph + 1));
         m_tables.push_back({&m_text.tables[m_nextTable++]});
         if (m_tables.size() == 1)
             rowDefinition();

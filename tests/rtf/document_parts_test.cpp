@@ -241,6 +241,8 @@ void DocumentPartsTest::readsWhatItWrites_data()
     QTest::newRow("a section break in a table ends a section after it")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\sect b\\cell\\row\\pard c\\par}") << 2
         << 0;
+    QTest::newRow("a section break before cells that make a table of what stands before")
+        << QByteArray("{\\rtf1 a\\sect b\\cell\\sect c\\cell\\row\\pard d\\sect e}") << 4 << 0;
     QTest::newRow("a section after a table")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\sect\\sectd\\cols2\\pard "
                       "c\\par}")
