@@ -64,7 +64,8 @@ struct CharacterFormat
     std::optional<QRgb> background; // highlight or shading; std::nullopt: none
     QString link;                   // the target of a hyperlink; empty: not a link
     int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
-    int note = -1; // >= 0: the characters are the mark of RichText::notes[note], its number
+    int style = -1; // >= 0: the run has the character style RichText::stylesAndInfo.styles[style]
+    int note = -1;  // >= 0: the characters are the mark of RichText::notes[note], its number
 
     bool operator==(const CharacterFormat &) const = default;
 };
@@ -105,9 +106,90 @@ struct Paragraph
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     int list = -1; // index into RichText::lists; -1: not a list item
     ParagraphDirection direction = ParagraphDirection::FromText;
-    int section = 0; // index into RichText::sections, where there are any
+    int style = -1;       // index into RichText::stylesAndInfo.styles; -1: none
+    int headingLevel = 0; // 1 to 9, as \outlinelevel 0 to 8 or a heading style gives it; 0: none
+    int section = 0;      // index into RichText::sections, where there are any
 
     bool operator==(const Paragraph &) const = default;
+};
+
+enum class StyleKind { Paragraph, Character, Table };
+
+// A style of the file's style sheet: its name and what it gives the paragraphs or runs that take
+// it, kept so that they are written with it and other word processors show it again.
+struct Style
+{
+    StyleKind kind = StyleKind::Paragraph;
+    int number = 0; // \sN, \csN or \tsN as the file numbers it
+    QString name;
+    std::optional<int> basedOn; // \sbasedon, \snext: numbers of other styles
+    std::optional<int> next;
+    bool additive = false; // a character style adds to the run's formatting
+    // What the style gives: a paragraph style both, a character style its character formatting.
+    Paragraph paragraph;
+    CharacterFormat character;
+
+    bool operator==(const Style &) const = default;
+};
+
+// A moment of the document's history as \creatim and its kin give it; 0 where the file gives no
+// part.
+struct DocumentTime
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    bool isSet() const { return year != 0; }
+    bool operator==(const DocumentTime &) const = default;
+};
+
+// The document's properties (\info), as its file gives them: empty where it gives none.
+struct DocumentInfo
+{
+    QString title;
+    QString subject;
+    QString author;
+    QString manager;
+    QString company;
+    QString operatorName; // the last to change it
+    QString category;
+    QString keywords;
+    QString comment;         // \comment
+    QString documentComment; // \doccomm
+    QString hyperlinkBase;
+    DocumentTime created;
+    DocumentTime revised;
+    DocumentTime printed;
+    DocumentTime backedUp;
+    std::optional<int> version;        // \version
+    std::optional<int> editingMinutes; // \edmins
+
+    bool operator==(const DocumentInfo &) const = default;
+};
+
+// The languages text takes where its runs state none, as Windows language identifiers.
+struct DefaultLanguages
+{
+    std::optional<int> language;    // \deflang
+    std::optional<int> eastAsian;   // \deflangfe
+    std::optional<int> rightToLeft; // \adeflang
+
+    bool operator==(const DefaultLanguages &) const = default;
+};
+
+// What the document holds beside its text: its style sheet, its properties and its default
+// languages.
+struct StylesAndInfo
+{
+    std::vector<Style> styles;
+    DocumentInfo info;
+    DefaultLanguages languages;
+
+    bool operator==(const StylesAndInfo &) const = default;
 };
 
 // A table as QTextDocument lays it into the text: a cell-start mark (U+FDD0) before each cell,
@@ -158,6 +240,7 @@ struct RichText
     std::vector<Table> tables; // in the order of their starts
     std::vector<Image> images;
     Font defaultFont;
+    StylesAndInfo stylesAndInfo;
     PageSetup page;
     // Empty where the file states no sections: the document is then one, with a reader's defaults.
     std::vector<Section> sections;

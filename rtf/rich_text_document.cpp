@@ -1,6 +1,7 @@
 #include "rtf/rich_text_document.h"
 
 #include "rtf/document_parts_properties.h"
+#include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
@@ -89,9 +90,11 @@ ListStyle listStyle(QTextListFormat::Style style)
     }
 }
 
-QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
+QTextCharFormat
+qtFormat(const CharacterFormat &format, InstalledFonts &fonts, const StylesAndInfo &stylesAndInfo)
 {
     QTextCharFormat result;
+    setCharacterStyle(result, format, stylesAndInfo);
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
     result.setFontUnderline(format.underline);
@@ -114,9 +117,10 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
     return result;
 }
 
-QTextBlockFormat blockFormat(const Paragraph &paragraph)
+QTextBlockFormat blockFormat(const Paragraph &paragraph, const StylesAndInfo &stylesAndInfo)
 {
     QTextBlockFormat format;
+    setParagraphStyle(format, paragraph, stylesAndInfo);
     const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
     format.setAlignment(qtAlignment(mirroredAlignment(paragraph.alignment, rightToLeft)));
     // A paragraph whose file states no direction is left to the control, which takes it from
@@ -195,6 +199,8 @@ private:
     size_t m_paragraph = 0;
     qsizetype m_textStart = 0;
     bool m_started = false;
+    // The text goes into an empty document, which takes its style sheet and properties.
+    bool m_takesStylesAndInfo = false;
     // The paragraph at the cursor has its format and list.
     bool m_paragraphStarted = false;
 };
@@ -214,7 +220,7 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
 // A paragraph of a document that states sections holds its section.
 QTextBlockFormat DocumentBuilder::blockFormatOf(const Paragraph &paragraph)
 {
-    QTextBlockFormat format = blockFormat(paragraph);
+    QTextBlockFormat format = blockFormat(paragraph, m_text.stylesAndInfo);
     if (paragraph.section < 0 || size_t(paragraph.section) >= m_text.sections.size())
         return format;
     const auto section = size_t(paragraph.section);
@@ -231,7 +237,7 @@ void DocumentBuilder::takeNewFormats()
     for (size_t note = m_notes.size(); note < m_text.notes.size(); ++note)
         m_notes.push_back(std::make_shared<const Note>(m_text.notes[note]));
     for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format) {
-        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts));
+        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts, m_text.stylesAndInfo));
         const int note = m_text.formats[format].note;
         if (note >= 0 && size_t(note) < m_notes.size())
             setNote(m_formats.back(), m_notes[size_t(note)]);
@@ -255,12 +261,17 @@ void DocumentBuilder::build(bool last)
     // times slower.
     if (!m_started) {
         m_cursor.beginEditBlock();
+        m_takesStylesAndInfo = m_cursor.document()->isEmpty();
         // Text that makes the whole document brings its page; set before there is text to lay
         // out again.
         if (m_cursor.document()->isEmpty())
             setPageSetup(*m_cursor.document(), m_text.page);
     }
     takeNewFormats();
+    // Set while the document is still short, and again at the end should the file give more
+    // after its text.
+    if (m_takesStylesAndInfo && (!m_started || last))
+        setStylesAndInfo(*m_cursor.document(), m_text.stylesAndInfo);
     if (canBuildInBulk())
         buildInBulk(last);
     else
@@ -498,18 +509,16 @@ void DocumentBuilder::insertImage(const TextRun &run)
 class PartQueue
 {
 public:
-    // The builder gave up: the reader stops.
-    struct Stopped
-    {};
-
-    void put(RichText &&part, bool last)
+    // False when the builder gave up: the reader then stops.
+    bool put(RichText &&part, bool last)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
         if (m_stopped)
-            throw Stopped();
+            return false;
         m_parts.emplace_back(std::move(part), last);
         m_changed.notify_all();
+        return true;
     }
 
     void fail(std::exception_ptr failure)
@@ -565,6 +574,7 @@ void takePart(RichText &model, RichText &&part)
     append(model.images, part.images);
     append(model.notes, part.notes);
     model.defaultFont = std::move(part.defaultFont);
+    model.stylesAndInfo = std::move(part.stylesAndInfo);
     // The sections so far, the last of which may yet change.
     model.page = part.page;
     model.sections = std::move(part.sections);
@@ -580,6 +590,8 @@ public:
         // Indexed by a fragment's or a block's format index: QTextFragment::charFormat() makes a
         // format each time.
         , m_qtFormats(document.allFormats())
+        // The document's styles, to which those its paragraphs name and it lacks are added.
+        , m_styles(m_result.stylesAndInfo = stylesAndInfoOf(document))
     {
         m_defaultFont = document.defaultFont();
         m_result.defaultFont.name = m_defaultFont.family();
@@ -590,7 +602,7 @@ public:
     RichText read();
 
 private:
-    CharacterFormat characterFormat(const QTextCharFormat &format) const;
+    CharacterFormat characterFormat(const QTextCharFormat &format);
     int formatIndex(const CharacterFormat &format);
     int formatIndex(int qtIndex);
     void append(QStringView text, int format);
@@ -607,6 +619,7 @@ private:
     const QList<QTextFormat> m_qtFormats;
     QFont m_defaultFont;
     RichText m_result;
+    StyleIndexes m_styles;
     QHash<int, int> m_byQtIndex;
     QHash<CharacterFormat, int> m_indexes;
     QHash<const QTextList *, int> m_lists;
@@ -684,6 +697,8 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
 {
     Paragraph paragraph;
     const QTextBlockFormat properties = block.blockFormat();
+    paragraph.style = m_styles.paragraphStyle(properties);
+    paragraph.headingLevel = std::clamp(properties.headingLevel(), 0, maxHeadingLevel);
     switch (properties.layoutDirection()) {
     case Qt::RightToLeft:
         paragraph.direction = ParagraphDirection::RightToLeft;
@@ -813,7 +828,7 @@ int DocumentReader::imageIndex(const QTextImageFormat &format)
     return index;
 }
 
-CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
+CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
 {
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
@@ -841,6 +856,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
         format.background = qt.background().color().rgb();
     if (qt.isAnchor())
         format.link = qt.anchorHref();
+    format.style = m_styles.characterStyle(qt);
     return format;
 }
 
@@ -884,9 +900,11 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     PartQueue parts;
     RtfPartReader reader(data, partCharacters);
     const std::jthread reading([&] {
+        // Running out of memory while reading is raised again where the parts are built, so
+        // that the command which opened the file ends there, as it would on one thread.
         try {
-            reader.read([&](RichText &&part, bool last) { parts.put(std::move(part), last); });
-        } catch (const PartQueue::Stopped &) {
+            reader.read(
+                [&](RichText &&part, bool last) { return parts.put(std::move(part), last); });
         } catch (...) {
             parts.fail(std::current_exception());
         }

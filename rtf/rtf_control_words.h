@@ -132,6 +132,30 @@ enum class ControlAction : quint16 {
     FontTable,       // destinations from here on
     FontAlternative, // the font table entry's \falt
     ColorTable,
+    // the style sheet, the styles of paragraphs and runs, the document's properties and default
+    // languages
+    ParagraphStyle, // \s: a paragraph style's entry, or the paragraph's style
+    CharacterStyle, // \cs: the same for a character style
+    TableStyle,
+    StyleBasedOn,
+    StyleNext,
+    StyleAdditive,
+    OutlineLevel,
+    DefaultLanguage,
+    DefaultEastAsianLanguage,
+    DefaultRightToLeftLanguage,
+    Version,
+    EditingMinutes,
+    Year, // of an \info time
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    StyleSheet, // destinations from here on
+    Info,
+    InfoText, // one of the properties \info holds as text, by its name
+    InfoTime, // one of the times \info holds, by its name
     // other destinations: the rest of the group goes to ...
     SkippedDestination, // ... nowhere, unread
     TextDestination,    // ... the document
@@ -149,6 +173,7 @@ enum class ControlGroup : quint8 {
     Field,
     Text,
     FontsAndColors,
+    StylesAndInfo,
     Destination,
 };
 
@@ -168,7 +193,8 @@ constexpr ControlGroup controlGroup(ControlAction action)
            : before(A::FieldDestination)   ? G::Page
            : before(A::Character)          ? G::Field
            : before(A::CharsetAnsi)        ? G::Text
-           : before(A::SkippedDestination) ? G::FontsAndColors
+           : before(A::ParagraphStyle)     ? G::FontsAndColors
+           : before(A::SkippedDestination) ? G::StylesAndInfo
                                            : G::Destination;
 }
 

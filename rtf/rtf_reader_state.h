@@ -49,6 +49,11 @@ enum class Destination : quint8 {
     OldListNumbering,
     TableProperties,
     Picture,
+    StyleSheet,
+    Style, // an entry of the style sheet
+    Info,
+    InfoText,
+    InfoTime,
 };
 
 // The paragraph properties as the file sets them.
@@ -63,6 +68,10 @@ struct ParagraphState
     std::optional<ListStyle> oldListStyle; // \pn numbering
     int oldListLevel = 0;
     bool oldList = false;
+    int style = -1;       // index into the style sheet's styles
+    int headingLevel = 0; // Paragraph::headingLevel
+    // A word of the paragraph's own came since \pard: a style named after it only names it.
+    bool ownWords = false;
 
     bool operator==(const ParagraphState &) const = default;
 };
@@ -80,6 +89,7 @@ struct GroupState
     int color = 0;
     int background = 0; // index into the colour table; 0: none
     QString link;
+    int characterStyle = -1; // index into the style sheet's styles
     ParagraphState paragraph;
     // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
     // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,
@@ -132,11 +142,21 @@ struct FormatKey
     int halfPoints = 0;
     quint8 flags = 0;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int characterStyle = -1;
 
     bool operator==(const FormatKey &) const = default;
 };
 
 size_t qHash(const FormatKey &key, size_t seed = 0);
+
+// A style as the text takes it: the words its entry lists, which \sN or \csN reads again where
+// a paragraph or run takes the style, so that whatever a word sets, a style sets too.
+struct ReadStyle
+{
+    int index = -1; // into RichText::stylesAndInfo.styles
+    int headingLevel = 0;
+    std::vector<std::pair<const ControlWord *, Token>> words;
+};
 
 class Reader
 {
@@ -260,6 +280,15 @@ private:
     // rtf_reader_fields.cpp
     void fieldWord(const ControlWord &word, const Token &token);
 
+    // rtf_reader_styles_and_info.cpp
+    void stylesAndInfoWord(const ControlWord &word, const Token &token);
+    void startStyle();
+    void recordStyleWord(const ControlWord &word, const Token &token);
+    void styleNameText(QStringView characters);
+    void finishStyle();
+    void applyStyle(const ReadStyle &style, bool paragraphStyle);
+    void infoText(QStringView characters);
+
     Tokenizer m_tokenizer;
     LiteralText m_literalText = LiteralText::CodePage;
 
@@ -272,6 +301,8 @@ private:
     int m_fallbackLeft = 0;     // characters of a \u fallback still to skip
     bool m_starred = false;
     bool m_finished = false;
+    // The taker of the parts answered that it wants no more.
+    bool m_stopped = false;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
@@ -308,6 +339,14 @@ private:
     int m_rowDefinitionDepth = 1;
 
     PictureReader m_picture;
+
+    // The style sheet: the entry being read, and the styles by number.
+    Style m_style;
+    ReadStyle m_readStyle;
+    QHash<int, ReadStyle> m_paragraphStyles;
+    QHash<int, ReadStyle> m_characterStyles;
+    QString DocumentInfo::*m_infoText = nullptr;
+    DocumentTime DocumentInfo::*m_infoTime = nullptr;
 
     int m_footnotes = 0;
     int m_endnotes = 0;

@@ -1,5 +1,6 @@
 #include "rtf/rtf_writer.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/field_instruction.h"
 
 #include <QBuffer>
@@ -62,6 +63,7 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
+    int style = -1;         // the character style's index in the styles; -1: none
 
     bool operator==(const WrittenFormat &) const = default;
 };
@@ -200,9 +202,15 @@ private:
     void headerFooter(const HeaderFooter &part);
     void noteMark(const Note &note);
     QByteArray innerBody(const RichText &text);
+    void styleSheet();
+    void info();
+    void infoText(const char *destination, const QString &text);
+    void infoTime(const char *destination, const DocumentTime &time);
+    const Style *style(int index, StyleKind kind) const;
     void body();
     const Paragraph &paragraph(size_t index) const;
     void paragraphStart();
+    void paragraphProperties(const Paragraph &current);
     void mark(QChar mark, qsizetype position);
     void tableStart();
     void nextCell();
@@ -213,6 +221,7 @@ private:
     void picture(const Image &image);
     void linkChange(const QString &link);
     void formatChange(const WrittenFormat &wanted, bool eastAsian);
+    void characterProperties(const WrittenFormat &wanted, bool eastAsian);
     void runEnd();
     void character(char16_t character);
     void word(const char *name);
@@ -225,7 +234,7 @@ private:
     Tables m_ownTables;
     Tables *m_tablesOf = nullptr; // the document's, which are outer's for a header or a note
     Font m_defaultFont;
-    std::vector<WrittenFormat> m_formats; // per RichText::formats
+    std::vector<WrittenFormat> m_formats; // per RichText::formats, then per style
     std::vector<int> m_listItems;         // items written so far, per list
     int m_firstList = 0;                  // the index of the text's first list in the tables
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
@@ -304,7 +313,15 @@ void Writer::header()
     const std::vector<Font> &fonts = m_tablesOf->fonts;
     const std::vector<QRgb> &colors = m_tablesOf->colors;
 
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    const DefaultLanguages &languages = m_text.stylesAndInfo.languages;
+    if (languages.language)
+        word("deflang", *languages.language);
+    if (languages.eastAsian)
+        word("deflangfe", *languages.eastAsian);
+    if (languages.rightToLeft)
+        word("adeflang", *languages.rightToLeft);
+    m_out.append("{\\fonttbl");
     for (size_t i = 0; i < fonts.size(); ++i) {
         m_out.append("{");
         word("f", int(i));
@@ -330,7 +347,9 @@ void Writer::header()
         m_wordOpen = false;
     }
     m_out.append("}\n");
+    styleSheet();
     listTable();
+    info();
     pageSetup();
     word("uc", 1);
 }
@@ -341,7 +360,11 @@ void Writer::takeFormats()
 {
     m_firstList = int(m_tablesOf->lists.size());
     m_tablesOf->lists.insert(m_tablesOf->lists.end(), m_text.lists.begin(), m_text.lists.end());
-    for (const CharacterFormat &format : m_text.formats) {
+    // A style's character properties are written as a format's are.
+    std::vector<CharacterFormat> formats = m_text.formats;
+    for (const Style &style : m_text.stylesAndInfo.styles)
+        formats.push_back(style.character);
+    for (const CharacterFormat &format : formats) {
         WrittenFormat written;
         written.bold = format.bold;
         written.italic = format.italic;
@@ -357,6 +380,10 @@ void Writer::takeFormats()
             written.highlight = isHighlightColor(*format.background);
         }
         m_formats.push_back(written);
+    }
+    for (size_t i = 0; i < m_text.formats.size(); ++i) {
+        if (style(m_text.formats[i].style, StyleKind::Character))
+            m_formats[i].style = m_text.formats[i].style;
     }
 }
 
@@ -407,6 +434,123 @@ void Writer::listTable()
         m_out.append("}");
     }
     m_out.append("}\n");
+    m_wordOpen = false;
+}
+
+const Style *Writer::style(int index, StyleKind kind) const
+{
+    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
+    if (index < 0 || size_t(index) >= styles.size() || styles[size_t(index)].kind != kind)
+        return nullptr;
+    return &styles[size_t(index)];
+}
+
+// Each style with what it gives: a paragraph style its paragraph and character properties, a
+// character style its character properties, a table style its name.
+void Writer::styleSheet()
+{
+    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
+    if (styles.empty())
+        return;
+    m_out.append("{\\stylesheet");
+    for (size_t i = 0; i < styles.size(); ++i) {
+        const Style &entry = styles[i];
+        m_out.append("\n{");
+        switch (entry.kind) {
+        case StyleKind::Paragraph:
+            word("s", entry.number);
+            break;
+        case StyleKind::Character:
+            m_out.append("\\*");
+            word("cs", entry.number);
+            break;
+        case StyleKind::Table:
+            m_out.append("\\*");
+            word("ts", entry.number);
+            break;
+        }
+        if (entry.additive)
+            word("additive");
+        if (entry.basedOn)
+            word("sbasedon", *entry.basedOn);
+        if (entry.next)
+            word("snext", *entry.next);
+        if (entry.kind == StyleKind::Paragraph)
+            paragraphProperties(entry.paragraph);
+        if (entry.kind != StyleKind::Table)
+            characterProperties(m_formats[m_text.formats.size() + i], false);
+        m_out.append(' ');
+        m_wordOpen = false;
+        // A semicolon would end the name early.
+        escapedText(QString(entry.name).remove(u';'));
+        m_out.append(";}");
+        m_wordOpen = false;
+    }
+    m_out.append("}\n");
+}
+
+void Writer::info()
+{
+    const DocumentInfo &info = m_text.stylesAndInfo.info;
+    if (info == DocumentInfo())
+        return;
+    m_out.append("{\\info");
+    infoText("title", info.title);
+    infoText("subject", info.subject);
+    infoText("author", info.author);
+    infoText("manager", info.manager);
+    infoText("company", info.company);
+    infoText("operator", info.operatorName);
+    infoText("category", info.category);
+    infoText("keywords", info.keywords);
+    infoText("comment", info.comment);
+    infoText("doccomm", info.documentComment);
+    infoText("hlinkbase", info.hyperlinkBase);
+    infoTime("creatim", info.created);
+    infoTime("revtim", info.revised);
+    infoTime("printim", info.printed);
+    infoTime("buptim", info.backedUp);
+    if (info.version) {
+        m_out.append('{');
+        word("version", *info.version);
+        m_out.append('}');
+    }
+    if (info.editingMinutes) {
+        m_out.append('{');
+        word("edmins", *info.editingMinutes);
+        m_out.append('}');
+    }
+    m_out.append("}\n");
+    m_wordOpen = false;
+}
+
+void Writer::infoText(const char *destination, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_out.append('{');
+    word(destination);
+    m_out.append(' ');
+    m_wordOpen = false;
+    escapedText(text);
+    m_out.append('}');
+    m_wordOpen = false;
+}
+
+void Writer::infoTime(const char *destination, const DocumentTime &time)
+{
+    if (!time.isSet())
+        return;
+    m_out.append('{');
+    word(destination);
+    word("yr", time.year);
+    word("mo", time.month);
+    word("dy", time.day);
+    word("hr", time.hour);
+    word("min", time.minute);
+    if (time.second != 0)
+        word("sec", time.second);
+    m_out.append('}');
     m_wordOpen = false;
 }
 
@@ -617,6 +761,38 @@ void Writer::paragraphStart()
         word("intbl");
         word("itap", int(m_tables.size()));
     }
+    // The style is named after the paragraph's own words, at least its alignment, so that a
+    // reader that gives a paragraph its style's words where the style comes first leaves the
+    // paragraph's alone; and the text is plain, as the runs state all their formatting.
+    const Style *paragraphStyle = style(current.style, StyleKind::Paragraph);
+    if (paragraphStyle
+        && mirroredAlignment(current.alignment,
+                             current.direction == ParagraphDirection::RightToLeft)
+               == ParagraphAlignment::Left)
+        word("ql");
+    paragraphProperties(current);
+    if (paragraphStyle) {
+        word("s", paragraphStyle->number);
+        word("plain");
+    }
+    if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
+        return;
+    const List &list = m_text.lists[size_t(current.list)];
+    word("ls", m_firstList + current.list + 1);
+    word("ilvl", list.level);
+    word("fi", -listIndentTwips);
+    word("li", listIndentTwips * (list.level + 1));
+    m_out.append("{\\listtext\\pard\\plain ");
+    m_wordOpen = false;
+    escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
+    word("tab");
+    m_out.append('}');
+    m_wordOpen = false;
+}
+
+// What the paragraph, or a paragraph style, states beside its style and list.
+void Writer::paragraphProperties(const Paragraph &current)
+{
     const bool rightToLeft = current.direction == ParagraphDirection::RightToLeft;
     if (rightToLeft)
         word("rtlpar");
@@ -635,19 +811,8 @@ void Writer::paragraphStart()
         word("qj");
         break;
     }
-    if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
-        return;
-    const List &list = m_text.lists[size_t(current.list)];
-    word("ls", m_firstList + current.list + 1);
-    word("ilvl", list.level);
-    word("fi", -listIndentTwips);
-    word("li", listIndentTwips * (list.level + 1));
-    m_out.append("{\\listtext\\pard\\plain ");
-    m_wordOpen = false;
-    escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
-    word("tab");
-    m_out.append('}');
-    m_wordOpen = false;
+    if (current.headingLevel > 0)
+        word("outlinelevel", std::min(current.headingLevel, maxHeadingLevel) - 1);
 }
 
 // A paragraph ends: at a paragraph separator, where a table or one of its cells starts, or
@@ -821,6 +986,27 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
     if (wanted == plainFormat)
         return;
     m_out.append('{');
+    if (wanted.style >= 0) {
+        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+        // What the style gives and the run has not is undone.
+        const WrittenFormat &given = m_formats[m_text.formats.size() + size_t(wanted.style)];
+        if (given.bold && !wanted.bold)
+            word("b", 0);
+        if (given.italic && !wanted.italic)
+            word("i", 0);
+        if (given.underline && !wanted.underline)
+            word("ulnone");
+        if (given.strike && !wanted.strike)
+            word("strike", 0);
+    }
+    characterProperties(wanted, eastAsian);
+    m_written = wanted;
+    m_writtenEastAsian = eastAsian;
+}
+
+// What differs from plain text, for a run or a style.
+void Writer::characterProperties(const WrittenFormat &wanted, bool eastAsian)
+{
     const bool font = wanted.font != plainFormat.font;
     const bool size = wanted.halfPoints != plainFormat.halfPoints;
     if (wanted.bold || wanted.italic || font || size) {
@@ -864,8 +1050,6 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
         word("chcbpat", wanted.background);
         word("cb", wanted.background);
     }
-    m_written = wanted;
-    m_writtenEastAsian = eastAsian;
 }
 
 void Writer::runEnd()

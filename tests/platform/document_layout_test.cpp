@@ -641,7 +641,8 @@ private Q_SLOTS:
         };
         QVERIFY(ownLayout());
         QTextTable *table = box.textCursor().insertTable(3, 3);
-        QTest::qWait(0);
+        // The control chooses its layout in a queued call after the edit.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(ownLayout());
         // Away from the caret: the merge alone takes the document to Qt's layout.
         table->mergeCells(1, 1, 2, 1);
@@ -673,7 +674,7 @@ private Q_SLOTS:
         platform::RichTextBox box;
         box.resize(500, 400);
         QVERIFY(box.LoadFile(file, platform::FileFormat::RichText));
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QTextDocument &document = *box.document();
         QVERIFY(!document.rootFrame()->childFrames().isEmpty());
         QAbstractTextDocumentLayout *ours = document.documentLayout();
@@ -780,7 +781,7 @@ private Q_SLOTS:
             // The same text in white on white, so that the rows are as tall.
             box->setTextRTF(documentWith(box == &with ? text : "{\\cf1 " + text + "}"));
         }
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(qobject_cast<DocumentLayout *>(with.document()->documentLayout()));
         auto *table
             = qobject_cast<QTextTable *>(with.document()->rootFrame()->childFrames().front());

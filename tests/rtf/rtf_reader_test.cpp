@@ -923,7 +923,7 @@ private Q_SLOTS:
         joined.paragraphs.clear();
         int parts = 0;
         bool ended = false;
-        rtf::RtfPartReader(rtf, 1).read([&](RichText &&part, bool last) {
+        const auto take = [&](RichText &&part, bool last) {
             QVERIFY(!ended);
             ended = last;
             ++parts;
@@ -946,6 +946,10 @@ private Q_SLOTS:
             append(joined.lists, part.lists);
             append(joined.tables, part.tables);
             append(joined.images, part.images);
+        };
+        rtf::RtfPartReader(rtf, 1).read([&](RichText &&part, bool last) {
+            take(std::move(part), last);
+            return true;
         });
         QVERIFY(ended);
         QCOMPARE(joined.text, whole.text);
@@ -961,6 +965,13 @@ private Q_SLOTS:
         }
         if (whole.paragraphs.size() > 3)
             QVERIFY(parts > 1);
+        // A taker that wants no more after the first part gets no other.
+        int taken = 0;
+        rtf::RtfPartReader(rtf, 1).read([&](RichText &&, bool) {
+            ++taken;
+            return false;
+        });
+        QCOMPARE(taken, 1);
 
         QTextDocument built;
         QTextCursor wholeCursor(&built);
