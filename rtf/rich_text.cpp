@@ -64,7 +64,8 @@ size_t qHash(const CharacterFormat &format, size_t seed)
                       format.background.value_or(0),
                       format.link,
                       format.image,
-                      format.style);
+                      format.style,
+                      format.note);
 }
 
 bool isEastAsian(char32_t c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf/document_parts.h"
+
 #include <QByteArray>
 #include <QRgb>
 #include <QString>
@@ -64,6 +66,7 @@ struct CharacterFormat
     QString link;                   // the target of a hyperlink; empty: not a link
     int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
     int style = -1; // >= 0: the run has the character style RichText::stylesAndInfo.styles[style]
+    int note = -1;  // >= 0: the characters are the mark of RichText::notes[note], its number
 
     bool operator==(const CharacterFormat &) const = default;
 };
@@ -74,6 +77,8 @@ struct TextRun
 {
     qsizetype length = 0;
     int format = 0; // index into RichText::formats
+
+    bool operator==(const TextRun &) const = default;
 };
 
 enum class ListStyle {
@@ -104,6 +109,7 @@ struct Paragraph
     ParagraphDirection direction = ParagraphDirection::FromText;
     int style = -1;       // index into RichText::stylesAndInfo.styles; -1: none
     int headingLevel = 0; // 1 to 9, as \outlinelevel 0 to 8 or a heading style gives it; 0: none
+    int section = 0;      // index into RichText::sections, where there are any
 
     bool operator==(const Paragraph &) const = default;
 };
@@ -314,6 +320,12 @@ struct RichText
     std::vector<Image> images;
     Font defaultFont;
     StylesAndInfo stylesAndInfo;
+    PageSetup page;
+    // Empty where the file states no sections: the document is then one, with a reader's defaults.
+    std::vector<Section> sections;
+    std::vector<Note> notes;
+
+    bool operator==(const RichText &) const = default;
 };
 
 // Whether c ends a paragraph: a paragraph separator or a table mark.

@@ -1,5 +1,6 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/document_parts_properties.h"
 #include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/plain_text.h"
@@ -171,6 +172,7 @@ private:
     };
 
     const Paragraph &paragraph(size_t index) const;
+    QTextBlockFormat blockFormatOf(const Paragraph &paragraph);
     void takeNewFormats();
     bool canBuildInBulk() const;
     void startParagraph();
@@ -190,6 +192,8 @@ private:
     std::vector<QTextCharFormat> m_formats;
     std::vector<QUrl> m_imageNames;
     std::vector<QTextList *> m_lists;
+    std::vector<std::shared_ptr<const Section>> m_sections;
+    std::vector<std::shared_ptr<const Note>> m_notes;
     std::vector<OpenTable> m_tables;
     size_t m_nextTable = 0;
     size_t m_paragraph = 0;
@@ -213,10 +217,31 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
     return index < m_text.paragraphs.size() ? m_text.paragraphs[index] : plain;
 }
 
+// A paragraph of a document that states sections holds its section.
+QTextBlockFormat DocumentBuilder::blockFormatOf(const Paragraph &paragraph)
+{
+    QTextBlockFormat format = blockFormat(paragraph, m_text.stylesAndInfo);
+    if (paragraph.section < 0 || size_t(paragraph.section) >= m_text.sections.size())
+        return format;
+    const auto section = size_t(paragraph.section);
+    if (m_sections.size() <= section)
+        m_sections.resize(section + 1);
+    if (!m_sections[section])
+        m_sections[section] = std::make_shared<const Section>(m_text.sections[section]);
+    setParagraphSection(format, {paragraph.section, m_sections[section]});
+    return format;
+}
+
 void DocumentBuilder::takeNewFormats()
 {
-    for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format)
+    for (size_t note = m_notes.size(); note < m_text.notes.size(); ++note)
+        m_notes.push_back(std::make_shared<const Note>(m_text.notes[note]));
+    for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format) {
         m_formats.push_back(qtFormat(m_text.formats[format], m_fonts, m_text.stylesAndInfo));
+        const int note = m_text.formats[format].note;
+        if (note >= 0 && size_t(note) < m_notes.size())
+            setNote(m_formats.back(), m_notes[size_t(note)]);
+    }
     QTextDocument &document = *m_cursor.document();
     for (size_t image = m_imageNames.size(); image < m_text.images.size(); ++image) {
         m_imageNames.push_back(imageName(m_text.images[image]));
@@ -237,6 +262,10 @@ void DocumentBuilder::build(bool last)
     if (!m_started) {
         m_cursor.beginEditBlock();
         m_takesStylesAndInfo = m_cursor.document()->isEmpty();
+        // Text that makes the whole document brings its page; set before there is text to lay
+        // out again.
+        if (m_cursor.document()->isEmpty())
+            setPageSetup(*m_cursor.document(), m_text.page);
     }
     takeNewFormats();
     // Set while the document is still short, and again at the end should the file give more
@@ -270,7 +299,7 @@ void DocumentBuilder::startParagraph()
 {
     if (m_paragraphStarted)
         return;
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
+    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
     if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
@@ -319,7 +348,7 @@ void DocumentBuilder::buildInBulk(bool last)
                                - runsPerFormat.begin());
 
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
+    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
     if (!m_started)
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
@@ -343,8 +372,7 @@ void DocumentBuilder::buildInBulk(bool last)
          block.isValid() && block.position() <= end && (last || block != ending);
          ++m_paragraph, block = block.next()) {
         if (m_paragraph > first && !(paragraph(m_paragraph) == paragraph(first)))
-            QTextCursor(block).setBlockFormat(
-                blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
+            QTextCursor(block).setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
         if (paragraph(m_paragraph).list >= 0) {
             m_cursor.setPosition(block.position());
             applyParagraph();
@@ -368,12 +396,12 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         return;
     }
     if (mark == QChar::ParagraphSeparator) {
-        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph), m_text.stylesAndInfo),
+        m_cursor.insertBlock(blockFormatOf(paragraph(++m_paragraph)),
                              m_formats[size_t(run.format)]);
     } else if (mark == QChar(tableEndMark)) {
         endTable();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
+        m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
     } else {
         if (m_nextTable < m_text.tables.size()
             && m_text.tables[m_nextTable].start == m_textStart + position)
@@ -381,7 +409,7 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         else
             nextCell();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
+        m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
     }
     applyParagraph();
 }
@@ -553,8 +581,12 @@ void takePart(RichText &model, RichText &&part)
     append(model.lists, part.lists);
     append(model.tables, part.tables);
     append(model.images, part.images);
+    append(model.notes, part.notes);
     model.defaultFont = std::move(part.defaultFont);
     model.stylesAndInfo = std::move(part.stylesAndInfo);
+    // The sections so far, the last of which may yet change.
+    model.page = part.page;
+    model.sections = std::move(part.sections);
 }
 
 class DocumentReader
@@ -573,6 +605,7 @@ public:
         m_defaultFont = document.defaultFont();
         m_result.defaultFont.name = m_defaultFont.family();
         m_result.text.reserve(m_characters.size());
+        m_result.page = pageSetupOf(document);
     }
 
     RichText read();
@@ -586,6 +619,9 @@ private:
     Paragraph paragraphOf(const QTextBlock &block);
     void fragment(const QTextFragment &fragment, int position);
     int imageIndex(const QTextImageFormat &format);
+    int sectionIndex(const QTextBlockFormat &format);
+    int noteIndex(const QTextCharFormat &format);
+    Subdocument withDefaultFont(const Subdocument &part) const;
 
     const QTextDocument &m_document;
     const QString m_characters;
@@ -598,6 +634,8 @@ private:
     QHash<const QTextList *, int> m_lists;
     QHash<const QTextTable *, size_t> m_tables;
     QHash<QString, int> m_images;
+    std::optional<ParagraphSection> m_section; // the last paragraph's that had one
+    QHash<const Note *, int> m_notes;
 };
 
 RichText DocumentReader::read()
@@ -692,6 +730,7 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
     paragraph.alignment = mirroredAlignment(paragraphAlignment(alignment),
                                             paragraph.direction == ParagraphDirection::RightToLeft
                                                 && !(alignment & Qt::AlignAbsolute));
+    paragraph.section = sectionIndex(properties);
     if (const QTextList *list = block.textList()) {
         auto known = m_lists.constFind(list);
         if (known == m_lists.cend()) {
@@ -720,6 +759,45 @@ void DocumentReader::fragment(const QTextFragment &fragment, int position)
     const int index = formatIndex(picture);
     for (qsizetype i = 0; i < fragment.length(); ++i)
         append(QStringView(&imageMark, 1), index);
+}
+
+// A section starts where a paragraph's differs from the one before; a paragraph without one is
+// in the section before it, or at the start, in the first one.
+int DocumentReader::sectionIndex(const QTextBlockFormat &format)
+{
+    const std::optional<ParagraphSection> section = paragraphSectionOf(format);
+    if (section && section != m_section) {
+        m_result.sections.push_back(*section->section);
+        for (HeaderFooter &part : m_result.sections.back().headersFooters)
+            part.text = withDefaultFont(part.text);
+        m_section = section;
+    }
+    return std::max(0, int(m_result.sections.size()) - 1);
+}
+
+int DocumentReader::noteIndex(const QTextCharFormat &format)
+{
+    const std::shared_ptr<const Note> note = noteOf(format);
+    if (!note)
+        return -1;
+    auto known = m_notes.constFind(note.get());
+    if (known == m_notes.cend()) {
+        known = m_notes.insert(note.get(), int(m_result.notes.size()));
+        m_result.notes.push_back({note->kind, withDefaultFont(note->text)});
+    }
+    return *known;
+}
+
+// A header's or a note's text in the document's default font names it, as the document's own
+// text does.
+Subdocument DocumentReader::withDefaultFont(const Subdocument &part) const
+{
+    Subdocument named = part;
+    for (CharacterFormat &format : named.text().formats) {
+        if (format.font.name.isEmpty())
+            format.font = m_result.defaultFont;
+    }
+    return named;
 }
 
 int DocumentReader::imageIndex(const QTextImageFormat &format)
@@ -812,7 +890,10 @@ int DocumentReader::formatIndex(int qtIndex)
 {
     if (const auto known = m_byQtIndex.constFind(qtIndex); known != m_byQtIndex.cend())
         return *known;
-    const int index = formatIndex(characterFormat(m_qtFormats.at(qtIndex).toCharFormat()));
+    const QTextCharFormat qt = m_qtFormats.at(qtIndex).toCharFormat();
+    CharacterFormat format = characterFormat(qt);
+    format.note = noteIndex(qt);
+    const int index = formatIndex(format);
     m_byQtIndex.insert(qtIndex, index);
     return index;
 }

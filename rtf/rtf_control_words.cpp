@@ -101,6 +101,8 @@ constexpr ControlWord table[] = {
     {"clvmrg", A::CellVerticalMerge, 'm'},
     {"colorschememapping", A::SkippedDestination},
     {"colortbl", A::ColorTable},
+    {"cols", A::SectionColumns},
+    {"colsx", A::SectionLength, char16_t(SectionLengthName::ColumnSpace)},
     {"comment", A::InfoText},
     {"company", A::InfoText},
     {"cpg", A::FontCodePage},
@@ -130,6 +132,7 @@ constexpr ControlWord table[] = {
     {"endash", A::Character, 0x2013},
     {"enspace", A::Character, 0x2002},
     {"f", A::Font},
+    {"facingp", A::PageFlag, char16_t(PageFlagName::FacingPages)},
     {"factoidname", A::SkippedDestination},
     {"falt", A::FontAlternative},
     {"fbidi", A::FontFamily, char16_t(FontFamily::Bidi)},
@@ -156,10 +159,11 @@ constexpr ControlWord table[] = {
     {"fontemb", A::SkippedDestination},
     {"fontfile", A::SkippedDestination},
     {"fonttbl", A::FontTable},
-    {"footer", A::SkippedDestination},
-    {"footerf", A::SkippedDestination},
-    {"footerl", A::SkippedDestination},
-    {"footerr", A::SkippedDestination},
+    {"footer", A::HeaderFooter, char16_t(HeaderFooterKind::Footer)},
+    {"footerf", A::HeaderFooter, char16_t(HeaderFooterKind::FirstFooter)},
+    {"footerl", A::HeaderFooter, char16_t(HeaderFooterKind::LeftFooter)},
+    {"footerr", A::HeaderFooter, char16_t(HeaderFooterKind::RightFooter)},
+    {"footery", A::SectionLength, char16_t(SectionLengthName::FooterDistance)},
     {"footnote", A::Footnote},
     {"formfield", A::SkippedDestination},
     {"frmtxtbx", A::SkippedDestination},
@@ -175,10 +179,13 @@ constexpr ControlWord table[] = {
     {"generator", A::SkippedDestination},
     {"green", A::Green},
     {"gridtbl", A::SkippedDestination},
-    {"header", A::SkippedDestination},
-    {"headerf", A::SkippedDestination},
-    {"headerl", A::SkippedDestination},
-    {"headerr", A::SkippedDestination},
+    {"gutter", A::PageLength, char16_t(PageLengthName::Gutter)},
+    {"guttersxn", A::SectionLength, char16_t(SectionLengthName::Gutter)},
+    {"header", A::HeaderFooter, char16_t(HeaderFooterKind::Header)},
+    {"headerf", A::HeaderFooter, char16_t(HeaderFooterKind::FirstHeader)},
+    {"headerl", A::HeaderFooter, char16_t(HeaderFooterKind::LeftHeader)},
+    {"headerr", A::HeaderFooter, char16_t(HeaderFooterKind::RightHeader)},
+    {"headery", A::SectionLength, char16_t(SectionLengthName::HeaderDistance)},
     {"hich", A::SingleByteText},
     {"highlight", A::Highlight},
     {"hlinkbase", A::InfoText},
@@ -191,6 +198,7 @@ constexpr ControlWord table[] = {
     {"jpegblip", A::JpegPicture},
     {"keycode", A::SkippedDestination},
     {"keywords", A::InfoText},
+    {"landscape", A::PageFlag, char16_t(PageFlagName::Landscape)},
     {"latentstyles", A::SkippedDestination},
     {"lchars", A::SkippedDestination},
     {"ldblquote", A::Character, 0x201C},
@@ -211,6 +219,7 @@ constexpr ControlWord table[] = {
     {"liststylename", A::SkippedDestination},
     {"listtable", A::ListTable},
     {"listtext", A::ListText},
+    {"lndscpsxn", A::SectionFlag, char16_t(SectionFlagName::Landscape)},
     {"loch", A::SingleByteText},
     {"lquote", A::Character, 0x2018},
     {"ls", A::ListOverrideNumber},
@@ -221,6 +230,14 @@ constexpr ControlWord table[] = {
     {"mac", A::CharsetMac},
     {"macpict", A::OtherPicture},
     {"manager", A::InfoText},
+    {"margb", A::PageLength, char16_t(PageLengthName::MarginBottom)},
+    {"margbsxn", A::SectionLength, char16_t(SectionLengthName::MarginBottom)},
+    {"margl", A::PageLength, char16_t(PageLengthName::MarginLeft)},
+    {"marglsxn", A::SectionLength, char16_t(SectionLengthName::MarginLeft)},
+    {"margr", A::PageLength, char16_t(PageLengthName::MarginRight)},
+    {"margrsxn", A::SectionLength, char16_t(SectionLengthName::MarginRight)},
+    {"margt", A::PageLength, char16_t(PageLengthName::MarginTop)},
+    {"margtsxn", A::SectionLength, char16_t(SectionLengthName::MarginTop)},
     {"mhtmltag", A::SkippedDestination},
     {"min", A::Minute},
     {"mmath", A::SkippedDestination},
@@ -250,6 +267,8 @@ constexpr ControlWord table[] = {
     {"outlinelevel", A::OutlineLevel},
     {"page", A::SectionBreak},
     {"panose", A::SkippedDestination},
+    {"paperh", A::PageLength, char16_t(PageLengthName::PaperHeight)},
+    {"paperw", A::PageLength, char16_t(PageLengthName::PaperWidth)},
     {"par", A::Paragraph},
     {"pard", A::ParagraphDefault},
     {"password", A::SkippedDestination},
@@ -262,8 +281,10 @@ constexpr ControlWord table[] = {
     {"pgbrdrt", A::OtherBorder},
     {"pgdsc", A::SkippedDestination},
     {"pgdsctbl", A::SkippedDestination},
+    {"pghsxn", A::SectionLength, char16_t(SectionLengthName::PageHeight)},
     {"pgp", A::SkippedDestination},
     {"pgptbl", A::SkippedDestination},
+    {"pgwsxn", A::SectionLength, char16_t(SectionLengthName::PageWidth)},
     {"pich", A::PictureHeight},
     {"pichgoal", A::PictureGoalHeight},
     {"picprop", A::SkippedDestination},
@@ -316,8 +337,14 @@ constexpr ControlWord table[] = {
     {"rxe", A::SkippedDestination},
     {"s", A::ParagraphStyle},
     {"sbasedon", A::StyleBasedOn},
+    {"sbkcol", A::SectionStartKind, char16_t(SectionStart::NewColumn)},
+    {"sbkeven", A::SectionStartKind, char16_t(SectionStart::EvenPage)},
+    {"sbknone", A::SectionStartKind, char16_t(SectionStart::Continuous)},
+    {"sbkodd", A::SectionStartKind, char16_t(SectionStart::OddPage)},
+    {"sbkpage", A::SectionStartKind, char16_t(SectionStart::NewPage)},
     {"sec", A::Second},
-    {"sect", A::SectionBreak},
+    {"sect", A::NewSection},
+    {"sectd", A::SectionDefaults},
     {"shp", A::SkippedDestination},
     {"shpgrp", A::SkippedDestination},
     {"shpinst", A::SkippedDestination},
@@ -341,6 +368,7 @@ constexpr ControlWord table[] = {
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
     {"title", A::InfoText},
+    {"titlepg", A::SectionFlag, char16_t(SectionFlagName::TitlePage)},
     {"trbrdrb", A::OtherBorder},
     {"trbrdrh", A::OtherBorder},
     {"trbrdrl", A::OtherBorder},
@@ -516,6 +544,11 @@ ParameterRange parameterRange(ControlAction action)
         return {0, 10000};
     case A::CellPadding:
         return {0, maxColumnTwips};
+    case A::PageLength:
+    case A::SectionLength:
+        return {-maxPageTwips, maxPageTwips};
+    case A::SectionColumns:
+        return {1, maxSectionColumns};
     case A::LevelNumberFormat:
     case A::FontCharset:
     case A::Red:
@@ -547,6 +580,7 @@ bool readsDestination(ControlAction action)
     case A::OldListText:
     case A::Picture:
     case A::Footnote:
+    case A::HeaderFooter:
     case A::FieldDestination:
     case A::FieldInstruction:
     case A::FieldResult:

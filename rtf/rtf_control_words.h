@@ -111,7 +111,17 @@ enum class ControlAction : quint16 {
     // notes
     NoteMark,
     Endnote,
-    Footnote, // destination: nowhere, whatever groups inside say
+    Footnote, // destination: the note's text, read apart
+    // the page, sections, headers and footers
+    PageLength,       // ControlWord::character: which, of the document's (PageLengthName)
+    PageFlag,         // ControlWord::character: which (PageFlagName)
+    SectionDefaults,  // \sectd
+    SectionLength,    // ControlWord::character: which, of the section's (SectionLengthName)
+    SectionFlag,      // ControlWord::character: which (SectionFlagName)
+    SectionStartKind, // ControlWord::character: the rtf::SectionStart
+    SectionColumns,
+    NewSection,   // \sect
+    HeaderFooter, // destination: a header's or a footer's text, read apart; character: the kind
     // fields
     FieldDestination, // destination: nowhere, but groups inside may show text (\fldrslt, \ud)
     FieldInstruction, // destination: a field's instruction, a hyperlink's target
@@ -176,6 +186,7 @@ enum class ControlGroup : quint8 {
     List,
     Picture,
     Note,
+    Page,
     Field,
     Text,
     FontsAndColors,
@@ -195,7 +206,8 @@ constexpr ControlGroup controlGroup(ControlAction action)
            : before(A::LevelNumberFormat)  ? G::Table
            : before(A::PngPicture)         ? G::List
            : before(A::NoteMark)           ? G::Picture
-           : before(A::FieldDestination)   ? G::Note
+           : before(A::PageLength)         ? G::Note
+           : before(A::FieldDestination)   ? G::Page
            : before(A::Character)          ? G::Field
            : before(A::CharsetAnsi)        ? G::Text
            : before(A::ParagraphStyle)     ? G::FontsAndColors
@@ -207,10 +219,37 @@ constexpr ControlGroup controlGroup(ControlAction action)
 // than the text, or is read apart. A starred word that is none is skipped with its group.
 bool readsDestination(ControlAction action);
 
+// What the ControlWord::character of the page's and the sections' words stands for.
+enum class PageLengthName : char16_t {
+    PaperWidth,
+    PaperHeight,
+    MarginLeft,
+    MarginRight,
+    MarginTop,
+    MarginBottom,
+    Gutter
+};
+enum class PageFlagName : char16_t { Landscape, FacingPages };
+enum class SectionLengthName : char16_t {
+    PageWidth,
+    PageHeight,
+    MarginLeft,
+    MarginRight,
+    MarginTop,
+    MarginBottom,
+    Gutter,
+    HeaderDistance,
+    FooterDistance,
+    ColumnSpace
+};
+enum class SectionFlagName : char16_t { Landscape, TitlePage };
+
 // Limits of the properties that words set. Deeper tables are read into the deepest one.
 inline constexpr int maxTableDepth = 8;
 inline constexpr int maxListLevel = 8;
 inline constexpr int maxColumnTwips = 1 << 22;
+inline constexpr int maxPageTwips = 1 << 22;
+inline constexpr int maxSectionColumns = 99;
 inline constexpr int maxHalfPoints = 3276;
 // Word numbers its fonts, colours and lists in 16 bits.
 inline constexpr int maxTableIndex = 0x7FFF;

@@ -70,6 +70,7 @@ RichText Reader::read()
         finishFontTable();
     while (!m_openTables.empty())
         closeTable();
+    dropSectionsWithoutText();
     m_result.defaultFont = font(m_defaultFont);
     // Closing the tables above may have given a part whose taker wanted no more.
     if (m_part && !m_stopped)
@@ -126,6 +127,10 @@ void Reader::givePart(qsizetype end, bool last)
     giveNew(m_result.formats, m_givenFormats, part.formats, m_result.formats.size());
     giveNew(m_result.lists, m_givenLists, part.lists, m_result.lists.size());
     giveNew(m_result.images, m_givenImages, part.images, m_result.images.size());
+    giveNew(m_result.notes, m_givenNotes, part.notes, m_result.notes.size());
+    part.page = m_result.page;
+    // All so far: the last may yet change.
+    part.sections = m_result.sections;
     // Tables that start before the end are closed: an open one holds the end back.
     size_t tables = m_givenTables;
     while (tables < m_result.tables.size() && (last || m_result.tables[tables].start < end))
@@ -235,8 +240,11 @@ void Reader::skipToken(const Token &token)
         ++m_skipDepth;
         break;
     case TokenKind::GroupEnd:
-        if (m_skipDepth-- == 0)
+        if (m_skipDepth-- == 0) {
+            if (m_subdocumentStart >= 0)
+                finishSubdocument();
             groupEnd();
+        }
         break;
     case TokenKind::ControlWord:
         if (token.hasParameter && token.text == "bin")
@@ -309,6 +317,9 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         break;
     case ControlGroup::Note:
         noteWord(word, token);
+        break;
+    case ControlGroup::Page:
+        pageWord(word, token);
         break;
     case ControlGroup::Field:
         fieldWord(word, token);

@@ -63,7 +63,16 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
-    m_result.paragraphs.push_back(plainParagraph ? Paragraph() : currentParagraph());
+    // Paragraphs outside tables start the section that has started, and so does a table's first
+    // cell; the other cells stay in the table's section.
+    const bool firstCell = mark == cellStartMark && m_openTables.size() == 1
+                           && m_result.tables[m_openTables.back().table].cellsPerRow.empty()
+                           && m_openTables.back().cellsInRow == 1;
+    if (m_openTables.empty() || firstCell)
+        m_paragraphSection = std::max(0, int(m_result.sections.size()) - 1);
+    // A paragraph that only holds a table has no properties but its section.
+    m_result.paragraphs.push_back(plainParagraph ? Paragraph{.section = currentSectionIndex()}
+                                                 : currentParagraph());
     m_paragraphHasContent = false;
     m_paragraphFromGroup = false;
     m_previousParagraphStart = m_paragraphStart;
@@ -93,6 +102,7 @@ Paragraph Reader::currentParagraph()
     result.direction = paragraph.direction;
     result.style = paragraph.style;
     result.headingLevel = paragraph.headingLevel;
+    result.section = currentSectionIndex();
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -210,6 +211,12 @@ public:
     void readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room);
 
 private:
+    // rtf_reader_subdocuments.cpp: a header's, a footer's or a note's text, read apart from the
+    // document's with its tables and the properties in force where its group starts.
+    Reader(QByteArrayView data, const Reader &outer);
+    void startSubdocument(std::optional<HeaderFooterKind> headerFooter);
+    void finishSubdocument();
+
     // rtf_reader.cpp: the groups, and the words to the part that reads them
     void groupStart();
     void groupEnd();
@@ -304,6 +311,14 @@ private:
     void noteWord(const ControlWord &word, const Token &token);
     void noteMark();
     void endnote();
+    void attachNote(RichText &&text, NoteKind kind);
+
+    // rtf_reader_sections.cpp
+    void pageWord(const ControlWord &word, const Token &token);
+    Section &currentSection();
+    int currentSectionIndex() const { return m_paragraphSection; }
+    void newSection();
+    void dropSectionsWithoutText();
 
     // rtf_reader_fields.cpp
     void fieldWord(const ControlWord &word, const Token &token);
@@ -381,6 +396,16 @@ private:
     qsizetype m_lastMarkStart = -1; // the last footnote mark, while it ends the text
     int m_lastMarkFormat = 0;
 
+    // This reader reads a header, a footer or a note, in which no other is read apart.
+    bool m_subdocument = false;
+    bool m_endnote = false; // the note read is an endnote
+    // The group of a header, a footer or a note being skipped starts here, to be read apart.
+    qsizetype m_subdocumentStart = -1;
+    std::optional<HeaderFooterKind> m_headerFooter; // which, or a note
+    // The section of the paragraphs that start now. A section that starts in a table starts after
+    // it, as no writer can start one in a table.
+    int m_paragraphSection = 0;
+
     RichText m_result;
     QHash<CharacterFormat, int> m_formatIndexes;
     QHash<FormatKey, int> m_formatsByKey;
@@ -411,6 +436,7 @@ private:
     size_t m_givenLists = 0;
     size_t m_givenTables = 0;
     size_t m_givenImages = 0;
+    size_t m_givenNotes = 0;
 
     const CodePage *m_codePage = nullptr;
     int m_codePageFont = std::numeric_limits<int>::min();

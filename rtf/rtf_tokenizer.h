@@ -45,6 +45,12 @@ public:
     // Takes \binN data: at most the bytes that are left.
     QByteArrayView takeBytes(qint64 count);
     qsizetype size() const { return m_data.size(); }
+    // Where the next token starts, and the bytes from a position before it up to there.
+    qsizetype position() const { return m_position; }
+    QByteArrayView bytesFrom(qsizetype start) const
+    {
+        return m_data.sliced(start, m_position - start);
+    }
 
 private:
     Token controlSequence();

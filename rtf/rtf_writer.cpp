@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace rtf {
 
@@ -143,17 +147,38 @@ QString listMarker(ListStyle style, int number)
     return marker + u'.';
 }
 
+// The font, colour and list tables, which a document shares with its headers, footers and notes.
+struct Tables
+{
+    std::vector<Font> fonts;
+    QHash<Font, int> fontIndexes;
+    std::vector<QRgb> colors;
+    QHash<QRgb, int> colorIndexes;
+    std::vector<List> lists;
+};
+
 class Writer
 {
 public:
     explicit Writer(const RichText &text)
         : m_text(text)
+        , m_tablesOf(&m_ownTables)
+        , m_defaultFont(text.defaultFont)
         , m_listItems(text.lists.size(), 0)
     {}
 
     QByteArray write();
 
 private:
+    // A header, footer or note of the document that `outer` writes, in outer's tables.
+    Writer(const RichText &text, Writer &outer)
+        : m_text(text)
+        , m_tablesOf(outer.m_tablesOf)
+        , m_defaultFont(outer.m_defaultFont)
+        , m_listItems(text.lists.size(), 0)
+        , m_inner(true)
+    {}
+
     // A place in a row's definition, one column wide: a cell of the text, or one that the cell
     // of the text it is merged into covers.
     struct Slot
@@ -174,8 +199,18 @@ private:
     };
 
     void header();
+    int fontIndex(const Font &font);
     int colorIndex(QRgb color);
+    void takeFormats();
+    Writer &innerWriter(const RichText &text);
     void listTable();
+    void statedWords(std::initializer_list<std::pair<const char *, std::optional<int>>> words);
+    void pageSetup();
+    void sectionOf(const Paragraph &paragraph);
+    void sectionStart(size_t section);
+    void headerFooter(const HeaderFooter &part);
+    void noteMark(const Note &note);
+    QByteArray innerBody(const RichText &text);
     void styleSheet();
     void info();
     void infoText(const char *destination, const QString &text);
@@ -207,11 +242,18 @@ private:
 
     const RichText &m_text;
     QByteArray m_out;
-    std::vector<Font> m_fonts;
-    std::vector<QRgb> m_colors;
-    QHash<QRgb, int> m_colorIndexes;
+    Tables m_ownTables;
+    Tables *m_tablesOf = nullptr; // the document's, which are outer's for a header or a note
+    Font m_defaultFont;
     std::vector<WrittenFormat> m_formats; // per RichText::formats, then per style
     std::vector<int> m_listItems;         // items written so far, per list
+    int m_firstList = 0;                  // the index of the text's first list in the tables
+    bool m_inner = false;                 // a header, footer or note, whose own notes are left out
+    bool m_lastParagraphMark = true;      // the text ends with \par
+    // The writers of the headers, footers and notes, in the order their texts were met.
+    std::vector<std::unique_ptr<Writer>> m_innerWriters;
+    QHash<const RichText *, Writer *> m_writerOf;
+    std::optional<size_t> m_section; // the section whose paragraphs are being written
     std::vector<OpenTable> m_tables;
     size_t m_nextTable = 0;
     size_t m_paragraph = 0;
@@ -231,29 +273,105 @@ QByteArray Writer::write()
     return std::move(m_out);
 }
 
-int Writer::colorIndex(QRgb color)
+int Writer::fontIndex(const Font &font)
 {
-    auto it = m_colorIndexes.constFind(color);
-    if (it == m_colorIndexes.cend()) {
-        m_colors.push_back(color);
-        it = m_colorIndexes.insert(color, int(m_colors.size()));
+    Tables &tables = *m_tablesOf;
+    auto it = tables.fontIndexes.constFind(font);
+    if (it == tables.fontIndexes.cend()) {
+        tables.fonts.push_back(font);
+        it = tables.fontIndexes.insert(font, int(tables.fonts.size() - 1));
     }
     return *it;
 }
 
-// The font and colour tables hold what the formats use, the default font first as \f0.
+int Writer::colorIndex(QRgb color)
+{
+    Tables &tables = *m_tablesOf;
+    auto it = tables.colorIndexes.constFind(color);
+    if (it == tables.colorIndexes.cend()) {
+        tables.colors.push_back(color);
+        it = tables.colorIndexes.insert(color, int(tables.colors.size()));
+    }
+    return *it;
+}
+
+// The writer of a header's, a footer's or a note's text, which takes its formats and lists into
+// the tables now, before they are written.
+Writer &Writer::innerWriter(const RichText &text)
+{
+    if (Writer *known = m_writerOf.value(&text))
+        return *known;
+    m_innerWriters.push_back(std::unique_ptr<Writer>(new Writer(text, *this)));
+    Writer &inner = *m_innerWriters.back();
+    inner.takeFormats();
+    m_writerOf.insert(&text, &inner);
+    return inner;
+}
+
+// The font and colour tables hold what the formats use, the default font first as \f0, and
+// those of the headers, footers and notes.
 void Writer::header()
 {
-    QHash<Font, int> fontIndexes;
-    const auto fontIndex = [&](const Font &font) {
-        auto it = fontIndexes.constFind(font);
-        if (it == fontIndexes.cend()) {
-            m_fonts.push_back(font);
-            it = fontIndexes.insert(font, int(m_fonts.size() - 1));
+    fontIndex(m_defaultFont);
+    takeFormats();
+    for (const Section &section : m_text.sections) {
+        for (const HeaderFooter &part : section.headersFooters)
+            innerWriter(part.text.text());
+    }
+    // A note's last paragraph has no mark of its own: LibreOffice would add an empty one.
+    for (const Note &note : m_text.notes)
+        innerWriter(note.text.text()).m_lastParagraphMark = false;
+    const std::vector<Font> &fonts = m_tablesOf->fonts;
+    const std::vector<QRgb> &colors = m_tablesOf->colors;
+
+    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    const DefaultLanguages &languages = m_text.stylesAndInfo.languages;
+    if (languages.language)
+        word("deflang", *languages.language);
+    if (languages.eastAsian)
+        word("deflangfe", *languages.eastAsian);
+    if (languages.rightToLeft)
+        word("adeflang", *languages.rightToLeft);
+    m_out.append("{\\fonttbl");
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        m_out.append("{");
+        word("f", int(i));
+        word(fontFamilyWord(fonts[i].family));
+        word("fcharset", 0);
+        // A semicolon would end the name early.
+        escapedText(QString(fonts[i].name).remove(u';'));
+        if (!fonts[i].alternative.isEmpty()) {
+            m_out.append("{\\*");
+            word("falt");
+            escapedText(QString(fonts[i].alternative).remove(u';'));
+            m_out.append('}');
         }
-        return *it;
-    };
-    fontIndex(m_text.defaultFont);
+        m_out.append(";}");
+        m_wordOpen = false;
+    }
+    m_out.append("}\n{\\colortbl;");
+    for (const QRgb color : colors) {
+        word("red", qRed(color));
+        word("green", qGreen(color));
+        word("blue", qBlue(color));
+        m_out.append(';');
+        m_wordOpen = false;
+    }
+    m_out.append("}\n");
+    styleSheet();
+    listTable();
+    info();
+    pageSetup();
+    word("uc", 1);
+}
+
+// How the text's formats are written, their fonts and colours taken into the tables; and its
+// lists, numbered after those taken before.
+void Writer::takeFormats()
+{
+    m_firstList = int(m_tablesOf->lists.size());
+    m_tablesOf->lists.insert(m_tablesOf->lists.end(), m_text.lists.begin(), m_text.lists.end());
+    // A style's character properties are written as a format's are.
     std::vector<CharacterFormat> formats = m_text.formats;
     for (const Style &style : m_text.stylesAndInfo.styles)
         formats.push_back(style.character);
@@ -264,7 +382,7 @@ void Writer::header()
         written.underline = format.underline;
         written.strike = format.strike;
         written.vertical = format.vertical;
-        written.font = fontIndex(format.font.name.isEmpty() ? m_text.defaultFont : format.font);
+        written.font = fontIndex(format.font.name.isEmpty() ? m_defaultFont : format.font);
         written.halfPoints = std::clamp(int(std::lround(format.pointSize * 2)), 1, 3276);
         if (format.color)
             written.color = colorIndex(*format.color);
@@ -291,54 +409,17 @@ void Writer::header()
         }
     }
 
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
-    const DefaultLanguages &languages = m_text.stylesAndInfo.languages;
-    if (languages.language)
-        word("deflang", *languages.language);
-    if (languages.eastAsian)
-        word("deflangfe", *languages.eastAsian);
-    if (languages.rightToLeft)
-        word("adeflang", *languages.rightToLeft);
-    m_out.append("{\\fonttbl");
-    for (size_t i = 0; i < m_fonts.size(); ++i) {
-        m_out.append("{");
-        word("f", int(i));
-        word(fontFamilyWord(m_fonts[i].family));
-        word("fcharset", 0);
-        // A semicolon would end the name early.
-        escapedText(QString(m_fonts[i].name).remove(u';'));
-        if (!m_fonts[i].alternative.isEmpty()) {
-            m_out.append("{\\*");
-            word("falt");
-            escapedText(QString(m_fonts[i].alternative).remove(u';'));
-            m_out.append('}');
-        }
-        m_out.append(";}");
-        m_wordOpen = false;
-    }
-    m_out.append("}\n{\\colortbl;");
-    for (const QRgb color : m_colors) {
-        word("red", qRed(color));
-        word("green", qGreen(color));
-        word("blue", qBlue(color));
-        m_out.append(';');
-        m_wordOpen = false;
-    }
-    m_out.append("}\n");
-    styleSheet();
-    listTable();
-    info();
-    word("uc", 1);
 }
 
 // One list definition and override for each list, its style at every level.
 void Writer::listTable()
 {
-    if (m_text.lists.empty())
+    const std::vector<List> &lists = m_tablesOf->lists;
+    if (lists.empty())
         return;
     m_out.append("{\\*\\listtable");
-    for (size_t i = 0; i < m_text.lists.size(); ++i) {
-        const ListStyle style = m_text.lists[i].style;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const ListStyle style = lists[i].style;
         const int format = levelNumberFormat(style);
         m_out.append("\n{");
         word("list");
@@ -368,7 +449,7 @@ void Writer::listTable()
         m_out.append("}");
     }
     m_out.append("}\n{\\*\\listoverridetable");
-    for (size_t i = 0; i < m_text.lists.size(); ++i) {
+    for (size_t i = 0; i < lists.size(); ++i) {
         m_out.append("{");
         word("listoverride");
         word("listid", int(i) + 1);
@@ -497,6 +578,145 @@ void Writer::infoTime(const char *destination, const DocumentTime &time)
     m_wordOpen = false;
 }
 
+// The words of the values that are stated, with their values.
+void Writer::statedWords(std::initializer_list<std::pair<const char *, std::optional<int>>> words)
+{
+    for (const auto &[name, value] : words) {
+        if (value)
+            word(name, *value);
+    }
+}
+
+// The pages of the whole document, as far as it states them.
+void Writer::pageSetup()
+{
+    const PageSetup &page = m_text.page;
+    statedWords({
+        {"paperw", page.paperWidth},
+        {"paperh", page.paperHeight},
+        {"margl", page.marginLeft},
+        {"margr", page.marginRight},
+        {"margt", page.marginTop},
+        {"margb", page.marginBottom},
+        {"gutter", page.gutter},
+    });
+    if (page.landscape)
+        word("landscape");
+    if (page.facingPages)
+        word("facingp");
+}
+
+const char *sectionStartWord(SectionStart start)
+{
+    switch (start) {
+    case SectionStart::NewPage:
+        return "sbkpage";
+    case SectionStart::Continuous:
+        return "sbknone";
+    case SectionStart::NewColumn:
+        return "sbkcol";
+    case SectionStart::EvenPage:
+        return "sbkeven";
+    case SectionStart::OddPage:
+        return "sbkodd";
+    }
+    return "sbkpage";
+}
+
+const char *headerFooterWord(HeaderFooterKind kind)
+{
+    switch (kind) {
+    case HeaderFooterKind::Header:
+        return "header";
+    case HeaderFooterKind::LeftHeader:
+        return "headerl";
+    case HeaderFooterKind::RightHeader:
+        return "headerr";
+    case HeaderFooterKind::FirstHeader:
+        return "headerf";
+    case HeaderFooterKind::Footer:
+        return "footer";
+    case HeaderFooterKind::LeftFooter:
+        return "footerl";
+    case HeaderFooterKind::RightFooter:
+        return "footerr";
+    case HeaderFooterKind::FirstFooter:
+        return "footerf";
+    }
+    return "header";
+}
+
+// The paragraph's section starts where it is not the one before, with a section break.
+void Writer::sectionOf(const Paragraph &paragraph)
+{
+    if (m_inner || m_text.sections.empty())
+        return;
+    const auto section = size_t(std::clamp(paragraph.section, 0, int(m_text.sections.size()) - 1));
+    if (m_section == section)
+        return;
+    if (m_section)
+        word("sect");
+    sectionStart(section);
+    m_section = section;
+}
+
+// A section's properties from their defaults on, and its headers and footers.
+void Writer::sectionStart(size_t index)
+{
+    const Section &section = m_text.sections[index];
+    word("sectd");
+    if (section.start != SectionStart::NewPage)
+        word(sectionStartWord(section.start));
+    statedWords({
+        {"pgwsxn", section.pageWidth},
+        {"pghsxn", section.pageHeight},
+        {"marglsxn", section.marginLeft},
+        {"margrsxn", section.marginRight},
+        {"margtsxn", section.marginTop},
+        {"margbsxn", section.marginBottom},
+        {"guttersxn", section.gutter},
+        {"headery", section.headerDistance},
+        {"footery", section.footerDistance},
+        {"colsx", section.columnSpace},
+    });
+    if (section.landscape)
+        word("lndscpsxn");
+    if (section.columns != 1)
+        word("cols", section.columns);
+    if (section.titlePage)
+        word("titlepg");
+    for (const HeaderFooter &part : section.headersFooters) {
+        m_out.append('{');
+        word(headerFooterWord(part.kind));
+        m_out.append(innerBody(part.text.text()));
+        m_out.append('}');
+        m_wordOpen = false;
+    }
+}
+
+// The mark shows the note's number, which readers count themselves; the note's text follows it,
+// in a group of its own that starts from plain text.
+void Writer::noteMark(const Note &note)
+{
+    word("chftn");
+    runEnd();
+    m_out.append("{\\*");
+    word("footnote");
+    if (note.kind == NoteKind::Endnote)
+        word("ftnalt");
+    word("chftn");
+    m_out.append(innerBody(note.text.text()));
+    m_out.append('}');
+    m_wordOpen = false;
+}
+
+QByteArray Writer::innerBody(const RichText &text)
+{
+    Writer &inner = innerWriter(text);
+    inner.body();
+    return std::move(inner.m_out);
+}
+
 const Paragraph &Writer::paragraph(size_t index) const
 {
     static const Paragraph plain;
@@ -518,16 +738,26 @@ void Writer::body()
                      // A character beyond the BMP may be an ideograph.
                      return c.isSurrogate() || isEastAsian(c.unicode());
                  });
+        // A header's or a note's own notes are left out: no reader keeps them.
+        const bool noteMarks
+            = format.note >= 0 && size_t(format.note) < m_text.notes.size() && !m_inner;
+        bool markWritten = false;
         for (; position < end; ++position) {
             const QChar c = text[position];
             if (isParagraphEnd(c)) {
                 runEnd();
                 linkChange(QString());
                 mark(c, position);
+                markWritten = false;
                 continue;
             }
             linkChange(format.link);
             formatChange(written, eastAsian);
+            if (noteMarks) {
+                if (!std::exchange(markWritten, true))
+                    noteMark(m_text.notes[size_t(format.note)]);
+                continue;
+            }
             if (c == QChar(imageMark)) {
                 if (format.image >= 0 && size_t(format.image) < m_text.images.size())
                     picture(m_text.images[size_t(format.image)]);
@@ -540,12 +770,16 @@ void Writer::body()
     linkChange(QString());
     while (!m_tables.empty())
         tableEnd();
-    word("par");
+    if (m_lastParagraphMark)
+        word("par");
 }
 
 void Writer::paragraphStart()
 {
     const Paragraph &current = paragraph(m_paragraph);
+    // A section can only start outside tables.
+    if (m_tables.empty())
+        sectionOf(current);
     word("pard");
     if (!m_tables.empty()) {
         word("intbl");
@@ -568,7 +802,7 @@ void Writer::paragraphStart()
     if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
         return;
     const List &list = m_text.lists[size_t(current.list)];
-    word("ls", current.list + 1);
+    word("ls", m_firstList + current.list + 1);
     word("ilvl", list.level);
     word("fi", -listIndentTwips);
     word("li", listIndentTwips * (list.level + 1));
@@ -624,6 +858,9 @@ void Writer::mark(QChar mark, qsizetype position)
         if (position > m_paragraphStart || !startsContainer
             || !(paragraph(m_paragraph) == Paragraph()))
             word("par");
+        // A table is in the section of its first cell's paragraph.
+        if (m_tables.empty())
+            sectionOf(paragraph(m_paragraph + 1));
         tableStart();
     } else {
         nextCell();

@@ -7,6 +7,7 @@
 #include "platform/control/desktop_font.h"
 #include "platform/control/document_layout.h"
 #include "platform/control/held_resources_document.h"
+#include "platform/control/note_marks.h"
 #include "platform/control/paragraph_direction.h"
 #include "platform/control/twips.h"
 
@@ -114,6 +115,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
+    new NoteMarks(*this);
 }
 
 bool RichTextBox::holdsUnplaceableFrames(int from, int to) const

@@ -136,8 +136,11 @@ private Q_SLOTS:
         QTest::newRow("skipped destinations")
             << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}"
                           "{\\header H}{\\footer F}{\\pict 0a0b}{\\object{\\objdata 00}}"
-                          "a{\\footnote note}b}")
+                          "a{\\*\\ftnsep x}b}")
             << "ab";
+        // As LibreOffice numbers it.
+        QTest::newRow("a note without its mark gets a numbered one")
+            << QByteArray("{\\rtf1 a{\\footnote note}b}") << "a1b";
         QTest::newRow("a field shows its result only")
             << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} "
                           "{\\field{\\*\\fldinst PAGE}{\\*\\fldrslt 7}}}")
