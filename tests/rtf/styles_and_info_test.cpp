@@ -233,6 +233,9 @@ void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
                    withStyles("{\\s1\\b heading 1;}", "{\\info{\\title First}}\\s1 a\\par"));
     QCOMPARE(rtf::stylesAndInfoOf(document).info.title, "First");
     QCOMPARE(document.begin().blockFormat().headingLevel(), 1);
+    // The file's default font is the document's, whatever font the document shows by default.
+    QVERIFY(document.defaultFont().family() != "Liberation Serif");
+    QCOMPARE(rtf::richTextOf(document).defaultFont.name, "Liberation Serif");
 
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
