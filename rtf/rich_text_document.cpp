@@ -4,6 +4,7 @@
 #include "rtf/installed_fonts.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
+#include "rtf/table_cell_format.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -165,9 +166,8 @@ private:
     struct OpenTable
     {
         QTextTable *table = nullptr;
-        size_t model = 0;
-        size_t row = 0;
-        int column = 0;
+        TableGrid grid;
+        size_t cell = 0; // in text order
     };
 
     const Paragraph &paragraph(size_t index) const;
@@ -393,19 +393,18 @@ void DocumentBuilder::startTable()
 {
     const size_t index = m_nextTable++;
     const Table &model = m_text.tables[index];
-    const int rows = std::max<int>(1, int(model.cellsPerRow.size()));
-    int columns = 1;
-    for (const int cells : model.cellsPerRow)
-        columns = std::max(columns, cells);
+    TableGrid grid = tableGrid(model);
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
+    if (!model.rows.empty())
+        setTableRowFormat(format, model.rows.front());
     if (std::any_of(model.columnWidths.begin(), model.columnWidths.end(), [](int width) {
             return width > 0;
         })) {
         QList<QTextLength> widths;
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < grid.columns; ++column) {
             const int twips = size_t(column) < model.columnWidths.size()
                                   ? model.columnWidths[size_t(column)]
                                   : 0;
@@ -414,15 +413,29 @@ void DocumentBuilder::startTable()
         }
         format.setColumnWidthConstraints(widths);
     }
-    QTextTable *table = m_cursor.insertTable(rows, columns, format);
-    // A row with fewer cells than the widest has its last cell span the rest, as other word
-    // processors show it.
-    for (int row = 0; row < rows && size_t(row) < model.cellsPerRow.size(); ++row) {
-        const int cells = std::max(model.cellsPerRow[size_t(row)], 1);
-        if (cells < columns)
-            table->mergeCells(row, cells - 1, 1, columns - cells + 1);
+    QTextTable *table = m_cursor.insertTable(grid.rows, grid.columns, format);
+    // Rows that all have the properties of the table's own format need none of their own.
+    const bool rowsStated = std::any_of(model.rows.begin(), model.rows.end(), [&](const auto &row) {
+        return !(row == model.rows.front()) || !(row == tableRowOf(format));
+    });
+    int rowWithFormat = -1;
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+        const TableGrid::Cell &cell = grid.cells[i];
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        const TableRow row
+            = size_t(cell.row) < model.rows.size() ? model.rows[size_t(cell.row)] : TableRow();
+        const bool holdsRow = rowsStated && cell.row != rowWithFormat;
+        rowWithFormat = cell.row;
+        // Most cells have no properties of their own: a format for each would be an edit each.
+        TableCell plain;
+        const TableCell &own = i < model.cells.size() ? model.cells[i] : plain;
+        plain.columnSpan = own.columnSpan;
+        plain.rowSpan = own.rowSpan;
+        if (holdsRow || !(own == plain))
+            table->cellAt(cell.row, cell.column).setFormat(qtCellFormat(own, row, holdsRow));
     }
-    m_tables.push_back({table, index});
+    m_tables.push_back({table, std::move(grid)});
 }
 
 void DocumentBuilder::nextCell()
@@ -430,14 +443,10 @@ void DocumentBuilder::nextCell()
     if (m_tables.empty())
         return;
     OpenTable &open = m_tables.back();
-    const std::vector<int> &rows = m_text.tables[open.model].cellsPerRow;
-    if (open.row < rows.size() && ++open.column >= rows[open.row]) {
-        ++open.row;
-        open.column = 0;
-    }
-    if (open.row >= size_t(open.table->rows()))
+    if (++open.cell >= open.grid.cells.size())
         return;
-    m_cursor.setPosition(open.table->cellAt(int(open.row), open.column).firstPosition());
+    const TableGrid::Cell &cell = open.grid.cells[open.cell];
+    m_cursor.setPosition(open.table->cellAt(cell.row, cell.column).firstPosition());
 }
 
 void DocumentBuilder::endTable()
@@ -484,18 +493,16 @@ void DocumentBuilder::insertImage(const TextRun &run)
 class PartQueue
 {
 public:
-    // The builder gave up: the reader stops.
-    struct Stopped
-    {};
-
-    void put(RichText &&part, bool last)
+    // False when the builder gave up: the reader then stops.
+    bool put(RichText &&part, bool last)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
         if (m_stopped)
-            throw Stopped();
+            return false;
         m_parts.emplace_back(std::move(part), last);
         m_changed.notify_all();
+        return true;
     }
 
     void fail(std::exception_ptr failure)
@@ -642,14 +649,21 @@ void DocumentReader::separator(const QTextBlock &block, int blockPosition)
                     model.columnWidths.push_back(
                         fixed ? int(std::lround(widths[column].rawValue() * twipsPerPixel)) : 0);
                 }
+                model.rows.assign(size_t(table->rows()), tableRowOf(table->format()));
                 known = m_tables.insert(table, m_result.tables.size());
                 m_result.tables.push_back(std::move(model));
             }
-            std::vector<int> &rows = m_result.tables[*known].cellsPerRow;
-            const size_t row = size_t(table->cellAt(blockPosition).row());
+            Table &model = m_result.tables[*known];
+            const QTextTableCell cell = table->cellAt(blockPosition);
+            std::vector<int> &rows = model.cellsPerRow;
+            const size_t row = size_t(cell.row());
             if (rows.size() <= row)
                 rows.resize(row + 1, 0);
             ++rows[row];
+            model.cells.push_back(tableCellOf(cell));
+            if (std::optional<TableRow> ownRow = tableRowOf(cell.format().toTableCellFormat());
+                ownRow && row < model.rows.size())
+                model.rows[row] = *ownRow;
             append(QStringView(&cellStartMark, 1), format);
             return;
         }
@@ -827,9 +841,11 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     PartQueue parts;
     RtfPartReader reader(data, partCharacters);
     const std::jthread reading([&] {
+        // Running out of memory while reading is raised again where the parts are built, so
+        // that the command which opened the file ends there, as it would on one thread.
         try {
-            reader.read([&](RichText &&part, bool last) { parts.put(std::move(part), last); });
-        } catch (const PartQueue::Stopped &) {
+            reader.read(
+                [&](RichText &&part, bool last) { return parts.put(std::move(part), last); });
         } catch (...) {
             parts.fail(std::current_exception());
         }

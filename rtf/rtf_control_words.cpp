@@ -47,6 +47,26 @@ constexpr ControlWord table[] = {
     {"bkmkstart", A::SkippedDestination},
     {"blipuid", A::SkippedDestination},
     {"blue", A::Blue},
+    {"box", A::OtherBorder},
+    {"brdrb", A::OtherBorder},
+    {"brdrbar", A::OtherBorder},
+    {"brdrbtw", A::OtherBorder},
+    {"brdrcf", A::BorderColor},
+    {"brdrdash", A::BorderStyle, '-'},
+    {"brdrdashd", A::BorderStyle, '-'},
+    {"brdrdashdd", A::BorderStyle, '-'},
+    {"brdrdashsm", A::BorderStyle, '-'},
+    {"brdrdb", A::BorderStyle, 'd'},
+    {"brdrdot", A::BorderStyle, '.'},
+    {"brdrhair", A::BorderStyle, 's'},
+    {"brdrl", A::OtherBorder},
+    {"brdrnil", A::BorderStyle, 'n'},
+    {"brdrnone", A::BorderStyle, 'n'},
+    {"brdrr", A::OtherBorder},
+    {"brdrs", A::BorderStyle, 's'},
+    {"brdrt", A::OtherBorder},
+    {"brdrth", A::BorderStyle, 's'},
+    {"brdrw", A::BorderWidth},
     {"bullet", A::Character, 0x2022},
     {"buptim", A::InfoTime},
     {"category", A::InfoText},
@@ -54,8 +74,31 @@ constexpr ControlWord table[] = {
     {"cell", A::Cell},
     {"cellx", A::CellRight},
     {"cf", A::Color},
+    {"chbrdr", A::OtherBorder},
     {"chcbpat", A::Shading},
     {"chftn", A::NoteMark},
+    {"clbrdrb", A::CellBorder, 'b'},
+    {"clbrdrl", A::CellBorder, 'l'},
+    {"clbrdrr", A::CellBorder, 'r'},
+    {"clbrdrt", A::CellBorder, 't'},
+    {"clcbpat", A::CellBackground},
+    {"clcfpat", A::CellPattern},
+    {"clmgf", A::CellMerge, 'f'},
+    {"clmrg", A::CellMerge, 'm'},
+    {"clpadb", A::CellPadding, 'b'},
+    {"clpadfb", A::CellPaddingUnit, 'b'},
+    {"clpadfl", A::CellPaddingUnit, 't'},
+    {"clpadfr", A::CellPaddingUnit, 'r'},
+    {"clpadft", A::CellPaddingUnit, 'l'},
+    {"clpadl", A::CellPadding, 't'}, // as Word reads it, and LibreOffice: the top
+    {"clpadr", A::CellPadding, 'r'},
+    {"clpadt", A::CellPadding, 'l'}, // and the left
+    {"clshdng", A::CellShading},
+    {"clvertalb", A::CellVerticalAlignment, 'b'},
+    {"clvertalc", A::CellVerticalAlignment, 'c'},
+    {"clvertalt", A::CellVerticalAlignment, 't'},
+    {"clvmgf", A::CellVerticalMerge, 'f'},
+    {"clvmrg", A::CellVerticalMerge, 'm'},
     {"colorschememapping", A::SkippedDestination},
     {"colortbl", A::ColorTable},
     {"comment", A::InfoText},
@@ -213,6 +256,10 @@ constexpr ControlWord table[] = {
     {"passwordhash", A::SkippedDestination},
     {"pc", A::CharsetPc},
     {"pca", A::CharsetPca},
+    {"pgbrdrb", A::OtherBorder},
+    {"pgbrdrl", A::OtherBorder},
+    {"pgbrdrr", A::OtherBorder},
+    {"pgbrdrt", A::OtherBorder},
     {"pgdsc", A::SkippedDestination},
     {"pgdsctbl", A::SkippedDestination},
     {"pgp", A::SkippedDestination},
@@ -294,7 +341,19 @@ constexpr ControlWord table[] = {
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
     {"title", A::InfoText},
+    {"trbrdrb", A::OtherBorder},
+    {"trbrdrh", A::OtherBorder},
+    {"trbrdrl", A::OtherBorder},
+    {"trbrdrr", A::OtherBorder},
+    {"trbrdrt", A::OtherBorder},
+    {"trbrdrv", A::OtherBorder},
+    {"trgaph", A::RowGap},
+    {"trleft", A::RowLeft},
     {"trowd", A::RowDefaults},
+    {"trqc", A::RowAlignment, 'c'},
+    {"trql", A::RowAlignment, 'l'},
+    {"trqr", A::RowAlignment, 'r'},
+    {"trrh", A::RowHeight},
     {"ts", A::TableStyle},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
@@ -443,7 +502,20 @@ ParameterRange parameterRange(ControlAction action)
     case A::OldListLevel:
         return {1, maxListLevel + 1};
     case A::CellRight:
+    case A::RowGap:
+    case A::RowLeft:
+    case A::RowHeight:
         return {-maxColumnTwips, maxColumnTwips};
+    case A::BorderWidth:
+        return {0, 255}; // as Word limits it
+    case A::BorderColor:
+    case A::CellBackground:
+    case A::CellPattern:
+        return {0, maxTableIndex};
+    case A::CellShading:
+        return {0, 10000};
+    case A::CellPadding:
+        return {0, maxColumnTwips};
     case A::LevelNumberFormat:
     case A::FontCharset:
     case A::Red:

@@ -58,6 +58,23 @@ enum class ControlAction : quint16 {
     CellRight,
     Cell,
     Row,
+    RowGap,
+    RowLeft,
+    RowHeight,
+    RowAlignment, // ControlWord::character: 'l', 'c' or 'r'
+    CellMerge,    // ControlWord::character: 'f' first of a merge, 'm' merged into the one before
+    CellVerticalMerge,     // the same, with the cell above
+    CellVerticalAlignment, // ControlWord::character: 't', 'c' or 'b'
+    CellBorder,            // ControlWord::character: the side, 't', 'l', 'b' or 'r'
+    OtherBorder,           // a paragraph's or a row's: the border words after it are not a cell's
+    BorderStyle, // ControlWord::character: 'n' none, 's' single, 'd' double, '.' dotted, '-' dashed
+    BorderWidth,
+    BorderColor,
+    CellBackground,
+    CellPattern,
+    CellShading,
+    CellPadding,     // ControlWord::character: the side
+    CellPaddingUnit, // the same
     TableProperties, // destination: a nested table row's definition
     // lists: the list tables and the older paragraph numbering (\pn)
     LevelNumberFormat,

@@ -11,7 +11,7 @@ namespace reading {
 RichText Reader::read()
 {
     m_result.text.reserve(textRoom(m_tokenizer.size()));
-    while (!m_finished) {
+    while (!m_finished && !m_stopped) {
         const Token token = m_tokenizer.next();
         if (token.kind == TokenKind::End)
             break;
@@ -63,13 +63,16 @@ RichText Reader::read()
             break;
         }
     }
+    if (m_stopped)
+        return {};
     flushSurrogate();
     if (m_state.destination == Destination::FontTable)
         finishFontTable();
     while (!m_openTables.empty())
         closeTable();
     m_result.defaultFont = font(m_defaultFont);
-    if (m_part)
+    // Closing the tables above may have given a part whose taker wanted no more.
+    if (m_part && !m_stopped)
         givePart(m_result.text.size(), true);
     return std::move(m_result);
 }
@@ -131,7 +134,7 @@ void Reader::givePart(qsizetype end, bool last)
     part.defaultFont = m_result.defaultFont;
     part.stylesAndInfo = m_result.stylesAndInfo;
     m_givenText = end;
-    (*m_part)(std::move(part), last);
+    m_stopped = !(*m_part)(std::move(part), last);
 }
 
 void Reader::groupStart()

@@ -69,7 +69,7 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
     m_previousParagraphStart = m_paragraphStart;
     m_paragraphStart = m_result.text.size();
     m_oldListTextStart = -1;
-    if (m_part) {
+    if (m_part && !m_stopped) {
         const qsizetype end = settledEnd();
         if (end - m_givenText >= m_partCharacters)
             givePart(end, false);

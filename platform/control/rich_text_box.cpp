@@ -146,6 +146,12 @@ bool RichTextBox::hasOwnLayout() const
     return qobject_cast<DocumentLayout *>(document()->documentLayout()) != nullptr;
 }
 
+bool RichTextBox::layoutSettled() const
+{
+    const auto *layout = qobject_cast<const DocumentLayout *>(document()->documentLayout());
+    return !layout || layout->settled();
+}
+
 // The control's own layout keeps the cost of a keystroke apart from the document's length and
 // places the tables documents hold, but not every frame Qt's layout can (see placeableFrame), so
 // a document that holds another is laid out by Qt's, which a document without a layout makes for
