@@ -17,18 +17,24 @@ QString headingStyleName(int level)
 
 } // namespace
 
-void setStylesAndInfo(QTextDocument &document, const StylesAndInfo &stylesAndInfo)
+void setStylesAndInfo(QTextDocument &document,
+                      const StylesAndInfo &stylesAndInfo,
+                      const Font &defaultFont)
 {
     QTextFrame &root = *document.rootFrame();
-    QTextFrameFormat format = root.frameFormat();
-    if (stylesAndInfo == StylesAndInfo()) {
-        if (!format.hasProperty(stylesAndInfoProperty))
-            return;
+    const QTextFrameFormat old = root.frameFormat();
+    QTextFrameFormat format = old;
+    if (stylesAndInfo == StylesAndInfo())
         format.clearProperty(stylesAndInfoProperty);
-    } else {
+    else
         format.setProperty(stylesAndInfoProperty, QVariant::fromValue(stylesAndInfo));
-    }
-    root.setFrameFormat(format);
+    if (defaultFont.name.isEmpty())
+        format.clearProperty(defaultFontProperty);
+    else
+        format.setProperty(defaultFontProperty, QVariant::fromValue(defaultFont));
+    // An edit the less where nothing changes, as for most plain documents.
+    if (!(format == old))
+        root.setFrameFormat(format);
 }
 
 StylesAndInfo stylesAndInfoOf(const QTextDocument &document)
@@ -37,6 +43,14 @@ StylesAndInfo stylesAndInfoOf(const QTextDocument &document)
         ->frameFormat()
         .property(stylesAndInfoProperty)
         .value<StylesAndInfo>();
+}
+
+std::optional<Font> keptDefaultFont(const QTextDocument &document)
+{
+    const QVariant font = document.rootFrame()->frameFormat().property(defaultFontProperty);
+    if (!font.isValid())
+        return std::nullopt;
+    return font.value<Font>();
 }
 
 int headingLevel(const Style &style)

@@ -19,12 +19,18 @@ inline constexpr int stylesAndInfoProperty = QTextFormat::UserProperty + 300;
 // A paragraph's and a run's style, by name, so that text pasted from another document keeps it.
 inline constexpr int paragraphStyleProperty = QTextFormat::UserProperty + 301;
 inline constexpr int characterStyleProperty = QTextFormat::UserProperty + 302;
+// The file's default font (\deff), kept beside them to be written back as the document's.
+inline constexpr int defaultFontProperty = QTextFormat::UserProperty + 303;
 
 // \outlinelevel 0 to 8.
 inline constexpr int maxHeadingLevel = 9;
 
-void setStylesAndInfo(QTextDocument &document, const StylesAndInfo &stylesAndInfo);
+// Sets them as one edit; an empty font name keeps no default font.
+void setStylesAndInfo(QTextDocument &document,
+                      const StylesAndInfo &stylesAndInfo,
+                      const Font &defaultFont = {});
 StylesAndInfo stylesAndInfoOf(const QTextDocument &document);
+std::optional<Font> keptDefaultFont(const QTextDocument &document);
 
 // The heading level the style gives: its outline level, or N for a paragraph style named
 // "heading N", as word processors name their built-in headings; 0 for none.

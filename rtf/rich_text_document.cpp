@@ -269,9 +269,12 @@ void DocumentBuilder::build(bool last)
     }
     takeNewFormats();
     // Set while the document is still short, and again at the end should the file give more
-    // after its text.
-    if (m_takesStylesAndInfo && (!m_started || last))
-        setStylesAndInfo(*m_cursor.document(), m_text.stylesAndInfo);
+    // after its text. A default font that is the one the document shows needs no keeping.
+    if (m_takesStylesAndInfo && (!m_started || last)) {
+        QTextDocument &document = *m_cursor.document();
+        const bool shownFont = m_text.defaultFont == Font{document.defaultFont().family(), {}, {}};
+        setStylesAndInfo(document, m_text.stylesAndInfo, shownFont ? Font() : m_text.defaultFont);
+    }
     if (canBuildInBulk())
         buildInBulk(last);
     else
@@ -603,7 +606,9 @@ public:
         , m_styles(m_result.stylesAndInfo = stylesAndInfoOf(document))
     {
         m_defaultFont = document.defaultFont();
-        m_result.defaultFont.name = m_defaultFont.family();
+        m_shownDefaultFont.name = m_defaultFont.family();
+        // The file's default font is the document's, where it had one.
+        m_result.defaultFont = keptDefaultFont(document).value_or(m_shownDefaultFont);
         m_result.text.reserve(m_characters.size());
         m_result.page = pageSetupOf(document);
     }
@@ -627,6 +632,7 @@ private:
     const QString m_characters;
     const QList<QTextFormat> m_qtFormats;
     QFont m_defaultFont;
+    Font m_shownDefaultFont; // what text without a font of its own is shown in
     RichText m_result;
     StyleIndexes m_styles;
     QHash<int, int> m_byQtIndex;
@@ -863,7 +869,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
     }
     format.font = fontOf(qt);
     if (format.font.name.isEmpty())
-        format.font = m_result.defaultFont;
+        format.font = m_shownDefaultFont;
     const double defaultSize = m_defaultFont.pointSizeF() > 0 ? m_defaultFont.pointSizeF() : 12;
     format.pointSize = qt.fontPointSize() > 0 ? qt.fontPointSize() : defaultSize;
     if (qt.foreground().style() != Qt::NoBrush)

@@ -147,6 +147,7 @@ void Reader::groupStart()
     flushSurrogate();
     if (m_savedStates.size() < maxKeptGroups && m_deepDestinations.empty()) {
         m_savedStates.push_back(m_state);
+        m_state.characterWords = false;
         if (m_state.destination == Destination::StyleSheet)
             startStyle();
         return;
@@ -298,6 +299,7 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     switch (controlGroup(word.action)) {
     case ControlGroup::Character:
         characterWord(word, token);
+        m_state.characterWords = true;
         break;
     case ControlGroup::Paragraph:
         paragraphWord(word, token);

@@ -91,6 +91,9 @@ struct GroupState
     int background = 0; // index into the colour table; 0: none
     QString link;
     int characterStyle = -1; // index into the style sheet's styles
+    // A character word came since the group started: a character style named after it only
+    // names it.
+    bool characterWords = false;
     ParagraphState paragraph;
     // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
     // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,

@@ -222,13 +222,13 @@ void Reader::finishStyle()
     styles.insert(model.back().number, std::move(m_readStyle));
 }
 
-// A paragraph or run takes the style's properties, then its own words follow. A paragraph
-// whose own words came first (as Word states them all, and as we write them) keeps them: the
-// style only names its style.
+// A paragraph or run takes the style's properties, then its own words follow. A paragraph or
+// run whose own words came first (as Word and LibreOffice state them all, and as we write them)
+// keeps them: the style only names its style.
 void Reader::applyStyle(const ReadStyle &style, bool paragraphStyle)
 {
     const int index = style.index;
-    const bool named = paragraphStyle && m_state.paragraph.ownWords;
+    const bool named = paragraphStyle ? m_state.paragraph.ownWords : m_state.characterWords;
     if (paragraphStyle && !named)
         m_state.paragraph.headingLevel = style.headingLevel;
     // The words change no style, so the style stays where it is while they are read.

@@ -1134,20 +1134,14 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
     if (wanted == plainFormat)
         return;
     m_out.append('{');
-    if (wanted.style >= 0) {
-        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
-        // What the style gives and the run has not is undone.
-        const WrittenFormat &given = m_formats[m_text.formats.size() + size_t(wanted.style)];
-        if (given.bold && !wanted.bold)
-            word("b", 0);
-        if (given.italic && !wanted.italic)
-            word("i", 0);
-        if (given.underline && !wanted.underline)
-            word("ulnone");
-        if (given.strike && !wanted.strike)
-            word("strike", 0);
-    }
+    // A character style is named after the run's own words, plain first, so that a reader that
+    // gives a run its style's words where the style comes first leaves the run's alone (AbiWord
+    // gives the text before the group the style where it is named first).
+    if (wanted.style >= 0)
+        word("plain");
     characterProperties(wanted, eastAsian);
+    if (wanted.style >= 0)
+        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
     m_written = wanted;
     m_writtenEastAsian = eastAsian;
 }

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void libreOfficeFindsTheStylesAndPropertiesAgain_data();
     void libreOfficeFindsTheStylesAndPropertiesAgain();
     void libreOfficeShowsPastedHeadingsAsHeadings();
+    void abiWordGivesTheCharacterStyleToItsRunAlone();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -154,6 +155,9 @@ void StylesAndInfoTest::stylesGiveTheirProperties_data()
     QTest::newRow("a style named after the paragraph's own words only names it")
         << QByteArray("{\\s1\\qc\\b\\outlinelevel0 Title;}") << QByteArray("\\pard\\ql\\s1 x\\par")
         << "Title" << 0 << false << false << "" << false;
+    QTest::newRow("a character style named after the run's own words only names it")
+        << QByteArray("{\\*\\cs10\\i Emphasis;}") << QByteArray("\\pard{\\b\\cs10 x}\\par") << ""
+        << 0 << false << true << "Emphasis" << false;
     QTest::newRow("an unknown style gives nothing")
         << QByteArray("{\\s1\\b Title;}") << QByteArray("\\pard\\s7 x\\par") << "" << 0 << false
         << false << "" << false;
@@ -233,6 +237,9 @@ void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
                    withStyles("{\\s1\\b heading 1;}", "{\\info{\\title First}}\\s1 a\\par"));
     QCOMPARE(rtf::stylesAndInfoOf(document).info.title, "First");
     QCOMPARE(document.begin().blockFormat().headingLevel(), 1);
+    // The file's default font is the document's, whatever font the document shows by default.
+    QVERIFY(document.defaultFont().family() != "Liberation Serif");
+    QCOMPARE(rtf::richTextOf(document).defaultFont.name, "Liberation Serif");
 
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -380,6 +387,30 @@ void StylesAndInfoTest::libreOfficeShowsPastedHeadingsAsHeadings()
         styleFacts(converted.readAll()),
         QStringList(
             {"paragraph Heading 1 level 1", "paragraph Standard", "paragraph Heading 3 level 3"}));
+}
+
+// AbiWord gives the text before a run's group the run's character style where the group names
+// the style first.
+void StylesAndInfoTest::abiWordGivesTheCharacterStyleToItsRunAlone()
+{
+    FIND_ORACLE(abiword, "abiword");
+    QTemporaryDir directory;
+    QFile file(directory.filePath("ours.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rtf::writeRtf(throughDocument(fixture("libreoffice/styles-and-properties.rtf"))));
+    file.close();
+    QFile converted(testsupport::convertedByOracle(abiword, file.fileName(), "abw"));
+    QVERIFY(converted.open(QIODevice::ReadOnly));
+    QStringList styled;
+    QXmlStreamReader xml(converted.readAll());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"c"
+            || !xml.attributes().hasAttribute("style"))
+            continue;
+        const QString style = xml.attributes().value("style").toString();
+        styled << style + " “" + xml.readElementText(QXmlStreamReader::IncludeChildElements) + "”";
+    }
+    QCOMPARE(styled, QStringList{QString::fromUtf8("Key term “north”")});
 }
 
 QTEST_MAIN(StylesAndInfoTest)
