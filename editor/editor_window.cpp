@@ -7,6 +7,7 @@
 #include "editor/format_commands.h"
 #include "editor/menu_table.h"
 #include "editor/notice_line.h"
+#include "editor/progress_line.h"
 #include "editor/spell_command.h"
 #include "editor/toolbar_build.h"
 #include "editor/toolbar_click.h"
@@ -72,6 +73,14 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     m_text1->setObjectName("text1");
     m_text1->installEventFilter(this);
     m_noticeLine = new NoticeLine(m_client);
+    m_progressLine = new ProgressLine(m_client);
+    // Direct: the work waits for the slot, and paints the window next.
+    connect(m_text1,
+            &platform::RichTextBox::workProgress,
+            m_progressLine,
+            &ProgressLine::showProgress,
+            Qt::DirectConnection);
+    connect(m_text1, &platform::RichTextBox::workEnded, m_progressLine, &QWidget::hide);
     m_fileCommands = std::make_unique<FileCommands>(*m_text1, *m_commonDialog1, *this);
     m_recovery = std::make_unique<DocumentRecovery>(*m_text1, *m_commonDialog1, *m_noticeLine);
     m_formatCommands = std::make_unique<FormatCommands>(*m_text1, *m_commonDialog1, *m_toolbar1);
@@ -255,8 +264,10 @@ void EditorWindow::layoutTextArea()
     if (!m_text1->setWidthTwips(size.widthTwips))
         return;
     m_text1->setRightMargin(m_text1->widthTwips());
-    m_noticeLine->placeOver(
-        m_text1->viewport()->geometry().translated(m_text1->geometry().topLeft()));
+    const QRect textArea
+        = m_text1->viewport()->geometry().translated(m_text1->geometry().topLeft());
+    m_noticeLine->placeOver(textArea);
+    m_progressLine->placeOver(textArea);
 }
 
 // A window manager may resize the window before it has fitted its frame to the new state, so the

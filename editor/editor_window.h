@@ -26,6 +26,7 @@ class ClipSlots;
 class DocumentRecovery;
 class FileCommands;
 class NoticeLine;
+class ProgressLine;
 class FormatCommands;
 
 // Form2: the single-document editor window. It owns the document (text1) and every element that
@@ -47,6 +48,7 @@ public:
     const platform::ImageList &imageList1() const { return *m_imageList1; }
     platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
     NoticeLine *noticeLine() const { return m_noticeLine; }
+    ProgressLine *progressLine() const { return m_progressLine; }
     DocumentRecovery &recovery() const { return *m_recovery; }
 
     // The menu handlers under their fixed names, each handing on to its command. The toolbar's
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<FormatCommands> m_formatCommands;
     NoticeLine *m_noticeLine = nullptr;
+    ProgressLine *m_progressLine = nullptr;
     std::unique_ptr<DocumentRecovery> m_recovery;
     bool m_layoutPassQueued = false;
     std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;

@@ -220,7 +220,10 @@ public:
 
     RichText read();
     // Gives the document in parts as it is read, filling the room given.
-    void readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room);
+    void readInParts(qsizetype partCharacters,
+                     const ReadPart &part,
+                     RichText &&room,
+                     qsizetype &bytesRead);
 
 private:
     void groupStart();
@@ -358,6 +361,7 @@ private:
 
     // Reading in parts: what the parts gave so far.
     const ReadPart *m_part = nullptr;
+    qsizetype *m_bytesRead = nullptr;
     qsizetype m_partCharacters = 0;
     qsizetype m_givenText = 0;
     qsizetype m_givenParagraphEnds = 0;
@@ -440,10 +444,14 @@ RichText Reader::read()
     return std::move(m_result);
 }
 
-void Reader::readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room)
+void Reader::readInParts(qsizetype partCharacters,
+                         const ReadPart &part,
+                         RichText &&room,
+                         qsizetype &bytesRead)
 {
     m_result = std::move(room);
     m_part = &part;
+    m_bytesRead = &bytesRead;
     m_partCharacters = std::max<qsizetype>(partCharacters, 1);
     read();
 }
@@ -496,6 +504,7 @@ void Reader::givePart(qsizetype end, bool last)
     giveNew(m_result.tables, m_givenTables, part.tables, tables);
     part.defaultFont = m_result.defaultFont;
     m_givenText = end;
+    *m_bytesRead = last ? m_tokenizer.size() : m_tokenizer.position();
     (*m_part)(std::move(part), last);
 }
 
@@ -1878,7 +1887,8 @@ RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters)
 
 void RtfPartReader::read(const ReadPart &part)
 {
-    Reader(m_data, LiteralText::CodePage).readInParts(m_partCharacters, part, std::move(m_room));
+    Reader(m_data, LiteralText::CodePage)
+        .readInParts(m_partCharacters, part, std::move(m_room), m_bytesRead);
 }
 
 } // namespace rtf

@@ -45,6 +45,8 @@ public:
     // Takes \binN data: at most the bytes that are left.
     QByteArrayView takeBytes(qint64 count);
     qsizetype size() const { return m_data.size(); }
+    // The bytes taken so far.
+    qsizetype position() const { return m_position; }
 
 private:
     Token controlSequence();
