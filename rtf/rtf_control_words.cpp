@@ -436,4 +436,32 @@ ParameterRange parameterRange(ControlAction action)
     }
 }
 
+bool readsDestination(ControlAction action)
+{
+    switch (action) {
+    case A::TableProperties:
+    case A::ListTable:
+    case A::ListDefinition:
+    case A::ListLevel:
+    case A::LevelText:
+    case A::ListOverrideTable:
+    case A::ListOverride:
+    case A::ListText:
+    case A::OldListNumbering:
+    case A::OldListText:
+    case A::Picture:
+    case A::Footnote:
+    case A::FieldDestination:
+    case A::FieldInstruction:
+    case A::FieldResult:
+    case A::FontTable:
+    case A::FontAlternative:
+    case A::ColorTable:
+    case A::TextDestination:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace rtf

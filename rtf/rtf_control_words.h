@@ -9,7 +9,9 @@
 namespace rtf {
 
 // What the reader does with a control word or symbol. Words not in the table are ignored.
-enum class ControlAction : quint8 {
+// The actions stand in groups, each read by a part of the reader of its own (controlGroup says
+// which): a new action goes into its group, and the group's part handles it.
+enum class ControlAction : quint16 {
     // character formatting, kept per group
     Bold,
     Italic,
@@ -37,7 +39,7 @@ enum class ControlAction : quint8 {
     SingleByteText,
     DoubleByteText,
     UnicodeSkip,
-    // paragraph formatting
+    // paragraph formatting and breaks
     ParagraphDefault,
     AlignLeft,
     AlignRight,
@@ -49,13 +51,17 @@ enum class ControlAction : quint8 {
     TableDepth,
     ListOverrideNumber, // \ls: the paragraph's list, or the number an override gives a list
     ListLevelNumber,
+    Paragraph,
+    SectionBreak,
     // tables
     RowDefaults,
     CellRight,
-    // inside the list tables
+    Cell,
+    Row,
+    TableProperties, // destination: a nested table row's definition
+    // lists: the list tables and the older paragraph numbering (\pn)
     LevelNumberFormat,
     ListId,
-    // inside the older paragraph numbering (\pn)
     OldListBody,
     OldListBullet,
     OldListLevel,
@@ -65,7 +71,16 @@ enum class ControlAction : quint8 {
     OldListLowerRoman,
     OldListUpperAlpha,
     OldListLowerAlpha,
-    // inside a picture
+    ListTable, // destinations from here on
+    ListDefinition,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    ListText,         // the document, unless the list table gives the marker
+    OldListNumbering, // the paragraph's numbering
+    OldListText,      // nowhere: the numbering gives the marker
+    // pictures
     PngPicture,
     JpegPicture,
     OtherPicture,
@@ -75,56 +90,79 @@ enum class ControlAction : quint8 {
     PictureGoalHeight,
     PictureScaleX,
     PictureScaleY,
+    Picture, // destination
     // notes
     NoteMark,
     Endnote,
+    Footnote, // destination: nowhere, whatever groups inside say
+    // fields
+    FieldDestination, // destination: nowhere, but groups inside may show text (\fldrslt, \ud)
+    FieldInstruction, // destination: a field's instruction, a hyperlink's target
+    FieldResult,      // destination: the document, as a hyperlink where the instruction makes one
     // text
     Character, // ControlWord::character
     Unicode,
-    Paragraph,
-    SectionBreak,
     Line,
     Tab,
-    Cell,
-    Row,
     Binary,
     StarredDestination,
-    // document
+    // the document's character set, and its font and colour tables
     CharsetAnsi,
     CharsetMac,
     CharsetPc,
     CharsetPca,
     AnsiCodePage,
     DefaultFont,
-    // inside the font and colour tables
     FontCharset,
     FontCodePage,
     FontFamily, // ControlWord::character: the rtf::FontFamily
     Red,
     Green,
     Blue,
-    // destinations: the rest of the group goes to ...
-    FontTable,
-    FontAlternative, // ... the font table entry's \falt
+    FontTable,       // destinations from here on
+    FontAlternative, // the font table entry's \falt
     ColorTable,
+    // other destinations: the rest of the group goes to ...
     SkippedDestination, // ... nowhere, unread
-    FieldDestination,   // ... nowhere, but groups inside may show text (\fldrslt, \ud)
     TextDestination,    // ... the document
-    FieldInstruction,   // ... a field's instruction: a hyperlink's target
-    FieldResult,        // ... the document, as a hyperlink where the instruction makes one
-    Footnote,           // ... nowhere, whatever groups inside say
-    ListTable,
-    ListDefinition,
-    ListLevel,
-    LevelText,
-    ListOverrideTable,
-    ListOverride,
-    ListText,         // ... the document, unless the list table gives the marker
-    OldListNumbering, // ... the paragraph's numbering
-    OldListText,      // ... nowhere: the numbering gives the marker
-    TableProperties,  // ... a nested table row's definition
-    Picture,
 };
+
+// The groups of actions, by the part of the reader that reads them.
+enum class ControlGroup : quint8 {
+    Character,
+    Paragraph,
+    Table,
+    List,
+    Picture,
+    Note,
+    Field,
+    Text,
+    FontsAndColors,
+    Destination,
+};
+
+constexpr ControlGroup controlGroup(ControlAction action)
+{
+    using A = ControlAction;
+    using G = ControlGroup;
+    const auto before = [action](A first) {
+        return action < first;
+    };
+    return before(A::ParagraphDefault)     ? G::Character
+           : before(A::RowDefaults)        ? G::Paragraph
+           : before(A::LevelNumberFormat)  ? G::Table
+           : before(A::PngPicture)         ? G::List
+           : before(A::NoteMark)           ? G::Picture
+           : before(A::FieldDestination)   ? G::Note
+           : before(A::Character)          ? G::Field
+           : before(A::CharsetAnsi)        ? G::Text
+           : before(A::SkippedDestination) ? G::FontsAndColors
+                                           : G::Destination;
+}
+
+// Whether the word starts a destination the reader reads: the rest of its group goes elsewhere
+// than the text, or is read apart. A starred word that is none is skipped with its group.
+bool readsDestination(ControlAction action);
 
 // Limits of the properties that words set. Deeper tables are read into the deepest one.
 inline constexpr int maxTableDepth = 8;

@@ -1,0 +1,343 @@
+#pragma once
+
+// The reader's state, shared by its parts: each reads one kind of thing (characters,
+// paragraphs, tables, lists, pictures, notes, fields, the font and colour tables) in a file of
+// its own, rtf_reader_<kind>.cpp, and rtf_reader.cpp runs the tokens through them.
+
+#include "rtf/picture_reader.h"
+#include "rtf/rich_text.h"
+#include "rtf/rtf_control_words.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_tokenizer.h"
+
+#include <QHash>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace rtf {
+
+class CodePage;
+
+namespace reading {
+
+// Deeper groups share the deepest kept state, so hostile nesting costs no memory; only their
+// destinations are counted, to be restored as they close.
+constexpr qsizetype maxKeptGroups = 4096;
+constexpr int maxTableColumns = 64;
+constexpr qsizetype maxFieldInstruction = 4096;
+constexpr int defaultHalfPoints = 24;
+constexpr char16_t replacementCharacter = 0xFFFD;
+
+enum class Destination : quint8 {
+    Document,
+    Hidden, // text is dropped, but groups inside may lead back to the document
+    FontTable,
+    FontAlternative,
+    ColorTable,
+    FieldInstruction,
+    Note, // text is dropped, and so is that of every group inside
+    ListTable,
+    ListDefinition,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    OldListNumbering,
+    TableProperties,
+    Picture,
+};
+
+// The paragraph properties as the file sets them.
+struct ParagraphState
+{
+    ParagraphAlignment alignment = ParagraphAlignment::Left;
+    ParagraphDirection direction = ParagraphDirection::FromText;
+    bool inTable = false;
+    int tableDepth = 1;
+    int listOverride = 0; // \ls; 0: none
+    int listLevel = 0;
+    std::optional<ListStyle> oldListStyle; // \pn numbering
+    int oldListLevel = 0;
+    bool oldList = false;
+
+    bool operator==(const ParagraphState &) const = default;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Document;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    VerticalPosition vertical = VerticalPosition::Normal;
+    int font = -1; // -1: the default font
+    int halfPoints = defaultHalfPoints;
+    int color = 0;
+    int background = 0; // index into the colour table; 0: none
+    QString link;
+    ParagraphState paragraph;
+    // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
+    // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,
+    // Hebrew and East Asian text there.
+    bool doubleByte = false;
+    bool rightToLeft = false;
+    std::optional<bool> associatedBold;
+    std::optional<bool> associatedItalic;
+    std::optional<int> associatedFont;
+    std::optional<int> associatedHalfPoints;
+    int unicodeSkip = 1;
+    bool oldListText = false; // in \pntext
+    // Indexes of these character properties in RichText::formats, once known: for text, and
+    // for right-to-left characters.
+    int format = -1;
+    int rightToLeftFormat = -1;
+};
+
+struct FontEntry
+{
+    QString name;
+    QString alternative;
+    FontFamily family = FontFamily::Nil;
+    int codePage = 0; // 0: the document's
+    bool symbolCharset = false;
+    bool complete = false;
+};
+
+struct OpenTable
+{
+    size_t table = 0; // index into RichText::tables
+    int cellsInRow = 0;
+};
+
+enum class PendingBreak { None, Paragraph, Cell, Row };
+
+// Markup takes room too: the text is mostly well under half the bytes.
+inline qsizetype textRoom(qsizetype bytes)
+{
+    return bytes / 2;
+}
+
+// The group state's character properties as a format takes them, by table index: a look-up by
+// this costs a fraction of making and hashing the format with its font's name.
+struct FormatKey
+{
+    int font = 0;
+    int color = 0;
+    int background = 0;
+    int halfPoints = 0;
+    quint8 flags = 0;
+    VerticalPosition vertical = VerticalPosition::Normal;
+
+    bool operator==(const FormatKey &) const = default;
+};
+
+size_t qHash(const FormatKey &key, size_t seed = 0);
+
+class Reader
+{
+public:
+    Reader(QByteArrayView data, LiteralText literalText)
+        : m_tokenizer(data)
+        , m_literalText(literalText)
+    {}
+
+    RichText read();
+    // Gives the document in parts as it is read, filling the room given.
+    void readInParts(qsizetype partCharacters,
+                     const ReadPart &part,
+                     RichText &&room,
+                     qsizetype &bytesRead);
+
+private:
+    // rtf_reader.cpp: the groups, and the words to the part that reads them
+    void groupStart();
+    void groupEnd();
+    void destinationLeft(Destination left);
+    void skipToken(const Token &token);
+    void fallbackToken(const Token &token);
+    void controlWord(const ControlWord &word, const Token &token);
+    // Goes into the destination, or skips the group where there is none to enter.
+    void enterDestination(std::optional<Destination> entered);
+    // Whether the group stands in the text, where a destination in it may lead back to the text.
+    bool inText() const
+    {
+        return m_state.destination == Destination::Document
+               || m_state.destination == Destination::Hidden;
+    }
+    void otherDestination(ControlAction action);
+    qsizetype settledEnd() const;
+    void givePart(qsizetype end, bool last);
+
+    // rtf_reader_text.cpp
+    void textWord(const ControlWord &word, const Token &token);
+    void hexByte(uchar byte);
+    void textBytes(QByteArrayView bytes);
+    void characters(QStringView characters);
+    void unicodeCharacter(char16_t character);
+    void flushSurrogate();
+    void documentText(QStringView characters);
+    void documentTextAppended(qsizetype length);
+    void documentContent();
+    void extendRuns(qsizetype length, int format);
+    void chopText(qsizetype from);
+    const CodePage &codePage();
+
+    // rtf_reader_characters.cpp
+    void characterWord(const ControlWord &word, const Token &token);
+    bool associatedForAll() const { return m_state.doubleByte || m_state.rightToLeft; }
+    int effectiveFont(bool associated) const;
+    void formatChanged() { m_state.format = m_state.rightToLeftFormat = -1; }
+    int currentFormat();
+    int rightToLeftFormat();
+    CharacterFormat characterFormat(bool associated) const;
+    int formatIndex(const CharacterFormat &format);
+    int formatIndex(bool associated);
+    Font font(int font) const;
+
+    // rtf_reader_fonts_and_colors.cpp
+    void fontsAndColorsWord(const ControlWord &word, const Token &token);
+    void fontTableText(QStringView characters);
+    void finishFontTable();
+    void colorTableText(QStringView characters);
+    void finishColorTable();
+    // The font or colour table changed: the same indexes may stand for other formats now.
+    void tablesChanged() { m_formatsByKey.clear(); }
+
+    // rtf_reader_paragraphs.cpp
+    void paragraphWord(const ControlWord &word, const Token &token);
+    void appendMark(char16_t mark, bool plainParagraph = false);
+    void recordParagraph();
+    Paragraph currentParagraph();
+    void paragraphBreak();
+    void sectionBreak();
+
+    // rtf_reader_tables.cpp
+    void tableWord(const ControlWord &word, const Token &token);
+    void cellBreak(int depth);
+    void rowBreak(int depth);
+    void enterTableDepth(int depth);
+    void openTable(bool holdsTable);
+    void startCell(bool holdsTable);
+    void closeTable();
+    void cellOutsideTable();
+    int tableDepth() const;
+    int contentDepth() const;
+    int nestedDepth() const;
+
+    // rtf_reader_lists.cpp
+    void listWord(const ControlWord &word, const Token &token);
+    void finishListDefinition();
+    void finishLevelText();
+    void finishListOverride();
+    void listDestination(ControlAction action);
+    int listIndex(const ParagraphState &paragraph);
+
+    // rtf_reader_pictures.cpp
+    void pictureWord(const ControlWord &word, const Token &token);
+    void finishPicture();
+
+    // rtf_reader_notes.cpp
+    void noteWord(const ControlWord &word, const Token &token);
+    void noteMark();
+    void endnote();
+
+    // rtf_reader_fields.cpp
+    void fieldWord(const ControlWord &word, const Token &token);
+
+    Tokenizer m_tokenizer;
+    LiteralText m_literalText = LiteralText::CodePage;
+
+    GroupState m_state;
+    std::vector<GroupState> m_savedStates;
+    // The destinations of the groups nested beyond maxKeptGroups, with the number of groups
+    // in a row that share each.
+    std::vector<std::pair<Destination, qsizetype>> m_deepDestinations;
+    qsizetype m_skipDepth = -1; // >= 0 while an unread destination is skipped
+    int m_fallbackLeft = 0;     // characters of a \u fallback still to skip
+    bool m_starred = false;
+    bool m_finished = false;
+
+    int m_documentCodePage = 1252;
+    int m_defaultFont = 0;
+    QHash<int, FontEntry> m_fonts;
+    std::vector<std::optional<QRgb>> m_colors;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+    bool m_colorHasValue = false;
+
+    QString m_fieldInstruction;
+
+    // Lists: definitions by \listid, overrides by \ls, and the model's list of each \ls and level
+    // (or older numbering, style and level).
+    bool m_haveListTable = false;
+    QHash<int, std::vector<std::optional<ListStyle>>> m_listDefinitions;
+    std::vector<std::optional<ListStyle>> m_listLevels;
+    int m_listId = 0;
+    QString m_levelText;
+    QHash<int, int> m_overrides;
+    int m_overrideListId = 0;
+    int m_overrideNumber = 0;
+    std::optional<ListStyle> m_oldListStyle;
+    int m_oldListLevel = 0;
+    // Counts the paragraphs outside lists, so older numbering starts afresh after one.
+    quint32 m_oldListSequence = 0;
+    QHash<quint64, int> m_listIndexes;
+
+    std::vector<OpenTable> m_openTables;
+    // A row was defined (\trowd) and has not ended: its text is in the table, \intbl or not.
+    bool m_rowDefined = false;
+    // The \cellx of the row being defined, per table depth.
+    std::array<std::vector<int>, maxTableDepth> m_cellRights;
+    int m_rowDefinitionDepth = 1;
+
+    PictureReader m_picture;
+
+    int m_footnotes = 0;
+    int m_endnotes = 0;
+    qsizetype m_lastMarkStart = -1; // the last footnote mark, while it ends the text
+    int m_lastMarkFormat = 0;
+
+    RichText m_result;
+    QHash<CharacterFormat, int> m_formatIndexes;
+    QHash<FormatKey, int> m_formatsByKey;
+    PendingBreak m_pendingBreak = PendingBreak::None;
+    bool m_paragraphHasContent = false;
+    qsizetype m_paragraphStart = 0;
+    // The older numbering's marker text of the paragraph, while it ends the text.
+    qsizetype m_oldListTextStart = -1;
+    qsizetype m_oldListTextEnd = -1;
+    // A group that set the paragraph's properties closed after its text: they hold, not those
+    // in force at its end.
+    bool m_paragraphFromGroup = false;
+    char16_t m_highSurrogate = 0;
+    QString m_decoded;
+    // The paragraph before the current one starts here: the mark after it may yet become a
+    // table's first cell.
+    qsizetype m_previousParagraphStart = 0;
+
+    // Reading in parts: what the parts gave so far.
+    const ReadPart *m_part = nullptr;
+    qsizetype *m_bytesRead = nullptr;
+    qsizetype m_partCharacters = 0;
+    qsizetype m_givenText = 0;
+    qsizetype m_givenParagraphEnds = 0;
+    size_t m_givenRun = 0;        // the run that holds the first character not given
+    qsizetype m_givenRunPart = 0; // its characters given
+    size_t m_givenParagraphs = 0;
+    size_t m_givenFormats = 0;
+    size_t m_givenLists = 0;
+    size_t m_givenTables = 0;
+    size_t m_givenImages = 0;
+
+    const CodePage *m_codePage = nullptr;
+    int m_codePageFont = std::numeric_limits<int>::min();
+};
+
+} // namespace reading
+
+} // namespace rtf
