@@ -140,6 +140,15 @@ void EditorWindow::makeVisible()
     activateWindow();
 }
 
+void EditorWindow::afterFirstPaint(std::function<void()> work)
+{
+    if (m_painted) {
+        work();
+        return;
+    }
+    m_afterFirstPaint = std::move(work);
+}
+
 void EditorWindow::mnuNew()
 {
     m_fileCommands->newDocument();
@@ -299,6 +308,15 @@ void EditorWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         queueLayoutPass();
+}
+
+void EditorWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (std::exchange(m_painted, true) || !m_afterFirstPaint)
+        return;
+    // Not inside the paint: the work may paint the window itself.
+    QMetaObject::invokeMethod(this, std::exchange(m_afterFirstPaint, {}), Qt::QueuedConnection);
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +77,9 @@ public:
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
+    // Runs work once the window has first been painted on the screen, from the event loop: a
+    // long load paints the window as it goes only once the window system has shown it.
+    void afterFirstPaint(std::function<void()> work);
 
 Q_SIGNALS:
     // The user closed the window: the program ends at once, without a question.
@@ -84,6 +88,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +112,8 @@ private:
     ProgressLine *m_progressLine = nullptr;
     std::unique_ptr<DocumentRecovery> m_recovery;
     bool m_layoutPassQueued = false;
+    bool m_painted = false;
+    std::function<void()> m_afterFirstPaint;
     std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;
 };
 

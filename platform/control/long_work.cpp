@@ -80,8 +80,10 @@ void LongWork::progress(double share)
         m_reported = true;
         Q_EMIT m_box.workProgress(m_work, int(std::floor(std::clamp(share, 0.0, 1.0) * 100)));
     }
-    // The whole window, so that what another window uncovered is drawn again as well.
+    // The whole window, so that what another window uncovered is drawn again as well. Qt's
+    // repaint of a window leaves out the opaque text area, which it takes to be drawn already.
     m_box.window()->repaint();
+    m_box.viewport()->repaint();
     m_lastPaintMs = m_clock.elapsed();
 }
 

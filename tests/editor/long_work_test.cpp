@@ -290,6 +290,26 @@ private Q_SLOTS:
                  expected.toHtml().remove(layoutState));
     }
 
+    // The files given at start wait for the window to be on the screen, where a long load can
+    // paint it; before the window system shows it, Qt paints nothing.
+    void workAfterFirstPaintWaitsForTheScreen()
+    {
+        ScriptedEditor editor;
+        editor.window->resize(800, 600);
+        PaintRecord record(*editor.window);
+        int paintsBefore = -1;
+        editor.window->afterFirstPaint([&] { paintsBefore = record.textAreaPaints; });
+        record.during([&] {
+            editor.window->show();
+            QCOMPARE(paintsBefore, -1);
+            QTRY_COMPARE_GT(paintsBefore, 0);
+        });
+        // Once painted, at once.
+        bool ran = false;
+        editor.window->afterFirstPaint([&] { ran = true; });
+        QVERIFY(ran);
+    }
+
     // Events that arrive while the work runs wait for its end: a timer, a file dropped, a key.
     void nothingRunsInsideIt()
     {
