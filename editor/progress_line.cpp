@@ -15,8 +15,6 @@ QString doing(platform::Work work)
         return QStringLiteral("Pasting");
     case platform::Work::Replacing:
         return QStringLiteral("Replacing");
-    case platform::Work::Saving:
-        return QStringLiteral("Saving");
     }
     return {};
 }
