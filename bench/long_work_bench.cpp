@@ -27,6 +27,7 @@ void report(benchmark::State &state, const bench::RepaintedWork &work)
 {
     state.SetIterationTime(double(work.totalMs) / 1000);
     state.counters["longest_gap_ms"] = double(work.longestGapMs);
+    state.counters["longest_gap_end_ms"] = double(work.longestGapEndMs);
 }
 
 void BM_PastePlainText(benchmark::State &state)

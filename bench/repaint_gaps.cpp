@@ -22,13 +22,17 @@ public:
     {}
 
     qint64 longest = 0;
+    qint64 longestEnd = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             const qint64 now = m_clock.elapsed();
-            longest = std::max(longest, now - m_last);
+            if (now - m_last > longest) {
+                longest = now - m_last;
+                longestEnd = now;
+            }
             m_last = now;
         }
         return QObject::eventFilter(watched, event);
@@ -62,7 +66,7 @@ RepaintedWork runWhileRepainting(editor::EditorWindow &window, const std::functi
     while (clock.elapsed() < total + 50)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window.removeEventFilter(&gaps);
-    return {total, gaps.longest};
+    return {total, gaps.longest, gaps.longestEnd};
 }
 
 } // namespace bench

@@ -16,6 +16,8 @@ struct RepaintedWork
 {
     qint64 totalMs = 0;
     qint64 longestGapMs = 0;
+    // When, from the work's start, the longest gap ended.
+    qint64 longestGapEndMs = 0;
 };
 
 // Runs work from the event loop of the shown window while a timer asks for a repaint of it every

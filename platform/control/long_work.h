@@ -27,8 +27,8 @@ public:
     static constexpr std::chrono::milliseconds ShowAfter{500};
     // Between two paints of the window: the longest it goes without one is this and a part.
     // Each paint of work that builds the document has its layout take in what was built, which
-    // costs more than the paint (it lays out the start of what is new): painting every 25 ms
-    // made a 100 MB load 38 % slower, every 50 ms about a sixth.
+    // costs more than the paint (it lays out the start of what is new): painting every 50 ms
+    // makes a 100 MB load of short lines a quarter slower (9.7 s against 7.7 s).
     static constexpr std::chrono::milliseconds PaintEvery{50};
     // ShowAfter and PaintEvery, unless tests set others (zero paints and reports at every part).
     static std::chrono::milliseconds showAfter();
