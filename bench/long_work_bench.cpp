@@ -30,6 +30,8 @@ void report(benchmark::State &state, const bench::RepaintedWork &work)
     state.counters["longest_gap_end_ms"] = double(work.longestGapEndMs);
 }
 
+// Times a 100 MB plain-text paste into the shown window; the counters are its longest repaint gap
+// and when that ended.
 void BM_PastePlainText(benchmark::State &state)
 {
     QApplication::clipboard()->setText(shortLines(state.range(0)));
@@ -48,7 +50,8 @@ BENCHMARK(BM_PastePlainText)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// As File > Open does, over an empty document.
+// Times a 100 MB plain-text file's open into the shown window, as File > Open does over an empty
+// document; the same counters.
 void BM_OpenPlainText(benchmark::State &state)
 {
     bench::keepRecoveryCopies(false);
