@@ -49,9 +49,12 @@ int main(int argc, char *argv[])
                 form2.get(), &editor::EditorWindow::closed, &application, &QCoreApplication::quit);
         }
         form2->makeVisible();
-        // The unsaved work first: a file given as well then opens over it as one undo step.
-        form2->restoreUnsavedDocument();
-        form2->openFiles(files);
+        // On the screen first, so that a long load shows its progress; the unsaved work first:
+        // a file given as well then opens over it as one undo step.
+        form2->afterFirstPaint([&form2, &files] {
+            form2->restoreUnsavedDocument();
+            form2->openFiles(files);
+        });
     });
     form1->show();
     form1->activateWindow();

@@ -7,6 +7,7 @@
 #include "editor/format_commands.h"
 #include "editor/menu_table.h"
 #include "editor/notice_line.h"
+#include "editor/progress_line.h"
 #include "editor/spell_command.h"
 #include "editor/toolbar_build.h"
 #include "editor/toolbar_click.h"
@@ -72,6 +73,14 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
     m_text1->setObjectName("text1");
     m_text1->installEventFilter(this);
     m_noticeLine = new NoticeLine(m_client);
+    m_progressLine = new ProgressLine(m_client);
+    // Direct: the work waits for the slot, and paints the window next.
+    connect(m_text1,
+            &platform::RichTextBox::workProgress,
+            m_progressLine,
+            &ProgressLine::showProgress,
+            Qt::DirectConnection);
+    connect(m_text1, &platform::RichTextBox::workEnded, m_progressLine, &QWidget::hide);
     m_fileCommands = std::make_unique<FileCommands>(*m_text1, *m_commonDialog1, *this);
     m_recovery = std::make_unique<DocumentRecovery>(*m_text1, *m_commonDialog1, *m_noticeLine);
     m_formatCommands = std::make_unique<FormatCommands>(*m_text1, *m_commonDialog1, *m_toolbar1);
@@ -129,6 +138,15 @@ void EditorWindow::makeVisible()
              - QPoint(restored.width() / 2, restored.height() / 2));
     showMaximized();
     activateWindow();
+}
+
+void EditorWindow::afterFirstPaint(std::function<void()> work)
+{
+    if (m_painted) {
+        work();
+        return;
+    }
+    m_afterFirstPaint = std::move(work);
 }
 
 void EditorWindow::mnuNew()
@@ -255,8 +273,10 @@ void EditorWindow::layoutTextArea()
     if (!m_text1->setWidthTwips(size.widthTwips))
         return;
     m_text1->setRightMargin(m_text1->widthTwips());
-    m_noticeLine->placeOver(
-        m_text1->viewport()->geometry().translated(m_text1->geometry().topLeft()));
+    const QRect textArea
+        = m_text1->viewport()->geometry().translated(m_text1->geometry().topLeft());
+    m_noticeLine->placeOver(textArea);
+    m_progressLine->placeOver(textArea);
 }
 
 // A window manager may resize the window before it has fitted its frame to the new state, so the
@@ -288,6 +308,15 @@ void EditorWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         queueLayoutPass();
+}
+
+void EditorWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (std::exchange(m_painted, true) || !m_afterFirstPaint)
+        return;
+    // Not inside the paint: the work may paint the window itself.
+    QMetaObject::invokeMethod(this, std::exchange(m_afterFirstPaint, {}), Qt::QueuedConnection);
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

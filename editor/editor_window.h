@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ class ClipSlots;
 class DocumentRecovery;
 class FileCommands;
 class NoticeLine;
+class ProgressLine;
 class FormatCommands;
 
 // Form2: the single-document editor window. It owns the document (text1) and every element that
@@ -47,6 +49,7 @@ public:
     const platform::ImageList &imageList1() const { return *m_imageList1; }
     platform::CommonDialog &CommonDialog1() const { return *m_commonDialog1; }
     NoticeLine *noticeLine() const { return m_noticeLine; }
+    ProgressLine *progressLine() const { return m_progressLine; }
     DocumentRecovery &recovery() const { return *m_recovery; }
 
     // The menu handlers under their fixed names, each handing on to its command. The toolbar's
@@ -74,6 +77,9 @@ public:
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
+    // Runs work once the window has first been painted on the screen, from the event loop: a
+    // long load paints the window as it goes only once the window system has shown it.
+    void afterFirstPaint(std::function<void()> work);
 
 Q_SIGNALS:
     // The user closed the window: the program ends at once, without a question.
@@ -82,6 +88,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -102,8 +109,11 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<FormatCommands> m_formatCommands;
     NoticeLine *m_noticeLine = nullptr;
+    ProgressLine *m_progressLine = nullptr;
     std::unique_ptr<DocumentRecovery> m_recovery;
     bool m_layoutPassQueued = false;
+    bool m_painted = false;
+    std::function<void()> m_afterFirstPaint;
     std::unique_ptr<platform::WindowPropertyWatch> m_framePropertyWatch;
 };
 

@@ -82,12 +82,19 @@ base::Result<OpenedFile> readDocumentFile(const QString &path, FileFormat format
     return OpenedFile{std::move(*plainText), std::move(identity)};
 }
 
-bool insertFileContent(QTextCursor &cursor, const FileContent &content)
+bool insertFileContent(QTextCursor &cursor,
+                       const FileContent &content,
+                       const BetweenParts &betweenParts)
 {
     if (const auto *rtf = std::get_if<RtfFile>(&content))
-        return insertRtf(cursor, rtf->bytes);
+        return insertRtf(cursor, rtf->bytes, PartCharacters, betweenParts);
     const QString &text = std::get<QString>(content);
-    cursor.insertText(text);
+    insertInParts(
+        text,
+        [&](QStringView part) {
+            cursor.insertText(QString::fromRawData(part.constData(), part.size()));
+        },
+        betweenParts);
     return mayHoldRightToLeft(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/result.h"
 #include "rtf/file_identity.h"
+#include "rtf/insertion_in_parts.h"
 #include "rtf/rich_text.h"
 
 #include <QByteArray>
@@ -41,9 +42,11 @@ struct OpenedFile
 // file in place is finished first (recoverInterruptedSave).
 base::Result<OpenedFile> readDocumentFile(const QString &path, FileFormat format);
 
-// Inserts what a file held at the cursor. Returns whether its text may hold right-to-left
-// characters (mayHoldRightToLeft).
-bool insertFileContent(QTextCursor &cursor, const FileContent &content);
+// Inserts what a file held at the cursor, in parts with betweenParts called between them. Returns
+// whether its text may hold right-to-left characters (mayHoldRightToLeft).
+bool insertFileContent(QTextCursor &cursor,
+                       const FileContent &content,
+                       const BetweenParts &betweenParts = {});
 
 // Writes the document and returns the file as written; on failure an existing file is left as it
 // was. An existing target that is no regular file is refused. The new file normally replaces the

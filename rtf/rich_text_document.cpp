@@ -160,6 +160,9 @@ public:
 
     // `last`: no more text follows.
     void build(bool last);
+    // Runs meanwhile with the building's edit block closed, once anything is built; the building
+    // then goes on in the same undo step.
+    void showBuilt(const std::function<void()> &meanwhile);
     // Where the model's text starts in the whole document's.
     void setTextStart(qsizetype start) { m_textStart = start; }
 
@@ -282,6 +285,15 @@ void DocumentBuilder::build(bool last)
     m_started = true;
     if (last)
         m_cursor.endEditBlock();
+}
+
+void DocumentBuilder::showBuilt(const std::function<void()> &meanwhile)
+{
+    if (!m_started)
+        return;
+    m_cursor.endEditBlock();
+    const auto rejoin = qScopeGuard([this] { m_cursor.joinPreviousEditBlock(); });
+    meanwhile();
 }
 
 // Tables and pictures go in one by one, and so does text after a list's paragraph, whose new
@@ -521,14 +533,22 @@ void DocumentBuilder::insertImage(const TextRun &run)
 class PartQueue
 {
 public:
+    struct Part
+    {
+        RichText text;
+        bool last = false;
+        // Of the data, read to give it.
+        double share = 0;
+    };
+
     // False when the builder gave up: the reader then stops.
-    bool put(RichText &&part, bool last)
+    bool put(Part &&part)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
         if (m_stopped)
             return false;
-        m_parts.emplace_back(std::move(part), last);
+        m_parts.push_back(std::move(part));
         m_changed.notify_all();
         return true;
     }
@@ -541,13 +561,13 @@ public:
     }
 
     // Throws what the reader failed with.
-    std::pair<RichText, bool> take()
+    Part take()
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_failure || !m_parts.empty(); });
         if (m_parts.empty())
             std::rethrow_exception(m_failure);
-        std::pair<RichText, bool> part = std::move(m_parts.front());
+        Part part = std::move(m_parts.front());
         m_parts.pop_front();
         m_changed.notify_all();
         return part;
@@ -565,7 +585,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::pair<RichText, bool>> m_parts;
+    std::deque<Part> m_parts;
     std::exception_ptr m_failure;
     bool m_stopped = false;
 };
@@ -914,7 +934,10 @@ void DocumentReader::append(QStringView text, int format)
 }
 
 // Reads on a thread of its own, building what is read as it comes.
-bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+bool insertReadInParts(QTextCursor &cursor,
+                       QByteArrayView data,
+                       qsizetype partCharacters,
+                       const BetweenParts &betweenParts)
 {
     RichText model;
     model.paragraphs.clear();
@@ -925,8 +948,10 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
         // Running out of memory while reading is raised again where the parts are built, so
         // that the command which opened the file ends there, as it would on one thread.
         try {
-            reader.read(
-                [&](RichText &&part, bool last) { return parts.put(std::move(part), last); });
+            reader.read([&](RichText &&part, bool last) {
+                return parts.put(
+                    {std::move(part), last, double(reader.bytesRead()) / double(data.size())});
+            });
         } catch (...) {
             parts.fail(std::current_exception());
         }
@@ -936,13 +961,15 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     qsizetype textStart = 0;
     bool rightToLeft = false;
     for (bool last = false; !last;) {
-        auto [part, lastPart] = parts.take();
-        takePart(model, std::move(part));
+        PartQueue::Part part = parts.take();
+        takePart(model, std::move(part.text));
         rightToLeft = rightToLeft || mayHoldRightToLeft(model.text);
         builder.setTextStart(textStart);
         textStart += model.text.size();
-        last = lastPart;
+        last = part.last;
         builder.build(last);
+        if (!last && betweenParts)
+            builder.showBuilt([&] { betweenParts(part.share); });
     }
     return rightToLeft;
 }
@@ -954,9 +981,12 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
     DocumentBuilder(cursor, text).build(true);
 }
 
-bool insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters)
+bool insertRtf(QTextCursor &cursor,
+               QByteArrayView data,
+               qsizetype partCharacters,
+               const BetweenParts &betweenParts)
 {
-    const bool rightToLeft = insertReadInParts(cursor, data, partCharacters);
+    const bool rightToLeft = insertReadInParts(cursor, data, partCharacters, betweenParts);
 #ifdef __GLIBC__
     // What the reading thread freed stays in its own heap, which glibc keeps: twice the
     // document's text once a large file was read. Handing it back costs a few milliseconds.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/insertion_in_parts.h"
 #include "rtf/rich_text.h"
 
 #include <QByteArrayView>
@@ -27,10 +28,13 @@ void insertRichText(QTextCursor &cursor, const RichText &text);
 // Inserts the RTF at the cursor as insertRichText(cursor, readRtf(data)) does, the document the
 // same, but read on a thread of its own while what is read goes in: a large file's reading costs
 // next to nothing beside the building. The parts handed over hold `partCharacters` characters or
-// more, which changes nothing but the speed. The calling thread waits meanwhile, so no other
-// reading runs beside it. Returns whether the text may hold right-to-left characters
-// (mayHoldRightToLeft).
-bool insertRtf(QTextCursor &cursor, QByteArrayView data, qsizetype partCharacters = 1 << 16);
+// more, which changes nothing but the speed; betweenParts is called after each but the last, with
+// the share of the data read. The calling thread waits meanwhile, so no other reading runs
+// beside it. Returns whether the text may hold right-to-left characters (mayHoldRightToLeft).
+bool insertRtf(QTextCursor &cursor,
+               QByteArrayView data,
+               qsizetype partCharacters = PartCharacters,
+               const BetweenParts &betweenParts = {});
 
 // The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
 // the document's defaults.

@@ -78,10 +78,14 @@ RichText Reader::read()
     return std::move(m_result);
 }
 
-void Reader::readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room)
+void Reader::readInParts(qsizetype partCharacters,
+                         const ReadPart &part,
+                         RichText &&room,
+                         qsizetype &bytesRead)
 {
     m_result = std::move(room);
     m_part = &part;
+    m_bytesRead = &bytesRead;
     m_partCharacters = std::max<qsizetype>(partCharacters, 1);
     read();
 }
@@ -139,6 +143,7 @@ void Reader::givePart(qsizetype end, bool last)
     part.defaultFont = m_result.defaultFont;
     part.stylesAndInfo = m_result.stylesAndInfo;
     m_givenText = end;
+    *m_bytesRead = last ? m_tokenizer.size() : m_tokenizer.position();
     m_stopped = !(*m_part)(std::move(part), last);
 }
 
@@ -390,7 +395,8 @@ RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters)
 
 void RtfPartReader::read(const ReadPart &part)
 {
-    Reader(m_data, LiteralText::CodePage).readInParts(m_partCharacters, part, std::move(m_room));
+    Reader(m_data, LiteralText::CodePage)
+        .readInParts(m_partCharacters, part, std::move(m_room), m_bytesRead);
 }
 
 } // namespace rtf

@@ -36,11 +36,14 @@ public:
     RtfPartReader(QByteArrayView data, qsizetype partCharacters);
 
     void read(const ReadPart &part);
+    // How many bytes of the data the parts given so far were read from, as a part is given.
+    qsizetype bytesRead() const { return m_bytesRead; }
 
 private:
     QByteArrayView m_data;
     qsizetype m_partCharacters = 1;
     RichText m_room;
+    qsizetype m_bytesRead = 0;
 };
 
 } // namespace rtf

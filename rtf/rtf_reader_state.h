@@ -211,7 +211,10 @@ public:
 
     RichText read();
     // Gives the document in parts as it is read, filling the room given.
-    void readInParts(qsizetype partCharacters, const ReadPart &part, RichText &&room);
+    void readInParts(qsizetype partCharacters,
+                     const ReadPart &part,
+                     RichText &&room,
+                     qsizetype &bytesRead);
 
 private:
     // rtf_reader_subdocuments.cpp: a header's, a footer's or a note's text, read apart from the
@@ -429,6 +432,7 @@ private:
 
     // Reading in parts: what the parts gave so far.
     const ReadPart *m_part = nullptr;
+    qsizetype *m_bytesRead = nullptr;
     qsizetype m_partCharacters = 0;
     qsizetype m_givenText = 0;
     qsizetype m_givenParagraphEnds = 0;

@@ -45,7 +45,7 @@ public:
     // Takes \binN data: at most the bytes that are left.
     QByteArrayView takeBytes(qint64 count);
     qsizetype size() const { return m_data.size(); }
-    // Where the next token starts, and the bytes from a position before it up to there.
+    // Where the next token starts (the bytes taken so far), and the bytes from a position before it up to there.
     qsizetype position() const { return m_position; }
     QByteArrayView bytesFrom(qsizetype start) const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "platform/control/long_work.h"
 #include "rtf/document_file.h"
 
 #include <QTextCursor>
@@ -135,6 +136,12 @@ Q_SIGNALS:
     // Files from a file manager were dropped on the control; it inserted nothing. Text and rich
     // text dropped from elsewhere are inserted at the drop point as usual.
     void FilesDropped(const QStringList &paths);
+    // Long work (a load, a paste, a Replace All) that has run past LongWork::showAfter()
+    // has done percent of its task; the window is painted next. Raised between the work's parts,
+    // while the work waits: a slot must not touch the document.
+    void workProgress(platform::Work work, int percent);
+    // The work that raised workProgress has ended.
+    void workEnded();
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
@@ -170,9 +177,12 @@ private:
     // start. A fresh history is laid out lazily as well. Insert tells whether what it put may
     // hold right-to-left text: when not, no paragraph needs looking at for its direction. Should
     // memory run out, one undo step is undone; a fresh history leaves the document empty.
+    // When work is given, insert may call the parts' function it is given between parts.
+    using ContentInsertion = std::function<bool(QTextCursor &, const rtf::BetweenParts &)>;
     base::Result<void> replaceContent(History history,
                                       qsizetype inserted,
-                                      const std::function<bool(QTextCursor &)> &insert);
+                                      const ContentInsertion &insert,
+                                      LongWork *work = nullptr);
 
     // The selection as SelStart and SelLength set it, and the cursor Qt made of it: across a
     // table's edge Qt widens a selection to whole cells or the whole table. While the cursor stays

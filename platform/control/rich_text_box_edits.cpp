@@ -238,6 +238,8 @@ RichTextBox::replaceRanges(std::span<const int> starts, int length, const QStrin
     // The control's own cursor follows the edits and ends just after the last replacement.
     setSelStart(starts.back());
     setSelLength(length);
+    // The layout is suspended during the edits, so the text area shows what it showed before.
+    LongWork work(*this, Work::Replacing, LongWork::TextArea::Frozen);
     base::Result<void> replaced;
     editWithLazyLayout([&] {
         const int growth = int(text.size()) - length;
@@ -274,6 +276,7 @@ RichTextBox::replaceRanges(std::span<const int> starts, int length, const QStrin
                 else
                     cursor.insertText(rebuilt);
                 shift += int(stretch.last - stretch.first + 1) * growth;
+                work.progress(double(stretch.last + 1) / double(starts.size()));
             }
             deriveDirectionsAfterReplacing(*document(), starts.front(), cursor.position(), text);
         });
@@ -297,11 +300,20 @@ void markRightToLeftParagraphs(QTextDocument &document, bool mayHoldRightToLeft)
 
 base::Result<void> RichTextBox::replaceContent(History history,
                                                qsizetype inserted,
-                                               const std::function<bool(QTextCursor &)> &insert)
+                                               const ContentInsertion &insert,
+                                               LongWork *work)
 {
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
     const QScopedValueRollback deriving(m_editDerivesDirections, true);
+    // What is built so far is shown from the start: the caret goes back there before the layout
+    // takes in the part, as it does at the end (below).
+    const rtf::BetweenParts showPart = [&](double share) {
+        if (!work || !work->due())
+            return;
+        setTextCursor(QTextCursor(&replaced));
+        work->progressInEdit(cursor, share);
+    };
     if (history == History::OneUndoStep) {
         const base::Result<void> edited = editOrUndo(cursor, inserted, [&] {
             cursor.select(QTextCursor::Document);
@@ -311,7 +323,7 @@ base::Result<void> RichTextBox::replaceContent(History history,
             rtf::setStylesAndInfo(replaced, {});
             cursor.setBlockFormat(QTextBlockFormat());
             cursor.setBlockCharFormat(QTextCharFormat());
-            markRightToLeftParagraphs(replaced, insert(cursor));
+            markRightToLeftParagraphs(replaced, insert(cursor, showPart));
         });
         if (edited)
             setTextCursor(QTextCursor(&replaced));
@@ -334,7 +346,7 @@ base::Result<void> RichTextBox::replaceContent(History history,
     cursor.beginEditBlock();
     try {
         replaced.clear();
-        markRightToLeftParagraphs(replaced, insert(cursor));
+        markRightToLeftParagraphs(replaced, insert(cursor, showPart));
     } catch (const std::bad_alloc &) {
         // What was there is gone with the first clear, and had no unsaved changes: an empty
         // document is the one state left that is whole.

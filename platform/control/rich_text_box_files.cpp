@@ -30,7 +30,7 @@ void RichTextBox::setTextRTF(const QString &rtf)
     }
     const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
     // Out of memory the document stays as it was, as the caller's text would be lost anyway.
-    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor) {
+    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor, auto &) {
         rtf::insertRichText(cursor, text);
         return rtf::mayHoldRightToLeft(text.text);
     });
@@ -61,10 +61,14 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
     // RTF holds no more characters than bytes.
     const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
     const qsizetype inserted = rtfFile ? rtfFile->bytes.size() : std::get<QString>(content).size();
+    LongWork work(*this, Work::Loading);
     const base::Result<void> loaded = replaceContent(
-        modified ? History::OneUndoStep : History::Fresh, inserted, [&](QTextCursor &cursor) {
-            return rtf::insertFileContent(cursor, content);
-        });
+        modified ? History::OneUndoStep : History::Fresh,
+        inserted,
+        [&](QTextCursor &cursor, const rtf::BetweenParts &betweenParts) {
+            return rtf::insertFileContent(cursor, content, betweenParts);
+        },
+        &work);
     document()->setModified(!loaded && modified);
     return loaded;
 }

@@ -9,6 +9,7 @@
 #include "platform/control/selection_mime_data.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/images/bounded_image.h"
+#include "rtf/insertion_in_parts.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -126,13 +127,23 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     auto &target = static_cast<HeldResourcesDocument &>(*document());
     QTextCursor cursor = textCursor();
+    LongWork work(*this, Work::Pasting);
     // What to insert is made before the document is touched, and the insertion is one undo step,
     // so running out of memory in either leaves the document as it was.
     const base::Result<void> pasted = editOrUndo(cursor, pastedSize(*source), [&] {
         if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
             cursor.insertFragment(withHeldImagesOnly(*rich, target));
         } else if (source->hasText()) {
-            cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+            // In parts, each as Qt pastes plain text: in the format at the caret, with paragraphs
+            // after the first in the default format.
+            const QTextCharFormat format = cursor.charFormat();
+            rtf::insertInParts(
+                source->text(),
+                [&](QStringView part) {
+                    cursor.setCharFormat(format);
+                    cursor.insertFragment(QTextDocumentFragment::fromPlainText(part.toString()));
+                },
+                [&](double share) { work.progressInEdit(cursor, share); });
         } else if (const QByteArray format = imageFormat(*source); !format.isEmpty()) {
             const QImage image = decodeBoundedImage(source->data(QString::fromLatin1(format)));
             if (image.isNull())

@@ -1,0 +1,83 @@
+// Long work in the shown editor window: how long a 100 MB plain-text paste and open take, and how
+// long the window goes without a repaint meanwhile, while something asks for one every frame (as
+// a window moved over it would).
+#include "repaint_gaps.h"
+
+#include "bench_documents.h"
+#include "editor/editor_window.h"
+#include "platform/control/rich_text_box.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString shortLines(qsizetype megabytes)
+{
+    const QString line = QStringLiteral("the quick brown fox jumps over the lazy dog, again\n");
+    return line.repeated(megabytes * 1024 * 1024 / line.size());
+}
+
+void report(benchmark::State &state, const bench::RepaintedWork &work)
+{
+    state.SetIterationTime(double(work.totalMs) / 1000);
+    state.counters["longest_gap_ms"] = double(work.longestGapMs);
+    state.counters["longest_gap_end_ms"] = double(work.longestGapEndMs);
+}
+
+// Times a 100 MB plain-text paste into the shown window; the counters are its longest repaint gap
+// and when that ended.
+void BM_PastePlainText(benchmark::State &state)
+{
+    QApplication::clipboard()->setText(shortLines(state.range(0)));
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        window.makeVisible();
+        QCoreApplication::processEvents();
+        report(state, bench::runWhileRepainting(window, [&window] { window.text1()->paste(); }));
+        window.close();
+    }
+}
+BENCHMARK(BM_PastePlainText)
+    ->ArgName("MiB")
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Times a 100 MB plain-text file's open into the shown window, as File > Open does over an empty
+// document; the same counters.
+void BM_OpenPlainText(benchmark::State &state)
+{
+    bench::keepRecoveryCopies(false);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("lines.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(shortLines(state.range(0)).toUtf8()) < 0) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        window.makeVisible();
+        QCoreApplication::processEvents();
+        report(state, bench::runWhileRepainting(window, [&window, &path] {
+                   (void)window.text1()->LoadFile(path, platform::FileFormat::RichText);
+               }));
+        window.close();
+    }
+}
+BENCHMARK(BM_OpenPlainText)
+    ->ArgName("MiB")
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
