@@ -1,5 +1,6 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/character_properties.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
@@ -93,7 +94,7 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
     QTextCharFormat result;
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
-    result.setFontUnderline(format.underline);
+    result.setFontUnderline(false);
     result.setFontStrikeOut(format.strike);
     if (format.vertical != VerticalPosition::Normal)
         result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
@@ -110,6 +111,7 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
         result.setAnchor(true);
         result.setAnchorHref(format.link);
     }
+    setCharacterProperties(result, format);
     return result;
 }
 
@@ -737,7 +739,6 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
     format.italic = qt.fontItalic();
-    format.underline = qt.fontUnderline();
     format.strike = qt.fontStrikeOut();
     switch (qt.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript:
@@ -760,6 +761,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
         format.background = qt.background().color().rgb();
     if (qt.isAnchor())
         format.link = qt.anchorHref();
+    readCharacterProperties(qt, format);
     return format;
 }
 

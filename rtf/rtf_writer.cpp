@@ -50,7 +50,7 @@ struct WrittenFormat
 {
     bool bold = false;
     bool italic = false;
-    bool underline = false;
+    Underline underline = Underline::None;
     bool strike = false;
     VerticalPosition vertical = VerticalPosition::Normal;
     int font = -1;
@@ -58,6 +58,14 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
+    int underlineColor = 0; // colour table index; 0: the text's colour
+    Capitals capitals = Capitals::None;
+    bool hidden = false;
+    int spacingTwips = 0;
+    int scalePercent = 100;
+    int language = 0;
+    int eastAsianLanguage = 0;
+    int languageNp = 0;
 
     bool operator==(const WrittenFormat &) const = default;
 };
@@ -142,6 +150,49 @@ QString listMarker(ListStyle style, int number)
     if (style == ListStyle::UpperAlpha || style == ListStyle::UpperRoman)
         marker = marker.toUpper();
     return marker + u'.';
+}
+
+const char *underlineWord(Underline kind)
+{
+    switch (kind) {
+    case Underline::None:
+        return "ulnone";
+    case Underline::Single:
+        return "ul";
+    case Underline::Words:
+        return "ulw";
+    case Underline::Double:
+        return "uldb";
+    case Underline::Dotted:
+        return "uld";
+    case Underline::Dash:
+        return "uldash";
+    case Underline::DashDot:
+        return "uldashd";
+    case Underline::DashDotDot:
+        return "uldashdd";
+    case Underline::LongDash:
+        return "ulldash";
+    case Underline::Thick:
+        return "ulth";
+    case Underline::ThickDotted:
+        return "ulthd";
+    case Underline::ThickDash:
+        return "ulthdash";
+    case Underline::ThickDashDot:
+        return "ulthdashd";
+    case Underline::ThickDashDotDot:
+        return "ulthdashdd";
+    case Underline::ThickLongDash:
+        return "ulthldash";
+    case Underline::Wave:
+        return "ulwave";
+    case Underline::HeavyWave:
+        return "ulhwave";
+    case Underline::DoubleWave:
+        return "ululdbwave";
+    }
+    return "ul";
 }
 
 class Writer
@@ -249,6 +300,15 @@ void Writer::header()
             written.background = colorIndex(*format.background);
             written.highlight = isHighlightColor(*format.background);
         }
+        if (format.underlineColor)
+            written.underlineColor = colorIndex(*format.underlineColor);
+        written.capitals = format.capitals;
+        written.hidden = format.hidden;
+        written.spacingTwips = format.spacingTwips;
+        written.scalePercent = format.scalePercent;
+        written.language = format.language;
+        written.eastAsianLanguage = format.eastAsianLanguage;
+        written.languageNp = format.languageNp;
         m_formats.push_back(written);
     }
 
@@ -614,8 +674,10 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
         if (size)
             word("fs", wanted.halfPoints);
     }
-    if (wanted.underline)
-        word("ul");
+    if (wanted.underline != Underline::None)
+        word(underlineWord(wanted.underline));
+    if (wanted.underlineColor != 0)
+        word("ulc", wanted.underlineColor);
     if (wanted.strike)
         word("strike");
     if (wanted.vertical != VerticalPosition::Normal)
@@ -629,6 +691,24 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
         word("chcbpat", wanted.background);
         word("cb", wanted.background);
     }
+    if (wanted.capitals != Capitals::None)
+        word(wanted.capitals == Capitals::Small ? "scaps" : "caps");
+    if (wanted.hidden)
+        word("v");
+    // \expnd in quarter points for readers that know no \expndtw, which comes after it and
+    // wins where both are read.
+    if (wanted.spacingTwips != 0) {
+        word("expnd", wanted.spacingTwips / 5);
+        word("expndtw", wanted.spacingTwips);
+    }
+    if (wanted.scalePercent != 100)
+        word("charscalex", wanted.scalePercent);
+    if (wanted.language != 0)
+        word("lang", wanted.language);
+    if (wanted.eastAsianLanguage != 0)
+        word("langfe", wanted.eastAsianLanguage);
+    if (wanted.languageNp != 0)
+        word("langnp", wanted.languageNp);
     m_written = wanted;
     m_writtenEastAsian = eastAsian;
 }

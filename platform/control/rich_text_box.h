@@ -148,6 +148,7 @@ private:
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;
     void chooseLayout();
+    void showTextTypedAfterHidden();
     void installOwnLayout();
     // The view holds the paragraph at its top, not a pixel offset: the control's layout measures
     // estimated heights later, above the view as well.
