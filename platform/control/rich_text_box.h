@@ -144,6 +144,8 @@ private:
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
     bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
+    static bool movesByCharacter(const QKeyEvent &event);
+    void passHiddenText(int from);
     void mergeSelectionFormat(const QTextCharFormat &format);
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;

@@ -117,6 +117,38 @@ private Q_SLOTS:
         QCOMPARE(box.cursorRect(), before);
     }
 
+    // An arrow key moves the caret over hidden text and the next character shown at once, either
+    // way, and Shift with it selects them.
+    void caretPassesHiddenText_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("to");
+        // "ab" 0..2, "hidden" 2..8, "cd" 8..10.
+        QTest::newRow("ab|[hidden]cd, right: abc|d") << 2 << int(Qt::Key_Right) << false << 9;
+        QTest::newRow("a|b[hidden]cd, right: ab|cd") << 1 << int(Qt::Key_Right) << false << 2;
+        QTest::newRow("ab[hidden]|cd, left: a|bcd") << 8 << int(Qt::Key_Left) << false << 1;
+        QTest::newRow("ab[hidden]c|d, left: ab[hidden]|cd") << 9 << int(Qt::Key_Left) << false << 8;
+        QTest::newRow("ab|[hidden]cd, shift right selects to abc|d")
+            << 2 << int(Qt::Key_Right) << true << 9;
+    }
+
+    void caretPassesHiddenText()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, to);
+        RichTextBox box;
+        box.resize(400, 300);
+        box.setTextRTF(header + "ab{\\v hidden}cd}");
+        box.setSelStart(from);
+        QTest::keyClick(&box, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(box.textCursor().position(), to);
+        QCOMPARE(box.textCursor().anchor(), shift ? from : to);
+    }
+
     // Typed just after hidden text, text is seen; typed around it and deleted beside it, the
     // hidden text stays, and is written.
     void keptThroughEditsAround()
