@@ -60,12 +60,6 @@ QString fixturePath(const QString &name)
     return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name + ".rtf";
 }
 
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class CharacterPropertiesTest : public QObject
@@ -293,7 +287,7 @@ private Q_SLOTS:
         const QString ourSaved = testsupport::convertedByOracle(soffice, ours, "fodt");
         QVERIFY(!theirs.isEmpty() && !ourSaved.isEmpty());
         const QStringList expected
-            = testsupport::describedFlatOdt(fileContents(theirs), withDetails());
+            = testsupport::describedFlatOdt(testsupport::fileContents(theirs), withDetails());
         // The fixture states each of them at least once; LibreOffice does not read the underline
         // colour that it writes (\\ulc).
         for (const char *detail : {"small-caps",
@@ -305,7 +299,7 @@ private Q_SLOTS:
                                    "scale=150",
                                    "language=de-DE"})
             QVERIFY2(!expected.filter(detail).isEmpty(), detail);
-        QCOMPARE(testsupport::describedFlatOdt(fileContents(ourSaved), withDetails()), expected);
+        QCOMPARE(testsupport::describedFlatOdt(testsupport::fileContents(ourSaved), withDetails()), expected);
     }
 
     // What LibreOffice reads of these properties from runs that we wrote is what we read: each
@@ -343,7 +337,7 @@ private Q_SLOTS:
         RichTextBox ourReading;
         QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
         QCOMPARE(
-            testsupport::describedFlatOdt(fileContents(converted), withDetails()),
+            testsupport::describedFlatOdt(testsupport::fileContents(converted), withDetails()),
             testsupport::describedReading(rtf::richTextOf(*ourReading.document()), withDetails()));
     }
 };
