@@ -2,6 +2,7 @@
 
 #include "platform/control/hidden_text.h"
 #include "platform/control/image_object.h"
+#include "platform/control/qt_layout_parity.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -145,17 +146,10 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
                 layout->setTextOption(option);
             }
         }
-        const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
-        const qreal lineHeight = format.lineHeight(raw, lineScale);
-        const qreal lineBottom = format.lineHeight(line.height(), lineScale);
-        qreal adjustment = 0;
-        if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
-            adjustment = line.ascent() + qMax(line.leading(), 0.0) - lineHeight * 4 / 5;
-        else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
-            adjustment = line.height() - lineHeight;
-        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - adjustment));
-        bottom = y + lineBottom;
-        y += lineHeight;
+        const LineHeight height = lineHeight(line, format, lineScale);
+        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - height.adjustment));
+        bottom = y + height.bottom;
+        y += height.height;
         widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
     }
     layout->endLayout();
@@ -329,8 +323,7 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
 
 int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accuracy) const
 {
-    // Qt's layout takes the point in its 26.6 fixed point.
-    const QPointF point(qRound(exactPoint.x() * 64) / 64.0, qRound(exactPoint.y() * 64) / 64.0);
+    const QPointF point = inFixedPoint(exactPoint);
     QTextBlock block = blockAt(point.y());
     // On an edge between a table or a paragraph and the next one, the one above takes the point,
     // as on Qt's layout.
