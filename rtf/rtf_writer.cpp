@@ -156,7 +156,6 @@ const char *underlineWord(Underline kind)
 {
     switch (kind) {
     case Underline::None:
-        return "ulnone";
     case Underline::Single:
         return "ul";
     case Underline::Words:
@@ -674,7 +673,11 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
         if (size)
             word("fs", wanted.halfPoints);
     }
+    // A plain \ul before another kind, for readers that know only some kinds: AbiWord drops
+    // \ulhwave and \ululdbwave, and takes the \ul before them.
     if (wanted.underline != Underline::None)
+        word("ul");
+    if (wanted.underline != Underline::None && wanted.underline != Underline::Single)
         word(underlineWord(wanted.underline));
     if (wanted.underlineColor != 0)
         word("ulc", wanted.underlineColor);

@@ -137,13 +137,14 @@ private Q_SLOTS:
         QTest::newRow("small capitals") << QByteArray("{\\scaps x}") << QByteArray("\\scaps x}");
         QTest::newRow("all capitals") << QByteArray("{\\caps x}") << QByteArray("\\caps x}");
         QTest::newRow("hidden") << QByteArray("a{\\v x}b") << QByteArray("\\v x}");
-        QTest::newRow("double underline in red")
-            << QByteArray("{\\uldb\\ulc2 x}") << QByteArray("\\uldb\\ulc1 x}");
-        QTest::newRow("words underlined") << QByteArray("{\\ulw x y}") << QByteArray("\\ulw x y}");
+        QTest::newRow("double underline in red, after a plain one for other readers")
+            << QByteArray("{\\uldb\\ulc2 x}") << QByteArray("\\ul\\uldb\\ulc1 x}");
+        QTest::newRow("words underlined")
+            << QByteArray("{\\ulw x y}") << QByteArray("\\ul\\ulw x y}");
         QTest::newRow("thick dotted underline")
-            << QByteArray("{\\ulthd x}") << QByteArray("\\ulthd x}");
+            << QByteArray("{\\ulthd x}") << QByteArray("\\ul\\ulthd x}");
         QTest::newRow("double wave underline")
-            << QByteArray("{\\ululdbwave x}") << QByteArray("\\ululdbwave x}");
+            << QByteArray("{\\ululdbwave x}") << QByteArray("\\ul\\ululdbwave x}");
         QTest::newRow("letter spacing, in quarter points and twips")
             << QByteArray("{\\expndtw60 x}") << QByteArray("\\expnd12\\expndtw60 x}");
         QTest::newRow("narrowed letters")
@@ -154,7 +155,7 @@ private Q_SLOTS:
                                    << QByteArray("\\lang1031\\langfe1041\\langnp1031 x}");
         QTest::newRow("all at once, with bold")
             << QByteArray("{\\b\\scaps\\ulwave\\ulc2\\v\\expndtw20\\charscalex90\\lang1036 x}")
-            << QByteArray("\\b\\f1\\ulwave\\ulc1\\scaps\\v\\expnd4\\expndtw20\\charscalex90"
+            << QByteArray("\\b\\f1\\ul\\ulwave\\ulc1\\scaps\\v\\expnd4\\expndtw20\\charscalex90"
                           "\\lang1036 x}");
     }
 
@@ -299,7 +300,8 @@ private Q_SLOTS:
                                    "scale=150",
                                    "language=de-DE"})
             QVERIFY2(!expected.filter(detail).isEmpty(), detail);
-        QCOMPARE(testsupport::describedFlatOdt(testsupport::fileContents(ourSaved), withDetails()), expected);
+        QCOMPARE(testsupport::describedFlatOdt(testsupport::fileContents(ourSaved), withDetails()),
+                 expected);
     }
 
     // What LibreOffice reads of these properties from runs that we wrote is what we read: each
@@ -339,6 +341,46 @@ private Q_SLOTS:
         QCOMPARE(
             testsupport::describedFlatOdt(testsupport::fileContents(converted), withDetails()),
             testsupport::describedReading(rtf::richTextOf(*ourReading.document()), withDetails()));
+    }
+
+    // AbiWord underlines every kind of underline we write, and hides hidden text, as we read
+    // them; it knows no capitals, spacing or width.
+    void abiWordReadsWhatWeWrite()
+    {
+        FIND_ORACLE(abiword, "abiword");
+        QByteArray body = header;
+        for (const char *word : {"ul",
+                                 "ulw",
+                                 "uldb",
+                                 "uld",
+                                 "uldash",
+                                 "uldashd",
+                                 "uldashdd",
+                                 "ulldash",
+                                 "ulth",
+                                 "ulthd",
+                                 "ulthdash",
+                                 "ulthdashd",
+                                 "ulthdashdd",
+                                 "ulthldash",
+                                 "ulwave",
+                                 "ulhwave",
+                                 "ululdbwave",
+                                 "v"})
+            body += QByteArray("{\\") + word + ' ' + word + "} ";
+        body += "}";
+        QTemporaryDir directory;
+        RichTextBox box;
+        box.setTextRTF(body);
+        const QString ours = directory.filePath("ours.rtf");
+        QVERIFY(box.SaveFile(ours, platform::FileFormat::RichText));
+        const QString converted = testsupport::convertedByOracle(abiword, ours, "abw");
+        QVERIFY(!converted.isEmpty());
+        RichTextBox ourReading;
+        QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
+        QCOMPARE(testsupport::describedAbiWord(testsupport::fileContents(converted)),
+                 testsupport::describedReading(rtf::richTextOf(*ourReading.document()),
+                                               testsupport::abiWordOptions()));
     }
 };
 
