@@ -66,6 +66,7 @@ size_t qHash(const CharacterFormat &format, size_t seed)
                       format.background.value_or(0),
                       format.link,
                       format.image,
+                      format.style,
                       format.underlineColor.value_or(0),
                       format.spacingTwips,
                       format.scalePercent,

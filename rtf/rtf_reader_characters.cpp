@@ -23,7 +23,8 @@ size_t qHash(const FormatKey &key, size_t seed)
         key.underlineColor,
         key.spacingTwips,
         key.scalePercent,
-        key.language | qint64(key.eastAsianLanguage) << 16 | qint64(key.languageNp) << 32);
+        key.language | qint64(key.eastAsianLanguage) << 16 | qint64(key.languageNp) << 32,
+        key.characterStyle);
 }
 
 void Reader::characterWord(const ControlWord &word, const Token &token)
@@ -118,6 +119,7 @@ void Reader::characterWord(const ControlWord &word, const Token &token)
     case ControlAction::Plain:
         character = CharacterState();
         m_state.doubleByte = m_state.rightToLeft = false;
+        m_state.characterStyle = -1;
         break;
     case ControlAction::FontSize:
         character.halfPoints = halfPoints(token);
@@ -189,6 +191,7 @@ CharacterFormat Reader::characterFormat(bool associated) const
     if (character.background > 0)
         format.background = color(character.background);
     format.link = m_state.link;
+    format.style = m_state.characterStyle;
     format.underlineColor = color(character.underlineColor);
     format.capitals = character.capitals;
     format.hidden = character.hidden;
@@ -236,6 +239,7 @@ int Reader::formatIndex(bool associated)
     key.language = character.language;
     key.eastAsianLanguage = character.eastAsianLanguage;
     key.languageNp = character.languageNp;
+    key.characterStyle = m_state.characterStyle;
     auto known = m_formatsByKey.constFind(key);
     if (known == m_formatsByKey.cend())
         known = m_formatsByKey.insert(key, formatIndex(characterFormat(associated)));
