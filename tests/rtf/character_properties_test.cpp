@@ -153,6 +153,10 @@ private Q_SLOTS:
             << QByteArray("{\\charscalex150 x}") << QByteArray("\\charscalex150 x}");
         QTest::newRow("languages") << QByteArray("{\\lang1031\\langfe1041\\langnp1031 x}")
                                    << QByteArray("\\lang1031\\langfe1041\\langnp1031 x}");
+        QTest::newRow("a character style's, undone in a run")
+            << QByteArray("{\\stylesheet{\\*\\cs10 \\scaps\\v\\expndtw20\\charscalex80 Key;}}"
+                          "{\\cs10\\scaps0\\v0\\expndtw0\\charscalex100 x}")
+            << QByteArray("{\\cs10\\scaps0\\v0\\expndtw0\\charscalex100");
         QTest::newRow("all at once, with bold")
             << QByteArray("{\\b\\scaps\\ulwave\\ulc2\\v\\expndtw20\\charscalex90\\lang1036 x}")
             << QByteArray("\\b\\f1\\ul\\ulwave\\ulc1\\scaps\\v\\expnd4\\expndtw20\\charscalex90"
