@@ -52,7 +52,7 @@ void appendRun(QByteArray &out,
     appendJsonString(out, text);
     out.append(",\"bold\":").append(boolean(format.bold));
     out.append(",\"italic\":").append(boolean(format.italic));
-    out.append(",\"underline\":").append(boolean(format.underline));
+    out.append(",\"underline\":").append(boolean(format.underline != Underline::None));
     out.append(",\"font\":");
     appendJsonString(out, format.font.name);
     out.append(",\"size\":").append(QByteArray::number(format.pointSize));

@@ -53,9 +53,11 @@ size_t qHash(const Font &font, size_t seed)
 
 size_t qHash(const CharacterFormat &format, size_t seed)
 {
-    const int flags = int(format.bold) | int(format.italic) << 1 | int(format.underline) << 2
+    const int flags = int(format.bold) | int(format.italic) << 1 | int(format.hidden) << 2
                       | int(format.color.has_value()) << 3 | int(format.strike) << 4
-                      | int(format.vertical) << 5 | int(format.background.has_value()) << 7;
+                      | int(format.vertical) << 5 | int(format.background.has_value()) << 7
+                      | int(format.underline) << 8 | int(format.capitals) << 13
+                      | int(format.underlineColor.has_value()) << 15;
     return qHashMulti(seed,
                       flags,
                       format.font,
@@ -65,7 +67,13 @@ size_t qHash(const CharacterFormat &format, size_t seed)
                       format.link,
                       format.image,
                       format.style,
-                      format.note);
+                      format.note,
+                      format.underlineColor.value_or(0),
+                      format.spacingTwips,
+                      format.scalePercent,
+                      format.language,
+                      format.eastAsianLanguage,
+                      format.languageNp);
 }
 
 bool isEastAsian(char32_t c)

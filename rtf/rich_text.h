@@ -51,12 +51,41 @@ struct Font
 
 size_t qHash(const Font &font, size_t seed = 0);
 
+// How a run is underlined, one kind for each of RTF's words (\ul, \ulw, \uldb, ...), so that
+// a file's kind is written back as it was read; Qt draws each as the nearest style it has.
+enum class Underline : quint8 {
+    None,
+    Single,          // \ul
+    Words,           // \ulw: the words only, not the spaces between them
+    Double,          // \uldb
+    Dotted,          // \uld
+    Dash,            // \uldash
+    DashDot,         // \uldashd
+    DashDotDot,      // \uldashdd
+    LongDash,        // \ulldash
+    Thick,           // \ulth
+    ThickDotted,     // \ulthd
+    ThickDash,       // \ulthdash
+    ThickDashDot,    // \ulthdashd
+    ThickDashDotDot, // \ulthdashdd
+    ThickLongDash,   // \ulthldash
+    Wave,            // \ulwave
+    HeavyWave,       // \ulhwave
+    DoubleWave,      // \ululdbwave
+};
+
+enum class Capitals : quint8 {
+    None,
+    Small, // \scaps
+    All    // \caps
+};
+
 // The character formatting the reader and writer carry: what a QTextDocument can hold of it.
 struct CharacterFormat
 {
     bool bold = false;
     bool italic = false;
-    bool underline = false;
+    Underline underline = Underline::None;
     bool strike = false;
     VerticalPosition vertical = VerticalPosition::Normal;
     Font font;
@@ -67,6 +96,16 @@ struct CharacterFormat
     int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
     int style = -1; // >= 0: the run has the character style RichText::stylesAndInfo.styles[style]
     int note = -1;  // >= 0: the characters are the mark of RichText::notes[note], its number
+    std::optional<QRgb> underlineColor; // \ulc; std::nullopt: the text's colour
+    Capitals capitals = Capitals::None;
+    bool hidden = false;    // \v: kept and written, not shown
+    int spacingTwips = 0;   // \expndtw (\expnd in quarter points): added after each letter
+    int scalePercent = 100; // \charscalex: the letters' width
+    // Windows language ids as \lang (other text), \langfe (East Asian text) and \langnp (which
+    // Word writes beside \lang) state them; 0: none stated.
+    int language = 0;
+    int eastAsianLanguage = 0;
+    int languageNp = 0;
 
     bool operator==(const CharacterFormat &) const = default;
 };

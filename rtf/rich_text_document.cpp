@@ -1,5 +1,6 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/character_properties.h"
 #include "rtf/document_parts_properties.h"
 #include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
@@ -98,7 +99,7 @@ qtFormat(const CharacterFormat &format, InstalledFonts &fonts, const StylesAndIn
     setCharacterStyle(result, format, stylesAndInfo);
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
-    result.setFontUnderline(format.underline);
+    result.setFontUnderline(false);
     result.setFontStrikeOut(format.strike);
     if (format.vertical != VerticalPosition::Normal)
         result.setVerticalAlignment(format.vertical == VerticalPosition::Superscript
@@ -115,6 +116,7 @@ qtFormat(const CharacterFormat &format, InstalledFonts &fonts, const StylesAndIn
         result.setAnchor(true);
         result.setAnchorHref(format.link);
     }
+    setCharacterProperties(result, format);
     return result;
 }
 
@@ -875,7 +877,6 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
     format.italic = qt.fontItalic();
-    format.underline = qt.fontUnderline();
     format.strike = qt.fontStrikeOut();
     switch (qt.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript:
@@ -898,6 +899,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
         format.background = qt.background().color().rgb();
     if (qt.isAnchor())
         format.link = qt.anchorHref();
+    readCharacterProperties(qt, format);
     format.style = m_styles.characterStyle(qt);
     return format;
 }

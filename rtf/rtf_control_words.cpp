@@ -69,11 +69,13 @@ constexpr ControlWord table[] = {
     {"brdrw", A::BorderWidth},
     {"bullet", A::Character, 0x2022},
     {"buptim", A::InfoTime},
+    {"caps", A::AllCapitals},
     {"category", A::InfoText},
     {"cb", A::Shading},
     {"cell", A::Cell},
     {"cellx", A::CellRight},
     {"cf", A::Color},
+    {"charscalex", A::CharacterScale},
     {"chbrdr", A::OtherBorder},
     {"chcbpat", A::Shading},
     {"chftn", A::NoteMark},
@@ -131,6 +133,8 @@ constexpr ControlWord table[] = {
     {"emspace", A::Character, 0x2003},
     {"endash", A::Character, 0x2013},
     {"enspace", A::Character, 0x2002},
+    {"expnd", A::SpacingQuarterPoints},
+    {"expndtw", A::SpacingTwips},
     {"f", A::Font},
     {"facingp", A::PageFlag, char16_t(PageFlagName::FacingPages)},
     {"factoidname", A::SkippedDestination},
@@ -199,6 +203,9 @@ constexpr ControlWord table[] = {
     {"keycode", A::SkippedDestination},
     {"keywords", A::InfoText},
     {"landscape", A::PageFlag, char16_t(PageFlagName::Landscape)},
+    {"lang", A::Language},
+    {"langfe", A::EastAsianLanguage},
+    {"langnp", A::LanguageNp},
     {"latentstyles", A::SkippedDestination},
     {"lchars", A::SkippedDestination},
     {"ldblquote", A::Character, 0x201C},
@@ -342,6 +349,7 @@ constexpr ControlWord table[] = {
     {"sbknone", A::SectionStartKind, char16_t(SectionStart::Continuous)},
     {"sbkodd", A::SectionStartKind, char16_t(SectionStart::OddPage)},
     {"sbkpage", A::SectionStartKind, char16_t(SectionStart::NewPage)},
+    {"scaps", A::SmallCapitals},
     {"sec", A::Second},
     {"sect", A::NewSection},
     {"sectd", A::SectionDefaults},
@@ -387,27 +395,29 @@ constexpr ControlWord table[] = {
     {"u", A::Unicode},
     {"uc", A::UnicodeSkip},
     {"ud", A::TextDestination},
-    {"ul", A::Underline},
-    {"uld", A::Underline},
-    {"uldash", A::Underline},
-    {"uldashd", A::Underline},
-    {"uldashdd", A::Underline},
-    {"uldb", A::Underline},
-    {"ulhwave", A::Underline},
-    {"ulldash", A::Underline},
+    {"ul", A::Underline, char16_t(Underline::Single)},
+    {"ulc", A::UnderlineColor},
+    {"uld", A::Underline, char16_t(Underline::Dotted)},
+    {"uldash", A::Underline, char16_t(Underline::Dash)},
+    {"uldashd", A::Underline, char16_t(Underline::DashDot)},
+    {"uldashdd", A::Underline, char16_t(Underline::DashDotDot)},
+    {"uldb", A::Underline, char16_t(Underline::Double)},
+    {"ulhwave", A::Underline, char16_t(Underline::HeavyWave)},
+    {"ulldash", A::Underline, char16_t(Underline::LongDash)},
     {"ulnone", A::UnderlineNone},
-    {"ulth", A::Underline},
-    {"ulthd", A::Underline},
-    {"ulthdash", A::Underline},
-    {"ulthdashd", A::Underline},
-    {"ulthdashdd", A::Underline},
-    {"ulthldash", A::Underline},
-    {"ululdbwave", A::Underline},
-    {"ulw", A::Underline},
-    {"ulwave", A::Underline},
+    {"ulth", A::Underline, char16_t(Underline::Thick)},
+    {"ulthd", A::Underline, char16_t(Underline::ThickDotted)},
+    {"ulthdash", A::Underline, char16_t(Underline::ThickDash)},
+    {"ulthdashd", A::Underline, char16_t(Underline::ThickDashDot)},
+    {"ulthdashdd", A::Underline, char16_t(Underline::ThickDashDotDot)},
+    {"ulthldash", A::Underline, char16_t(Underline::ThickLongDash)},
+    {"ululdbwave", A::Underline, char16_t(Underline::DoubleWave)},
+    {"ulw", A::Underline, char16_t(Underline::Words)},
+    {"ulwave", A::Underline, char16_t(Underline::Wave)},
     {"up", A::RaisedBy},
     {"upr", A::FieldDestination},
     {"userprops", A::SkippedDestination},
+    {"v", A::Hidden},
     {"version", A::Version},
     {"wbitmap", A::OtherPicture},
     {"wgrffmtfilter", A::SkippedDestination},
@@ -500,9 +510,20 @@ ParameterRange parameterRange(ControlAction action)
     case A::RaisedBy:
     case A::LoweredBy:
         return {-maxHalfPoints, maxHalfPoints};
+    case A::SpacingTwips:
+        return {-maxSpacingTwips, maxSpacingTwips};
+    case A::SpacingQuarterPoints:
+        return {-maxSpacingTwips / 5, maxSpacingTwips / 5};
+    case A::CharacterScale:
+        return {1, maxScalePercent};
+    case A::Language:
+    case A::EastAsianLanguage:
+    case A::LanguageNp:
+        return {0, 0xFFFF};
     case A::Font:
     case A::AssociatedFont:
     case A::DefaultFont:
+    case A::UnderlineColor:
     case A::Color:
     case A::Highlight:
     case A::Shading:

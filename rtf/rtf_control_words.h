@@ -15,7 +15,7 @@ enum class ControlAction : quint16 {
     // character formatting, kept per group
     Bold,
     Italic,
-    Underline,
+    Underline, // ControlWord::character: the rtf::Underline
     UnderlineNone,
     Plain,
     Font,
@@ -29,6 +29,16 @@ enum class ControlAction : quint16 {
     LoweredBy, // \dnN: subscript when N > 0
     Highlight,
     Shading,
+    UnderlineColor,
+    SmallCapitals,
+    AllCapitals,
+    Hidden,
+    SpacingQuarterPoints, // \expnd
+    SpacingTwips,         // \expndtw
+    CharacterScale,
+    Language,
+    EastAsianLanguage,
+    LanguageNp,
     RightToLeftText, // the associated properties below apply to the text that follows
     LeftToRightText,
     // the same for double-byte (East Asian) text, which LibreOffice writes apart
@@ -251,6 +261,9 @@ inline constexpr int maxColumnTwips = 1 << 22;
 inline constexpr int maxPageTwips = 1 << 22;
 inline constexpr int maxSectionColumns = 99;
 inline constexpr int maxHalfPoints = 3276;
+// Letter spacing as far as Word allows it, in twips, and the width of letters in percent.
+inline constexpr int maxSpacingTwips = 31680;
+inline constexpr int maxScalePercent = 600;
 // Word numbers its fonts, colours and lists in 16 bits.
 inline constexpr int maxTableIndex = 0x7FFF;
 

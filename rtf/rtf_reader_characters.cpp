@@ -13,66 +13,102 @@ int halfPoints(const Token &token)
 
 size_t qHash(const FormatKey &key, size_t seed)
 {
-    return qHashMulti(seed,
-                      key.font,
-                      key.color,
-                      key.background,
-                      key.halfPoints,
-                      key.flags,
-                      int(key.vertical),
-                      key.characterStyle);
+    return qHashMulti(
+        seed,
+        key.font,
+        key.color,
+        key.background,
+        key.halfPoints,
+        key.flags | int(key.vertical) << 8 | int(key.underline) << 10 | int(key.capitals) << 15,
+        key.underlineColor,
+        key.spacingTwips,
+        key.scalePercent,
+        key.language | qint64(key.eastAsianLanguage) << 16 | qint64(key.languageNp) << 32,
+        key.characterStyle);
 }
 
 void Reader::characterWord(const ControlWord &word, const Token &token)
 {
     const bool on = !token.hasParameter || token.parameter != 0;
+    CharacterState &character = m_state.character;
     switch (word.action) {
     case ControlAction::Font:
         if (m_state.destination == Destination::FontTable) {
             m_fonts[token.parameter];
             tablesChanged();
         }
-        m_state.font = token.parameter;
+        character.font = token.parameter;
         break;
     case ControlAction::UnicodeSkip:
         m_state.unicodeSkip = token.hasParameter ? token.parameter : 1;
         return;
     case ControlAction::Bold:
-        m_state.bold = on;
+        character.bold = on;
         break;
     case ControlAction::Italic:
-        m_state.italic = on;
+        character.italic = on;
         break;
     case ControlAction::Underline:
-        m_state.underline = on;
+        character.underline = on ? Underline(word.character) : Underline::None;
         break;
     case ControlAction::UnderlineNone:
-        m_state.underline = false;
+        character.underline = Underline::None;
+        break;
+    case ControlAction::UnderlineColor:
+        character.underlineColor = token.parameter;
         break;
     case ControlAction::Strike:
-        m_state.strike = on;
+        character.strike = on;
+        break;
+    case ControlAction::SmallCapitals:
+        character.capitals = on ? Capitals::Small : Capitals::None;
+        break;
+    case ControlAction::AllCapitals:
+        character.capitals = on ? Capitals::All : Capitals::None;
+        break;
+    case ControlAction::Hidden:
+        character.hidden = on;
+        break;
+    case ControlAction::SpacingQuarterPoints:
+        character.spacingTwips = token.parameter * 5;
+        break;
+    case ControlAction::SpacingTwips:
+        character.spacingTwips = token.parameter;
+        break;
+    case ControlAction::CharacterScale:
+        character.scalePercent = token.hasParameter ? token.parameter : 100;
+        break;
+    case ControlAction::Language:
+        character.language = token.parameter;
+        break;
+    case ControlAction::EastAsianLanguage:
+        character.eastAsianLanguage = token.parameter;
+        break;
+    case ControlAction::LanguageNp:
+        character.languageNp = token.parameter;
         break;
     case ControlAction::Superscript:
-        m_state.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
+        character.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
         break;
     case ControlAction::Subscript:
-        m_state.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Normal;
+        character.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Normal;
         break;
     case ControlAction::NoSuperSub:
-        m_state.vertical = VerticalPosition::Normal;
+        character.vertical = VerticalPosition::Normal;
         break;
     case ControlAction::RaisedBy:
-        m_state.vertical = !token.hasParameter || token.parameter > 0
-                               ? VerticalPosition::Superscript
-                               : VerticalPosition::Normal;
+        character.vertical = !token.hasParameter || token.parameter > 0
+                                 ? VerticalPosition::Superscript
+                                 : VerticalPosition::Normal;
         break;
     case ControlAction::LoweredBy:
-        m_state.vertical = !token.hasParameter || token.parameter > 0 ? VerticalPosition::Subscript
-                                                                      : VerticalPosition::Normal;
+        character.vertical = !token.hasParameter || token.parameter > 0
+                                 ? VerticalPosition::Subscript
+                                 : VerticalPosition::Normal;
         break;
     case ControlAction::Highlight:
     case ControlAction::Shading:
-        m_state.background = token.parameter;
+        character.background = token.parameter;
         break;
     case ControlAction::RightToLeftText:
         m_state.rightToLeft = true;
@@ -81,33 +117,27 @@ void Reader::characterWord(const ControlWord &word, const Token &token)
         m_state.rightToLeft = false;
         break;
     case ControlAction::Plain:
-        m_state.bold = m_state.italic = m_state.underline = m_state.strike = false;
-        m_state.vertical = VerticalPosition::Normal;
-        m_state.font = -1;
-        m_state.halfPoints = defaultHalfPoints;
-        m_state.color = m_state.background = 0;
+        character = CharacterState();
         m_state.doubleByte = m_state.rightToLeft = false;
-        m_state.associatedBold = m_state.associatedItalic = std::nullopt;
-        m_state.associatedFont = m_state.associatedHalfPoints = std::nullopt;
         m_state.characterStyle = -1;
         break;
     case ControlAction::FontSize:
-        m_state.halfPoints = halfPoints(token);
+        character.halfPoints = halfPoints(token);
         break;
     case ControlAction::Color:
-        m_state.color = token.parameter;
+        character.color = token.parameter;
         break;
     case ControlAction::AssociatedBold:
-        m_state.associatedBold = on;
+        character.associatedBold = on;
         break;
     case ControlAction::AssociatedItalic:
-        m_state.associatedItalic = on;
+        character.associatedItalic = on;
         break;
     case ControlAction::AssociatedFont:
-        m_state.associatedFont = token.parameter;
+        character.associatedFont = token.parameter;
         break;
     case ControlAction::AssociatedFontSize:
-        m_state.associatedHalfPoints = halfPoints(token);
+        character.associatedHalfPoints = halfPoints(token);
         break;
     case ControlAction::SingleByteText:
         m_state.doubleByte = false;
@@ -123,7 +153,9 @@ void Reader::characterWord(const ControlWord &word, const Token &token)
 
 int Reader::effectiveFont(bool associated) const
 {
-    const int font = associated && m_state.associatedFont ? *m_state.associatedFont : m_state.font;
+    const CharacterState &character = m_state.character;
+    const int font
+        = associated && character.associatedFont ? *character.associatedFont : character.font;
     return font >= 0 ? font : m_defaultFont;
 }
 
@@ -139,22 +171,35 @@ Font Reader::font(int font) const
 
 CharacterFormat Reader::characterFormat(bool associated) const
 {
+    const CharacterState &character = m_state.character;
     CharacterFormat format;
-    format.bold = associated ? m_state.associatedBold.value_or(m_state.bold) : m_state.bold;
-    format.italic = associated ? m_state.associatedItalic.value_or(m_state.italic) : m_state.italic;
-    format.underline = m_state.underline;
-    format.strike = m_state.strike;
-    format.vertical = m_state.vertical;
+    format.bold = associated ? character.associatedBold.value_or(character.bold) : character.bold;
+    format.italic
+        = associated ? character.associatedItalic.value_or(character.italic) : character.italic;
+    format.underline = character.underline;
+    format.strike = character.strike;
+    format.vertical = character.vertical;
     format.font = font(effectiveFont(associated));
-    format.pointSize = (associated ? m_state.associatedHalfPoints.value_or(m_state.halfPoints)
-                                   : m_state.halfPoints)
+    format.pointSize = (associated ? character.associatedHalfPoints.value_or(character.halfPoints)
+                                   : character.halfPoints)
                        / 2.0;
-    if (m_state.color >= 0 && size_t(m_state.color) < m_colors.size())
-        format.color = m_colors[size_t(m_state.color)];
-    if (m_state.background > 0 && size_t(m_state.background) < m_colors.size())
-        format.background = m_colors[size_t(m_state.background)];
+    const auto color = [this](int index) {
+        return index >= 0 && size_t(index) < m_colors.size() ? m_colors[size_t(index)]
+                                                             : std::nullopt;
+    };
+    format.color = color(character.color);
+    if (character.background > 0)
+        format.background = color(character.background);
     format.link = m_state.link;
     format.style = m_state.characterStyle;
+    format.underlineColor = color(character.underlineColor);
+    format.capitals = character.capitals;
+    format.hidden = character.hidden;
+    format.spacingTwips = character.spacingTwips;
+    format.scalePercent = character.scalePercent;
+    format.language = character.language;
+    format.eastAsianLanguage = character.eastAsianLanguage;
+    format.languageNp = character.languageNp;
     return format;
 }
 
@@ -173,17 +218,27 @@ int Reader::formatIndex(bool associated)
 {
     if (!m_state.link.isEmpty())
         return formatIndex(characterFormat(associated));
-    const bool bold = associated ? m_state.associatedBold.value_or(m_state.bold) : m_state.bold;
+    const CharacterState &character = m_state.character;
+    const bool bold
+        = associated ? character.associatedBold.value_or(character.bold) : character.bold;
     const bool italic
-        = associated ? m_state.associatedItalic.value_or(m_state.italic) : m_state.italic;
+        = associated ? character.associatedItalic.value_or(character.italic) : character.italic;
     FormatKey key;
     key.font = effectiveFont(associated);
-    key.color = m_state.color;
-    key.background = m_state.background;
-    key.halfPoints = associated ? m_state.associatedHalfPoints.value_or(m_state.halfPoints)
-                                : m_state.halfPoints;
-    key.flags = quint8(bold | italic << 1 | m_state.underline << 2 | m_state.strike << 3);
-    key.vertical = m_state.vertical;
+    key.color = character.color;
+    key.background = character.background;
+    key.halfPoints = associated ? character.associatedHalfPoints.value_or(character.halfPoints)
+                                : character.halfPoints;
+    key.flags = quint8(bold | italic << 1 | character.hidden << 2 | character.strike << 3);
+    key.vertical = character.vertical;
+    key.underline = character.underline;
+    key.underlineColor = character.underlineColor;
+    key.capitals = character.capitals;
+    key.spacingTwips = character.spacingTwips;
+    key.scalePercent = character.scalePercent;
+    key.language = character.language;
+    key.eastAsianLanguage = character.eastAsianLanguage;
+    key.languageNp = character.languageNp;
     key.characterStyle = m_state.characterStyle;
     auto known = m_formatsByKey.constFind(key);
     if (known == m_formatsByKey.cend())

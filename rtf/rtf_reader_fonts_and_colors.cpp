@@ -52,7 +52,7 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
         break;
     case ControlAction::FontCharset:
         if (m_state.destination == Destination::FontTable) {
-            FontEntry &entry = m_fonts[m_state.font];
+            FontEntry &entry = m_fonts[m_state.character.font];
             tablesChanged();
             entry.codePage = CodePage::ofCharset(token.parameter);
             entry.symbolCharset = token.parameter == 2;
@@ -61,13 +61,13 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
         break;
     case ControlAction::FontFamily:
         if (m_state.destination == Destination::FontTable) {
-            m_fonts[m_state.font].family = FontFamily(word.character);
+            m_fonts[m_state.character.font].family = FontFamily(word.character);
             tablesChanged();
         }
         break;
     case ControlAction::FontCodePage:
         if (m_state.destination == Destination::FontTable && token.parameter != 0) {
-            m_fonts[m_state.font].codePage = CodePage::get(token.parameter).number();
+            m_fonts[m_state.character.font].codePage = CodePage::get(token.parameter).number();
             tablesChanged();
             m_codePage = nullptr;
         }
@@ -103,7 +103,7 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
 // Font names end at a semicolon; a font in braces of its own may leave it out.
 void Reader::fontTableText(QStringView text)
 {
-    FontEntry &entry = m_fonts[m_state.font];
+    FontEntry &entry = m_fonts[m_state.character.font];
     tablesChanged();
     for (const QChar c : text) {
         if (c == u';')

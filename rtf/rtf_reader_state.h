@@ -77,33 +77,51 @@ struct ParagraphState
     bool operator==(const ParagraphState &) const = default;
 };
 
-struct GroupState
+// The character properties as the file sets them, in a group or in a style: \plain sets them
+// back to these.
+struct CharacterState
 {
-    Destination destination = Destination::Document;
     bool bold = false;
     bool italic = false;
-    bool underline = false;
+    Underline underline = Underline::None;
     bool strike = false;
     VerticalPosition vertical = VerticalPosition::Normal;
+    Capitals capitals = Capitals::None;
+    bool hidden = false;
     int font = -1; // -1: the default font
     int halfPoints = defaultHalfPoints;
     int color = 0;
-    int background = 0; // index into the colour table; 0: none
+    int background = 0;      // index into the colour table; 0: none
+    int underlineColor = -1; // index into the colour table; -1: the text's colour
+    int spacingTwips = 0;
+    int scalePercent = 100;
+    int language = 0; // \lang, \langfe, \langnp; 0: none stated
+    int eastAsianLanguage = 0;
+    int languageNp = 0;
+    // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
+    // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,
+    // Hebrew and East Asian text there.
+    std::optional<bool> associatedBold;
+    std::optional<bool> associatedItalic;
+    std::optional<int> associatedFont;
+    std::optional<int> associatedHalfPoints;
+
+    bool operator==(const CharacterState &) const = default;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Document;
+    CharacterState character;
     QString link;
     int characterStyle = -1; // index into the style sheet's styles
     // A character word came since the group started: a character style named after it only
     // names it.
     bool characterWords = false;
     ParagraphState paragraph;
-    // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
-    // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,
-    // Hebrew and East Asian text there.
+    // The text after \rtlch or \dbch takes the associated character properties.
     bool doubleByte = false;
     bool rightToLeft = false;
-    std::optional<bool> associatedBold;
-    std::optional<bool> associatedItalic;
-    std::optional<int> associatedFont;
-    std::optional<int> associatedHalfPoints;
     int unicodeSkip = 1;
     bool oldListText = false; // in \pntext
     // Indexes of these character properties in RichText::formats, once known: for text, and
@@ -183,8 +201,16 @@ struct FormatKey
     int color = 0;
     int background = 0;
     int halfPoints = 0;
+    int underlineColor = 0;
+    int spacingTwips = 0;
+    int scalePercent = 0;
+    int language = 0;
+    int eastAsianLanguage = 0;
+    int languageNp = 0;
     quint8 flags = 0;
     VerticalPosition vertical = VerticalPosition::Normal;
+    Underline underline = Underline::None;
+    Capitals capitals = Capitals::None;
     int characterStyle = -1;
 
     bool operator==(const FormatKey &) const = default;

@@ -180,8 +180,8 @@ void Reader::characters(QStringView text)
         break;
     case Destination::FontAlternative:
         // A semicolon ends a font table entry, so no name written back can hold one.
-        m_fonts[m_state.font].alternative.append(text);
-        m_fonts[m_state.font].alternative.remove(u';');
+        m_fonts[m_state.character.font].alternative.append(text);
+        m_fonts[m_state.character.font].alternative.remove(u';');
         tablesChanged();
         break;
     case Destination::ColorTable:
@@ -256,8 +256,9 @@ void Reader::documentTextAppended(qsizetype length)
     const qsizetype end = m_result.text.size();
     const QChar *text = m_result.text.constData();
     qsizetype position = end - length;
-    const bool associated = m_state.associatedBold || m_state.associatedItalic
-                            || m_state.associatedFont || m_state.associatedHalfPoints;
+    const bool associated = m_state.character.associatedBold || m_state.character.associatedItalic
+                            || m_state.character.associatedFont
+                            || m_state.character.associatedHalfPoints;
     if (associated && !associatedForAll()) {
         while (position < end && !isRightToLeft(text[position].unicode()))
             ++position;

@@ -52,7 +52,7 @@ struct WrittenFormat
 {
     bool bold = false;
     bool italic = false;
-    bool underline = false;
+    Underline underline = Underline::None;
     bool strike = false;
     VerticalPosition vertical = VerticalPosition::Normal;
     int font = -1;
@@ -60,7 +60,15 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
-    int style = -1;         // the character style's index in the styles; -1: none
+    int underlineColor = 0; // colour table index; 0: the text's colour
+    Capitals capitals = Capitals::None;
+    bool hidden = false;
+    int spacingTwips = 0;
+    int scalePercent = 100;
+    int language = 0;
+    int eastAsianLanguage = 0;
+    int languageNp = 0;
+    int style = -1; // the character style's index in the styles; -1: none
 
     bool operator==(const WrittenFormat &) const = default;
 };
@@ -156,6 +164,48 @@ struct Tables
     QHash<QRgb, int> colorIndexes;
     std::vector<List> lists;
 };
+
+const char *underlineWord(Underline kind)
+{
+    switch (kind) {
+    case Underline::None:
+    case Underline::Single:
+        return "ul";
+    case Underline::Words:
+        return "ulw";
+    case Underline::Double:
+        return "uldb";
+    case Underline::Dotted:
+        return "uld";
+    case Underline::Dash:
+        return "uldash";
+    case Underline::DashDot:
+        return "uldashd";
+    case Underline::DashDotDot:
+        return "uldashdd";
+    case Underline::LongDash:
+        return "ulldash";
+    case Underline::Thick:
+        return "ulth";
+    case Underline::ThickDotted:
+        return "ulthd";
+    case Underline::ThickDash:
+        return "ulthdash";
+    case Underline::ThickDashDot:
+        return "ulthdashd";
+    case Underline::ThickDashDotDot:
+        return "ulthdashdd";
+    case Underline::ThickLongDash:
+        return "ulthldash";
+    case Underline::Wave:
+        return "ulwave";
+    case Underline::HeavyWave:
+        return "ulhwave";
+    case Underline::DoubleWave:
+        return "ululdbwave";
+    }
+    return "ul";
+}
 
 class Writer
 {
@@ -390,6 +440,15 @@ void Writer::takeFormats()
             written.background = colorIndex(*format.background);
             written.highlight = isHighlightColor(*format.background);
         }
+        if (format.underlineColor)
+            written.underlineColor = colorIndex(*format.underlineColor);
+        written.capitals = format.capitals;
+        written.hidden = format.hidden;
+        written.spacingTwips = format.spacingTwips;
+        written.scalePercent = format.scalePercent;
+        written.language = format.language;
+        written.eastAsianLanguage = format.eastAsianLanguage;
+        written.languageNp = format.languageNp;
         m_formats.push_back(written);
     }
     for (size_t i = 0; i < m_text.formats.size(); ++i) {
@@ -408,7 +467,6 @@ void Writer::takeFormats()
             }
         }
     }
-
 }
 
 // One list definition and override for each list, its style at every level.
@@ -1140,8 +1198,28 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
     if (wanted.style >= 0)
         word("plain");
     characterProperties(wanted, eastAsian);
-    if (wanted.style >= 0)
+    if (wanted.style >= 0) {
+        // What the style gives and the run has not is undone: with no words of its own before
+        // it, a run would take the style's.
+        const WrittenFormat &given = m_formats[m_text.formats.size() + size_t(wanted.style)];
+        if (given.bold && !wanted.bold)
+            word("b", 0);
+        if (given.italic && !wanted.italic)
+            word("i", 0);
+        if (given.underline != Underline::None && wanted.underline == Underline::None)
+            word("ulnone");
+        if (given.strike && !wanted.strike)
+            word("strike", 0);
+        if (given.capitals != Capitals::None && wanted.capitals == Capitals::None)
+            word(given.capitals == Capitals::Small ? "scaps" : "caps", 0);
+        if (given.hidden && !wanted.hidden)
+            word("v", 0);
+        if (given.spacingTwips != 0 && wanted.spacingTwips == 0)
+            word("expndtw", 0);
+        if (given.scalePercent != 100 && wanted.scalePercent == 100)
+            word("charscalex", 100);
         word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+    }
     m_written = wanted;
     m_writtenEastAsian = eastAsian;
 }
@@ -1177,8 +1255,14 @@ void Writer::characterProperties(const WrittenFormat &wanted, bool eastAsian)
         if (size)
             word("fs", wanted.halfPoints);
     }
-    if (wanted.underline)
+    // A plain \ul before another kind, for readers that know only some kinds: AbiWord drops
+    // \ulhwave and \ululdbwave, and takes the \ul before them.
+    if (wanted.underline != Underline::None)
         word("ul");
+    if (wanted.underline != Underline::None && wanted.underline != Underline::Single)
+        word(underlineWord(wanted.underline));
+    if (wanted.underlineColor != 0)
+        word("ulc", wanted.underlineColor);
     if (wanted.strike)
         word("strike");
     if (wanted.vertical != VerticalPosition::Normal)
@@ -1192,6 +1276,24 @@ void Writer::characterProperties(const WrittenFormat &wanted, bool eastAsian)
         word("chcbpat", wanted.background);
         word("cb", wanted.background);
     }
+    if (wanted.capitals != Capitals::None)
+        word(wanted.capitals == Capitals::Small ? "scaps" : "caps");
+    if (wanted.hidden)
+        word("v");
+    // \expnd in quarter points for readers that know no \expndtw, which comes after it and
+    // wins where both are read.
+    if (wanted.spacingTwips != 0) {
+        word("expnd", wanted.spacingTwips / 5);
+        word("expndtw", wanted.spacingTwips);
+    }
+    if (wanted.scalePercent != 100)
+        word("charscalex", wanted.scalePercent);
+    if (wanted.language != 0)
+        word("lang", wanted.language);
+    if (wanted.eastAsianLanguage != 0)
+        word("langfe", wanted.eastAsianLanguage);
+    if (wanted.languageNp != 0)
+        word("langnp", wanted.languageNp);
 }
 
 void Writer::runEnd()

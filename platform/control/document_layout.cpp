@@ -1,5 +1,6 @@
 #include "platform/control/document_layout.h"
 
+#include "platform/control/hidden_text.h"
 #include "platform/control/image_object.h"
 #include "platform/control/qt_layout_parity.h"
 
@@ -104,6 +105,7 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
     if (format.nonBreakableLines() || doc->pageSize().width() < 0)
         option.setWrapMode(QTextOption::ManualWrap);
     layout->setTextOption(option);
+    hideHiddenText(block, *layout);
     const bool wrapAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
     qreal indent = format.indent();

@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
+#include "rtf/character_properties.h"
 #include "rtf/document_styles.h"
 #include "rtf/document_text.h"
 #include "rtf/installed_fonts.h"
@@ -116,6 +117,19 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
     new NoteMarks(*this);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::showTextTypedAfterHidden);
+}
+
+// Text takes the format of the character before it, but what is typed after hidden text, which
+// the caret stands beside unseen, is to be seen.
+void RichTextBox::showTextTypedAfterHidden()
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() || !rtf::isHidden(cursor.charFormat()))
+        return;
+    QTextCharFormat shown = cursor.charFormat();
+    shown.clearProperty(rtf::hiddenProperty);
+    setCurrentCharFormat(shown);
 }
 
 bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
@@ -285,10 +299,11 @@ void RichTextBox::setSelItalic(bool italic)
     mergeSelectionFormat(format);
 }
 
+// A plain underline, whatever kind (double, dotted) the file gave the text before.
 void RichTextBox::setSelUnderline(bool underline)
 {
     QTextCharFormat format;
-    format.setFontUnderline(underline);
+    rtf::setUnderline(format, underline ? rtf::Underline::Single : rtf::Underline::None);
     mergeSelectionFormat(format);
 }
 

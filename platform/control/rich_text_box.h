@@ -156,10 +156,13 @@ private:
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
     bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
+    static bool movesByCharacter(const QKeyEvent &event);
+    void passHiddenText(int from);
     void mergeSelectionFormat(const QTextCharFormat &format);
     bool holdsUnplaceableFrames(int from = 0, int to = std::numeric_limits<int>::max()) const;
     bool hasOwnLayout() const;
     void chooseLayout();
+    void showTextTypedAfterHidden();
     void installOwnLayout();
     // The view holds the paragraph at its top, not a pixel offset: the control's layout measures
     // estimated heights later, above the view as well.

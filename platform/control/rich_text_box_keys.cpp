@@ -1,6 +1,8 @@
-// The keys whose edit turns a paragraph's direction, and Enter in an empty paragraph.
+// The keys whose edit turns a paragraph's direction, Enter in an empty paragraph, and the caret's
+// moves over hidden text.
 #include "platform/control/rich_text_box.h"
 
+#include "rtf/character_properties.h"
 #include "platform/control/paragraph_direction.h"
 
 #include <QKeyEvent>
@@ -19,7 +21,10 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!keyTurnsDirection(*event)) {
+        const int from = textCursor().position();
         QTextEdit::keyPressEvent(event);
+        if (movesByCharacter(*event))
+            passHiddenText(from);
         return;
     }
     // One edit block, which the direction then joins: the key's undo step undoes both. Begun at
@@ -40,6 +45,40 @@ bool RichTextBox::startsParagraphAfterEmptyOne(const QKeyEvent &event) const
     const QTextCursor cursor = textCursor();
     return enter && !(event.modifiers() & ~Qt::KeypadModifier) && !isReadOnly()
            && !cursor.hasSelection() && cursor.block().length() == 1 && !cursor.currentList();
+}
+
+bool RichTextBox::movesByCharacter(const QKeyEvent &event)
+{
+    return event.matches(QKeySequence::MoveToNextChar)
+           || event.matches(QKeySequence::MoveToPreviousChar)
+           || event.matches(QKeySequence::SelectNextChar)
+           || event.matches(QKeySequence::SelectPreviousChar);
+}
+
+// Hidden text takes no room, so the caret would cross it unseen, a key for each of its
+// characters: a move onto it goes on over it, and over the next character shown.
+void RichTextBox::passHiddenText(int from)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.position() == from)
+        return;
+    const bool forward = cursor.position() > from;
+    const QTextCursor::MoveMode mode
+        = cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const QTextCursor::MoveOperation step
+        = forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter;
+    // Whether the character the last step crossed is hidden: the format of the one before a
+    // position is the position's.
+    const auto crossedHidden = [&] {
+        QTextCursor probe(document());
+        probe.setPosition(cursor.position() + (forward ? 0 : 1));
+        return rtf::isHidden(probe.charFormat());
+    };
+    if (!crossedHidden())
+        return;
+    while (cursor.movePosition(step, mode) && crossedHidden()) {
+    }
+    setTextCursor(cursor);
 }
 
 // Only typing and deleting one character without a selection make an undo step that is no edit

@@ -51,7 +51,7 @@ QString formattingOf(const RichText &rich, const QString &word)
                 flags << "bold";
             if (format.italic)
                 flags << "italic";
-            if (format.underline)
+            if (format.underline != rtf::Underline::None)
                 flags << "underline";
             const QStringView before = QStringView(rich.text).first(std::max(start, runStart));
             const qsizetype paragraph
@@ -500,6 +500,7 @@ private Q_SLOTS:
         QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
         QTest::newRow("hand-written: structure, notes and Arabic")
             << "hand-written/structure-notes-and-arabic";
+        QTest::newRow("LibreOffice characters, hidden text too") << "libreoffice/characters";
     }
 
     // The text, as the control shows it, must match the other word processor's, line by line and

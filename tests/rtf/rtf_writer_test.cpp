@@ -302,7 +302,7 @@ private Q_SLOTS:
         CharacterFormat size;
         size.pointSize = 10.5;
         CharacterFormat underline;
-        underline.underline = true;
+        underline.underline = rtf::Underline::Single;
         CharacterFormat italic;
         italic.italic = true;
         CharacterFormat superscript;

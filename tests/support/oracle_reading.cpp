@@ -28,6 +28,10 @@ struct ShownFormat
     QString color = "#000000";
     QString background;
     QString link;
+    // With ReadingOptions::characterDetails: "small-caps", "caps", "hidden",
+    // "underline=dotted-bold", "underline-color=#rrggbb", "spacing=3" (points), "scale=150",
+    // "language=de-DE", "language-asian=zh-CN".
+    QStringList details;
 
     QString described() const
     {
@@ -47,6 +51,7 @@ struct ShownFormat
             words << "background=" + background;
         if (!link.isEmpty())
             words << "link=" + link;
+        words << details;
         return words.join(u' ');
     }
 };
@@ -201,6 +206,89 @@ QString colorName(QRgb color)
     return QColor(color).name();
 }
 
+// The underline as ODF states it: its style, then "-double", "-bold" and "-words" for its type,
+// width and mode where they are not the plain ones.
+QString underlineName(rtf::Underline kind)
+{
+    using U = rtf::Underline;
+    switch (kind) {
+    case U::None:
+        return "none";
+    case U::Single:
+        return "solid";
+    case U::Words:
+        return "solid-words";
+    case U::Double:
+        return "solid-double";
+    case U::Dotted:
+        return "dotted";
+    case U::Dash:
+        return "dash";
+    case U::DashDot:
+        return "dot-dash";
+    case U::DashDotDot:
+        return "dot-dot-dash";
+    case U::LongDash:
+        return "long-dash";
+    case U::Thick:
+        return "solid-bold";
+    case U::ThickDotted:
+        return "dotted-bold";
+    case U::ThickDash:
+        return "dash-bold";
+    case U::ThickDashDot:
+        return "dot-dash-bold";
+    case U::ThickDashDotDot:
+        return "dot-dot-dash-bold";
+    case U::ThickLongDash:
+        return "long-dash-bold";
+    case U::Wave:
+        return "wave";
+    case U::HeavyWave:
+        return "wave-bold";
+    case U::DoubleWave:
+        return "wave-double";
+    }
+    return "solid";
+}
+
+// The language and country of a Windows language id, for those the tests use.
+QString languageName(int id)
+{
+    static const QHash<int, QString> names = {{1031, "de-DE"},
+                                              {1033, "en-US"},
+                                              {1036, "fr-FR"},
+                                              {1041, "ja-JP"},
+                                              {1045, "pl-PL"},
+                                              {2052, "zh-CN"},
+                                              {2057, "en-GB"}};
+    return names.value(id, QString::number(id));
+}
+
+QStringList characterDetails(const rtf::CharacterFormat &format)
+{
+    QStringList details;
+    if (format.capitals == rtf::Capitals::Small)
+        details << "small-caps";
+    else if (format.capitals == rtf::Capitals::All)
+        details << "caps";
+    if (format.hidden)
+        details << "hidden";
+    if (format.underline != rtf::Underline::None)
+        details << "underline=" + underlineName(format.underline);
+    if (format.underline != rtf::Underline::None && format.underlineColor)
+        details << "underline-color=" + colorName(*format.underlineColor);
+    if (format.spacingTwips != 0)
+        details << "spacing=" + QString::number(std::round(format.spacingTwips / 2.0) / 10);
+    if (format.scalePercent != 100)
+        details << "scale=" + QString::number(format.scalePercent);
+    if (format.language != 0)
+        details << "language=" + languageName(format.language);
+    if (format.eastAsianLanguage != 0)
+        details << "language-asian=" + languageName(format.eastAsianLanguage);
+    return details;
+}
+
 // The length in pixels at 96 dpi of an ODF or AbiWord measure ("0.0417in", "1.2cm", "3pt").
 double pixels(const QString &measure)
 {
@@ -280,8 +368,9 @@ struct OdfStyle
 class FlatOdtReading : public XmlReading
 {
 public:
-    explicit FlatOdtReading(const QByteArray &fodt)
+    FlatOdtReading(const QByteArray &fodt, bool characterDetails)
         : XmlReading(fodt, {})
+        , m_characterDetails(characterDetails)
     {}
 
 private:
@@ -500,8 +589,49 @@ private:
                 format.background = background.toLower();
             if (!m_links.empty())
                 format.link = m_links.back();
+            if (m_characterDetails)
+                format.details = characterDetails(properties);
             m_description.text(character, format.described());
         }
+    }
+
+    static QStringList characterDetails(const Properties &properties)
+    {
+        QStringList details;
+        if (properties.value("fo:font-variant") == "small-caps")
+            details << "small-caps";
+        else if (properties.value("fo:text-transform") == "uppercase")
+            details << "caps";
+        if (properties.value("text:display") == "none")
+            details << "hidden";
+        const QString underline = properties.value("style:text-underline-style", "none");
+        if (underline != "none") {
+            QString kind = underline;
+            if (properties.value("style:text-underline-type") == "double")
+                kind += "-double";
+            if (properties.value("style:text-underline-width") == "bold")
+                kind += "-bold";
+            if (properties.value("style:text-underline-mode") == "skip-white-space")
+                kind += "-words";
+            details << "underline=" + kind;
+            const QString color = properties.value("style:text-underline-color", "font-color");
+            if (color != "font-color")
+                details << "underline-color=" + color.toLower();
+        }
+        const QString spacing = properties.value("fo:letter-spacing", "normal");
+        if (spacing != "normal" && pixels(spacing) != 0)
+            details << "spacing="
+                           + QString::number(std::round(pixels(spacing) * 72 / 96 * 10) / 10);
+        const QString scale = properties.value("style:text-scale", "100%");
+        if (scale != "100%")
+            details << "scale=" + scale.chopped(1);
+        if (properties.contains("fo:language"))
+            details << "language=" + properties.value("fo:language") + '-'
+                           + properties.value("fo:country");
+        if (properties.contains("style:language-asian"))
+            details << "language-asian=" + properties.value("style:language-asian") + '-'
+                           + properties.value("style:country-asian");
+        return details;
     }
 
     QHash<QString, QString> m_fonts;
@@ -517,6 +647,7 @@ private:
     std::vector<QString> m_links;
     bool m_inParagraph = false;
     int m_frames = 0;
+    bool m_characterDetails = false;
 };
 
 // --- AbiWord's own format ---------------------------------------------------------------------
@@ -727,7 +858,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
         ShownFormat shown;
         shown.bold = format.bold;
         shown.italic = format.italic;
-        shown.underline = format.underline;
+        shown.underline = format.underline != rtf::Underline::None;
         shown.strike = format.strike;
         shown.vertical = format.vertical == rtf::VerticalPosition::Superscript ? "super"
                          : format.vertical == rtf::VerticalPosition::Subscript ? "sub"
@@ -738,6 +869,8 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
         if (format.background)
             shown.background = colorName(*format.background);
         shown.link = format.link;
+        if (options.characterDetails)
+            shown.details = characterDetails(format);
         const QString described = shown.described();
         const qsizetype end = std::min(position + run.length, text.text.size());
         for (; position < end; ++position) {
@@ -781,9 +914,9 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
     return description.lines();
 }
 
-QStringList describedFlatOdt(const QByteArray &fodt)
+QStringList describedFlatOdt(const QByteArray &fodt, const ReadingOptions &options)
 {
-    return FlatOdtReading(fodt).read();
+    return FlatOdtReading(fodt, options.characterDetails).read();
 }
 
 QStringList describedAbiWord(const QByteArray &abw)

@@ -16,8 +16,8 @@ namespace testsupport {
 //   (direction, alignment at the start or end of the line, list style and level, cell);
 //   "“text” bold italic underline strike super font=F size=12 color=#rrggbb
 //   background=#rrggbb link=L" for each run of characters of one format, the automatic colour
-//   as black; "picture 4x3" (pixels) for each picture, whose character formatting no oracle
-//   keeps.
+//   as black, with the details ReadingOptions::characterDetails asks for; "picture 4x3" (pixels)
+//   for each picture, whose character formatting no oracle keeps.
 // What a comparison leaves out, where an oracle does not show it as we do.
 struct ReadingOptions
 {
@@ -28,13 +28,16 @@ struct ReadingOptions
     // Whether the direction, alignment and list of a paragraph in a table cell that starts with
     // a link are shown.
     bool cellParagraphStartingWithLink = true;
+    // Whether a run's small or all capitals, hidden text, the underline's kind and colour, its
+    // letter spacing, width and languages are shown.
+    bool characterDetails = false;
 };
 
 // Our reading of a document.
 QStringList describedReading(const rtf::RichText &text, const ReadingOptions &options = {});
 
 // LibreOffice's reading, from the flat ODF text document it wrote (`--convert-to fodt`).
-QStringList describedFlatOdt(const QByteArray &fodt);
+QStringList describedFlatOdt(const QByteArray &fodt, const ReadingOptions &options = {});
 
 // AbiWord's reading, from the document it wrote in its own format (`--to=abw`), with the
 // options of abiWordOptions().
