@@ -433,7 +433,8 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
             mergedAcross = table.cells.size();
             if (down != mergedDown.end())
                 mergedDown.erase(down);
-            if (cell && cell->verticalMerge == 'f')
+            // A merge down with none above starts one, as the text took the cell below into it.
+            if (cell && cell->verticalMerge != 0)
                 mergedDown.emplace_back(cellLeft, table.cells.size());
             table.cells.push_back(described);
         }

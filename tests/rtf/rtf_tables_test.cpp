@@ -354,6 +354,24 @@ private Q_SLOTS:
         QCOMPARE(rtf::writeRtf(reread), written);
     }
 
+    // A merge down under a cell that merges down with nothing above it: the two are one cell in
+    // the text and in the document.
+    void mergeDownUnderAMergeDown_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("two rows of \\clvmrg") << QByteArray("\\clvmrg\\cellx\\intbl\\row\\row");
+        QTest::newRow("two rows of \\clvmrg with text")
+            << QByteArray("{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl a\\cell\\row"
+                          "\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row}");
+    }
+
+    void mergeDownUnderAMergeDown()
+    {
+        QFETCH(QByteArray, rtf);
+        const RichText read = rtf::readRtf(rtf);
+        QCOMPARE(markedText(shownAndReadBack(read)), markedText(read));
+    }
+
     // The document shows the merges as Qt's merged cells and each cell's fill behind its text.
     void documentHoldsMergesAndFills()
     {
