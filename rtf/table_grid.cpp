@@ -32,7 +32,10 @@ void placeRow(const Table &table,
         int end = column + 1;
         while (end < column + cell.columnSpan && free(end))
             ++end;
-        if (n == count - 1 && columns > 0) {
+        if (n == count - 1 && columns > 0 && end < columns && free(end)) {
+            // Filled up, a cell that spans down would push the cells below it further right
+            // than the widest row reaches: it spans its own row only.
+            cell.rowSpan = 1;
             while (end < columns && free(end))
                 ++end;
         }

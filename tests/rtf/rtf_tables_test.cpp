@@ -354,8 +354,8 @@ private Q_SLOTS:
         QCOMPARE(rtf::writeRtf(reread), written);
     }
 
-    // A merge down under a cell that merges down with nothing above it: the two are one cell in
-    // the text and in the document.
+    // Merges down that the text and the grid could take apart: the document holds the cells
+    // that were read, no more, and does not break.
     void mergeDownUnderAMergeDown_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -363,6 +363,8 @@ private Q_SLOTS:
         QTest::newRow("two rows of \\clvmrg with text")
             << QByteArray("{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl a\\cell\\row"
                           "\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row}");
+        QTest::newRow("a row ended before its cell, then a merge down into it")
+            << QByteArray("\\trowd\\clvmgf\\cellx\\row\\trowd\\clvmrg\\cellx\\cell q");
     }
 
     void mergeDownUnderAMergeDown()
