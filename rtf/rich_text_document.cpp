@@ -1,6 +1,7 @@
 #include "rtf/rich_text_document.h"
 
 #include "rtf/installed_fonts.h"
+#include "rtf/paragraph_block_format.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
 
@@ -26,13 +27,11 @@
 #include <malloc.h>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace rtf {
 
 namespace {
-
-// Twips per pixel of the document's layout, at 96 pixels to the inch.
-constexpr double twipsPerPixel = 15;
 
 // The bytes of a picture as its file held them, kept beside the image resource (which Qt may
 // replace with a decoded pixmap), so a save writes the picture back as it came.
@@ -124,6 +123,7 @@ QTextBlockFormat blockFormat(const Paragraph &paragraph)
         format.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     if (paragraph.direction == ParagraphDirection::LeftToRight)
         format.setProperty(derivedDirectionProperty, true);
+    setParagraphFormat(format, paragraph.format, rightToLeft, paragraph.list >= 0);
     return format;
 }
 
@@ -573,6 +573,7 @@ private:
     QHash<const QTextList *, int> m_lists;
     QHash<const QTextTable *, size_t> m_tables;
     QHash<QString, int> m_images;
+    bool m_breakAfterPrevious = false;
 };
 
 RichText DocumentReader::read()
@@ -667,6 +668,14 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
         }
         paragraph.list = *known;
     }
+    paragraph.format = paragraphFormatOf(properties,
+                                         paragraph.direction == ParagraphDirection::RightToLeft,
+                                         paragraph.list >= 0,
+                                         m_document.indentWidth());
+    // Pasted markup may break the page after a paragraph, which RTF says before the next.
+    paragraph.format.pageBreakBefore
+        = paragraph.format.pageBreakBefore || std::exchange(m_breakAfterPrevious, false);
+    m_breakAfterPrevious = properties.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
     return paragraph;
 }
 

@@ -94,6 +94,7 @@ constexpr ControlWord table[] = {
     {"ffl", A::SkippedDestination},
     {"ffname", A::SkippedDestination},
     {"ffstattext", A::SkippedDestination},
+    {"fi", A::FirstLineIndent},
     {"field", A::FieldDestination},
     {"file", A::SkippedDestination},
     {"filetbl", A::SkippedDestination},
@@ -138,6 +139,8 @@ constexpr ControlWord table[] = {
     {"intbl", A::InTable},
     {"itap", A::TableDepth},
     {"jpegblip", A::JpegPicture},
+    {"keep", A::KeepTogether},
+    {"keepn", A::KeepWithNext},
     {"keycode", A::SkippedDestination},
     {"keywords", A::SkippedDestination},
     {"latentstyles", A::SkippedDestination},
@@ -148,6 +151,8 @@ constexpr ControlWord table[] = {
     {"levelnumbers", A::SkippedDestination},
     {"leveltext", A::LevelText},
     {"lfolevel", A::SkippedDestination},
+    {"li", A::LeftIndent},
+    {"lin", A::LeftIndent},
     {"line", A::Line},
     {"linkval", A::SkippedDestination},
     {"list", A::ListDefinition},
@@ -181,6 +186,7 @@ constexpr ControlWord table[] = {
     {"nonesttables", A::SkippedDestination},
     {"nonshppict", A::SkippedDestination},
     {"nosupersub", A::NoSuperSub},
+    {"nowidctlpar", A::NoWidowControl},
     {"objalias", A::SkippedDestination},
     {"objclass", A::SkippedDestination},
     {"objdata", A::SkippedDestination},
@@ -194,7 +200,8 @@ constexpr ControlWord table[] = {
     {"oldtprops", A::SkippedDestination},
     {"oleclsid", A::SkippedDestination},
     {"operator", A::SkippedDestination},
-    {"page", A::SectionBreak},
+    {"page", A::PageBreak},
+    {"pagebb", A::PageBreakBefore},
     {"panose", A::SkippedDestination},
     {"par", A::Paragraph},
     {"pard", A::ParagraphDefault},
@@ -249,6 +256,8 @@ constexpr ControlWord table[] = {
     {"result", A::SkippedDestination},
     {"revtbl", A::SkippedDestination},
     {"revtim", A::SkippedDestination},
+    {"ri", A::RightIndent},
+    {"rin", A::RightIndent},
     {"row", A::Row},
     {"rquote", A::Character, 0x2019},
     {"rsidtbl", A::SkippedDestination},
@@ -256,6 +265,10 @@ constexpr ControlWord table[] = {
     {"rtlmark", A::Character, 0x200F},
     {"rtlpar", A::RightToLeftParagraph},
     {"rxe", A::SkippedDestination},
+    {"sa", A::SpaceAfter},
+    {"saauto", A::AutoSpaceAfter},
+    {"sb", A::SpaceBefore},
+    {"sbauto", A::AutoSpaceBefore},
     {"sect", A::SectionBreak},
     {"shp", A::SkippedDestination},
     {"shpgrp", A::SkippedDestination},
@@ -263,6 +276,8 @@ constexpr ControlWord table[] = {
     {"shppict", A::TextDestination},
     {"shprslt", A::SkippedDestination},
     {"shptxt", A::SkippedDestination},
+    {"sl", A::LineSpacing},
+    {"slmult", A::LineSpacingMultiple},
     {"sn", A::SkippedDestination},
     {"sp", A::SkippedDestination},
     {"staticval", A::SkippedDestination},
@@ -275,11 +290,22 @@ constexpr ControlWord table[] = {
     {"sv", A::SkippedDestination},
     {"svb", A::SkippedDestination},
     {"tab", A::Tab},
+    {"tb", A::BarTabPosition},
     {"tc", A::SkippedDestination},
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
     {"title", A::SkippedDestination},
+    {"tldot", A::TabLeader, char16_t(TabLeader::Dots)},
+    {"tleq", A::TabLeader, char16_t(TabLeader::Equals)},
+    {"tlhyph", A::TabLeader, char16_t(TabLeader::Hyphens)},
+    {"tlmdot", A::TabLeader, char16_t(TabLeader::MiddleDots)},
+    {"tlth", A::TabLeader, char16_t(TabLeader::ThickLine)},
+    {"tlul", A::TabLeader, char16_t(TabLeader::Underline)},
+    {"tqc", A::TabKind, char16_t(TabKind::Center)},
+    {"tqdec", A::TabKind, char16_t(TabKind::Decimal)},
+    {"tqr", A::TabKind, char16_t(TabKind::Right)},
     {"trowd", A::RowDefaults},
+    {"tx", A::TabPosition},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
     {"uc", A::UnicodeSkip},
@@ -307,6 +333,7 @@ constexpr ControlWord table[] = {
     {"userprops", A::SkippedDestination},
     {"wbitmap", A::OtherPicture},
     {"wgrffmtfilter", A::SkippedDestination},
+    {"widctlpar", A::WidowControl},
     {"windowcaption", A::SkippedDestination},
     {"wmetafile", A::OtherPicture},
     {"writereservation", A::SkippedDestination},
@@ -419,6 +446,14 @@ ParameterRange parameterRange(ControlAction action)
     case A::OldListLevel:
         return {1, maxListLevel + 1};
     case A::CellRight:
+    case A::LeftIndent:
+    case A::RightIndent:
+    case A::FirstLineIndent:
+    case A::SpaceBefore:
+    case A::SpaceAfter:
+    case A::LineSpacing:
+    case A::TabPosition:
+    case A::BarTabPosition:
         return {-maxColumnTwips, maxColumnTwips};
     case A::LevelNumberFormat:
     case A::FontCharset:
