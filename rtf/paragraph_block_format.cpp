@@ -20,6 +20,13 @@ qreal pixels(int twips)
     return twips / twipsPerPixel;
 }
 
+// A length in whole sixteenths of a pixel, which Qt's fixed-point layout and the control's heights
+// hold exactly, so that both lay it out alike; still the same twips when read back.
+qreal sixteenths(int twips)
+{
+    return std::round(twips * 16 / twipsPerPixel) / 16;
+}
+
 int twips(qreal pixels)
 {
     return int(std::lround(pixels * twipsPerPixel));
@@ -114,24 +121,24 @@ void setParagraphFormat(QTextBlockFormat &block,
         const int left = rightToLeft ? format.endIndent : format.startIndent;
         const int right = rightToLeft ? format.startIndent : format.endIndent;
         if (left != 0)
-            block.setLeftMargin(pixels(left));
+            block.setLeftMargin(sixteenths(left));
         if (right != 0)
-            block.setRightMargin(pixels(right));
+            block.setRightMargin(sixteenths(right));
         if (format.firstLineIndent != 0)
-            block.setTextIndent(pixels(format.firstLineIndent));
+            block.setTextIndent(sixteenths(format.firstLineIndent));
     }
     if (format.spaceBefore != 0)
-        block.setTopMargin(pixels(format.spaceBefore));
+        block.setTopMargin(sixteenths(format.spaceBefore));
     if (format.spaceAfter != 0)
-        block.setBottomMargin(pixels(format.spaceAfter));
+        block.setBottomMargin(sixteenths(format.spaceAfter));
     setFlag(block, autoSpaceBeforeProperty, format.autoSpaceBefore);
     setFlag(block, autoSpaceAfterProperty, format.autoSpaceAfter);
     if (format.lineSpacing > 0 && format.lineSpacingMultiple)
         block.setLineHeight(format.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
     else if (format.lineSpacing > 0)
-        block.setLineHeight(pixels(format.lineSpacing), QTextBlockFormat::MinimumHeight);
+        block.setLineHeight(sixteenths(format.lineSpacing), QTextBlockFormat::MinimumHeight);
     else if (format.lineSpacing < 0)
-        block.setLineHeight(pixels(-format.lineSpacing), QTextBlockFormat::FixedHeight);
+        block.setLineHeight(sixteenths(-format.lineSpacing), QTextBlockFormat::FixedHeight);
     if (!format.tabs.empty()) {
         block.setTabPositions(qtTabs(format.tabs));
         QList<int> fields;

@@ -38,6 +38,17 @@ Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat 
     return direction;
 }
 
+// Qt's layout keeps lengths in 1/64 of a pixel (QFixed), which QFixed::fromReal truncates to.
+int fixedPoint(qreal pixels)
+{
+    return int(pixels * 64);
+}
+
+qreal fromFixedPoint(int value)
+{
+    return value / 64.0;
+}
+
 } // namespace
 
 int DocumentLayout::units(qreal pixels)
@@ -143,17 +154,20 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
                 layout->setTextOption(option);
             }
         }
+        // In Qt's fixed point, as getLineHeightParams in Qt 6.4's qtextdocumentlayout.cpp has it.
         const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
-        const qreal lineHeight = format.lineHeight(raw, lineScale);
-        const qreal lineBottom = format.lineHeight(line.height(), lineScale);
+        const int lineHeight = fixedPoint(format.lineHeight(raw, lineScale));
+        const qreal lineBottom
+            = fromFixedPoint(fixedPoint(format.lineHeight(line.height(), lineScale)));
         qreal adjustment = 0;
         if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
-            adjustment = line.ascent() + qMax(line.leading(), 0.0) - lineHeight * 4 / 5;
+            adjustment = fromFixedPoint(fixedPoint(line.ascent() + qMax(line.leading(), 0.0))
+                                        - lineHeight * 4 / 5);
         else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
-            adjustment = line.height() - lineHeight;
+            adjustment = fromFixedPoint(fixedPoint(line.height()) - lineHeight);
         line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - adjustment));
         bottom = y + lineBottom;
-        y += lineHeight;
+        y += fromFixedPoint(lineHeight);
         widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
     }
     layout->endLayout();
@@ -356,12 +370,22 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
             return accuracy == Qt::ExactHit && hit != Hit::Exact ? -1 : position;
         return hitAfterTable(table, point, position, accuracy);
     }
+    // Where the lines stand, which the lines of a set line height leave: Qt's layout hits them
+    // there, and takes a point below them, in the room a proportional line height leaves, for
+    // before the next paragraph.
+    const auto linesRect = [this](const QTextBlock &of) {
+        blockBoundingRect(of);
+        return of.layout()->boundingRect().translated(of.layout()->position());
+    };
+    if (const QTextBlock next = block.next();
+        next.isValid() && !outerTable(next) && point.y() > linesRect(block).bottom())
+        block = next;
     if (const QTextBlock previous = block.previous(); previous.isValid() && !outerTable(previous)) {
-        const QRectF above = blockBoundingRect(previous);
+        const QRectF above = linesRect(previous);
         if (point.y() >= above.top() && point.y() <= above.bottom())
             block = previous;
     }
-    const QRectF text = blockBoundingRect(block);
+    const QRectF text = linesRect(block);
     bool exact = false;
     int position = block.position();
     if (point.y() < text.top()) {
@@ -420,8 +444,30 @@ void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
         place(block);
         if (block.layout()->position().y() > clip.bottom())
             break;
+        drawPageBreak(painter, context, block, textArea);
         drawBlock(painter, context, block, clip & textArea);
     }
+}
+
+// A paragraph that starts a page has a dashed line across the text area above it, amid the space
+// between it and the paragraph before: the document has no pages to show the break by.
+void DocumentLayout::drawPageBreak(QPainter *painter,
+                                   const PaintContext &context,
+                                   const QTextBlock &block,
+                                   const QRectF &textArea) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid()
+        || !((block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+             || (previous.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)))
+        return;
+    const qreal y
+        = std::floor(block.layout()->position().y() - gapAbove(block, block.blockFormat()) / 2)
+          + 0.5;
+    painter->save();
+    painter->setPen(QPen(context.palette.color(QPalette::Mid), 0, Qt::DashLine));
+    painter->drawLine(QPointF(textArea.left(), y), QPointF(textArea.right(), y));
+    painter->restore();
 }
 
 void DocumentLayout::drawBlock(QPainter *painter,

@@ -74,9 +74,9 @@ private:
     };
     struct Extents;
 
-    // Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
-    // fonts and twips give, and room for 268 million pixels of document.
-    static constexpr int Units = 16;
+    // Heights are kept in 1/64 of a pixel, as Qt's layout keeps them (QFixed): exact for lines of
+    // any spacing, and room for the 33 million pixels of document that Qt's layout has room for.
+    static constexpr int Units = 64;
     // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
     static constexpr qint64 MeasureStepMs = 4;
     // Taller than any screen: what is measured above a paragraph reached far from what is
@@ -101,6 +101,10 @@ private:
                    const PaintContext &context,
                    const QTextBlock &block,
                    const QRectF &clip) const;
+    void drawPageBreak(QPainter *painter,
+                       const PaintContext &context,
+                       const QTextBlock &block,
+                       const QRectF &textArea) const;
     void drawListItem(QPainter *painter,
                       const PaintContext &context,
                       const QTextBlock &block,
