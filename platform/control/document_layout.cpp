@@ -1,6 +1,7 @@
 #include "platform/control/document_layout.h"
 
 #include "platform/control/image_object.h"
+#include "platform/control/qt_layout_parity.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -36,17 +37,6 @@ Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat 
     if (direction == Qt::LayoutDirectionAuto)
         direction = block.textDirection();
     return direction;
-}
-
-// Qt's layout keeps lengths in 1/64 of a pixel (QFixed), which QFixed::fromReal truncates to.
-int fixedPoint(qreal pixels)
-{
-    return int(pixels * 64);
-}
-
-qreal fromFixedPoint(int value)
-{
-    return value / 64.0;
 }
 
 } // namespace
@@ -154,20 +144,10 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
                 layout->setTextOption(option);
             }
         }
-        // In Qt's fixed point, as getLineHeightParams in Qt 6.4's qtextdocumentlayout.cpp has it.
-        const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
-        const int lineHeight = fixedPoint(format.lineHeight(raw, lineScale));
-        const qreal lineBottom
-            = fromFixedPoint(fixedPoint(format.lineHeight(line.height(), lineScale)));
-        qreal adjustment = 0;
-        if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
-            adjustment = fromFixedPoint(fixedPoint(line.ascent() + qMax(line.leading(), 0.0))
-                                        - lineHeight * 4 / 5);
-        else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
-            adjustment = fromFixedPoint(fixedPoint(line.height()) - lineHeight);
-        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - adjustment));
-        bottom = y + lineBottom;
-        y += fromFixedPoint(lineHeight);
+        const LineHeight height = lineHeight(line, format, lineScale);
+        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - height.adjustment));
+        bottom = y + height.bottom;
+        y += height.height;
         widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
     }
     layout->endLayout();
@@ -341,8 +321,7 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
 
 int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accuracy) const
 {
-    // Qt's layout takes the point in its 26.6 fixed point.
-    const QPointF point(qRound(exactPoint.x() * 64) / 64.0, qRound(exactPoint.y() * 64) / 64.0);
+    const QPointF point = inFixedPoint(exactPoint);
     QTextBlock block = blockAt(point.y());
     // On an edge between a table or a paragraph and the next one, the one above takes the point,
     // as on Qt's layout.

@@ -122,6 +122,8 @@ private:
     layOutFlow(QTextFrame::iterator it, const QPointF &origin, qreal width, Extents *extents) const;
     const TableGeometry &
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
+    std::vector<CellExtent> cellNeeds(const TableGeometry &geometry) const;
+    void layOutRowsDown(TableGeometry &geometry, qreal edge, qreal between, bool inParts) const;
     qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
     qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
     void layOutRows(QTextFrame *table, qsizetype first, qsizetype last) const;
@@ -155,14 +157,18 @@ private:
                   const PaintContext &context,
                   QTextFrame::iterator it,
                   const QRectF &clip) const;
+    bool
+    rowsInClip(QTextFrame *frame, const QRectF &clip, qsizetype *firstRow, qsizetype *endRow) const;
     void drawTable(QPainter *painter,
                    const PaintContext &context,
                    QTextFrame *frame,
                    const QRectF &clip) const;
-    void drawBorders(QPainter *painter,
-                     const TableGeometry &geometry,
-                     const QTextTableCell &cell,
-                     const QRectF &box) const;
+    void drawCell(QPainter *painter,
+                  const PaintContext &context,
+                  const TableGeometry &geometry,
+                  const QTextTableCell &cell,
+                  const QRectF &box,
+                  const QRectF &clip) const;
     void measureLater(int position) const;
     void reportSize() const;
 

@@ -1,5 +1,7 @@
 #include "platform/control/document_layout.h"
 
+#include "platform/control/qt_layout_parity.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
@@ -9,25 +11,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform {
 
 namespace {
 
-// Cells are laid out this wide first to find how wide their contents are, as on Qt's layout
-// (its largest fixed-point width).
-constexpr qreal ExtentsWidth = qreal(std::numeric_limits<int>::max() / 256) / 64;
+// Cells are laid out this wide first to find how wide their contents are, as
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 calls layoutCell at QFIXED_MAX.
+constexpr qreal ExtentsWidth = qreal(FixedMax) / FixedOne;
 // Rows measured at idle time between two looks at the clock.
 constexpr qsizetype RowsMeasuredAtOnce = 16;
 
-qreal roundedUp(qreal value)
-{
-    return std::floor(value + 0.5);
-}
-
-// The row or column at a coordinate, as Qt's layout finds it: the one whose start is the last
-// below the coordinate, so that a point on a boundary belongs to the row or column before it.
+// The row or column at a coordinate, as QTextDocumentLayoutPrivate::hitTest finds a table's in
+// Qt 6.4 (std::lower_bound, then one back): the one whose start is the last below the coordinate,
+// so that a point on a boundary belongs to the row or column before it.
 template<typename Starts>
 size_t indexAt(const Starts &starts, qreal coordinate)
 {
@@ -37,6 +34,7 @@ size_t indexAt(const Starts &starts, qreal coordinate)
     return found == starts.begin() ? 0 : size_t(found - starts.begin()) - 1;
 }
 
+// As isEmptyBlockBeforeTable, for the formats this layout is given.
 bool emptyBeforeTable(const QTextFrame::iterator &it)
 {
     if (it.currentFrame() || it.currentBlock().length() != 1)
@@ -114,7 +112,8 @@ bool DocumentLayout::precedesTable(const QTextBlock &block) const
 }
 
 // Lays a frame's paragraphs and tables out one under the other from `origin`, `width` wide, as
-// Qt's layout does in a table cell, and gives the height they take. With extents, the layout is
+// QTextDocumentLayoutPrivate::layoutFlow does in a table cell for layoutCell, and gives the height
+// they take. With extents, the layout is
 // only to find how wide the contents are.
 qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
                                  const QPointF &origin,
@@ -163,22 +162,14 @@ qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
     return y;
 }
 
-// Lays the table out with its top-left corner at `origin` in `available` pixels across, as Qt's
-// layout does for the properties placeableFrame admits.
-const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
-                                                 const QPointF &origin,
-                                                 qreal available,
-                                                 Extents *extents) const
-{
-    auto *table = qobject_cast<QTextTable *>(frame);
-    if (!table)
-        return *m_tables.insert(frame, TableGeometry{});
-    const QTextTableFormat format = table->format();
-    const qreal scaling = scale();
-    const auto rows = size_t(std::max(1, table->rows()));
-    const auto columns = size_t(std::max(1, table->columns()));
-    const bool collapsed = format.borderCollapse();
+namespace {
 
+// The table's border, the cells' borders, the grid and the padding, from its format, as at the
+// start of QTextDocumentLayoutPrivate::layoutTable.
+TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
+{
+    const QTextTableFormat format = table->format();
+    const bool collapsed = format.borderCollapse();
     TableGeometry geometry;
     geometry.table = table;
     geometry.origin = origin;
@@ -189,59 +180,150 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     // Collapsed borders leave a grid of one-pixel lines between the cells.
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
-    const qreal spacing = collapsed ? 0 : qRound(format.cellSpacing() * scaling);
-    const qreal edge = 2 * geometry.border + spacing;
+    return geometry;
+}
 
-    const QTextLength tableWidth = format.width();
+// The room the table keeps at its edges (its border and the spacing) and between two cells
+// (their borders and the spacing).
+struct TableRoom
+{
+    qreal spacing = 0;
+    qreal edge = 0;
+    qreal between = 0;
+};
+
+TableRoom roomOf(const TableGeometry &geometry, qreal scaling)
+{
+    const qreal spacing
+        = geometry.format.borderCollapse() ? 0 : qRound(geometry.format.cellSpacing() * scaling);
+    return {spacing, 2 * geometry.border + spacing, 2 * geometry.cellBorder + spacing};
+}
+
+// What the columns have across in the table's width, borders and spacing taken off: layoutTable's
+// remainingWidth.
+qreal columnSpace(const TableGeometry &geometry,
+                  const TableRoom &room,
+                  size_t columns,
+                  qreal scaling)
+{
+    const QTextLength tableWidth = geometry.format.width();
     const qreal frameWidth = tableWidth.type() == QTextLength::FixedLength
                                  ? tableWidth.rawValue() * scaling
-                                 : tableWidth.value(available);
-    const qreal space = frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
-                        - qreal(columns + 1) * spacing - (collapsed ? 2 * geometry.border : 0);
+                                 : tableWidth.value(geometry.available);
+    const qreal collapsedEdges = geometry.format.borderCollapse() ? 2 * geometry.border : 0;
+    return frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
+           - qreal(columns + 1) * room.spacing - collapsedEdges;
+}
 
-    QList<QTextLength> constraints = format.columnWidthConstraints();
+void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, const TableRoom &room)
+{
+    geometry.columnWidths = widths;
+    geometry.columnLefts.resize(widths.size());
+    qreal x = room.edge;
+    for (size_t column = 0; column < widths.size(); ++column) {
+        geometry.columnLefts[column] = x;
+        x += widths[column] + room.between;
+    }
+}
+
+// What the columns' cells need, counted as the end of QTextDocumentLayoutPrivate::layoutTable
+// counts them: without the last border where borders collapse, and without the columns nothing
+// bounds.
+void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal between)
+{
+    const auto across = [&](const std::vector<qreal> &needed) {
+        qreal total = geometry.columnLefts.front();
+        for (const qreal width : needed) {
+            if (width >= 0)
+                total += width + between;
+        }
+        return total;
+    };
+    geometry.minimumWidth = across(widths.minimum);
+    geometry.maximumWidth = across(widths.maximum);
+}
+
+} // namespace
+
+// Lays the table out with its top-left corner at `origin` in `available` pixels across, as
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 does for the properties placeableFrame admits
+// (the table's margins as layoutFrame sets them: none).
+const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
+                                                 const QPointF &origin,
+                                                 qreal available,
+                                                 Extents *extents) const
+{
+    auto *table = qobject_cast<QTextTable *>(frame);
+    if (!table)
+        return *m_tables.insert(frame, TableGeometry{});
+    const qreal scaling = scale();
+    TableGeometry geometry = framedTable(table, origin, available, scaling);
+    const TableRoom room = roomOf(geometry, scaling);
+    const auto columns = size_t(std::max(1, table->columns()));
+
+    QList<QTextLength> constraints = geometry.format.columnWidthConstraints();
     constraints.resize(qsizetype(columns));
-    const bool allFixed = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
+    geometry.rowsApart = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
         return c.type() == QTextLength::FixedLength;
     });
-    std::vector<CellExtent> needs;
-    if (!allFixed || extents) {
-        for (size_t column = 0; column < columns; ++column) {
-            for (size_t row = 0; row < rows; ++row) {
-                const QTextTableCell cell = table->cellAt(int(row), int(column));
-                if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
-                    continue;
-                Extents cellExtents;
-                layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
-                const qreal padding = 2 * geometry.padding;
-                needs.push_back({int(column),
-                                 cell.columnSpan(),
-                                 cellExtents.minimum + padding,
-                                 cellExtents.maximum < 0 ? -1 : cellExtents.maximum + padding});
-            }
-        }
-    }
-    geometry.rowsApart = allFixed;
-    const bool growFree = tableWidth.type() != QTextLength::VariableLength;
-    const ColumnWidths widths = columnWidths(constraints, needs, space, growFree, scaling);
-    geometry.columnWidths = widths.widths;
+    const std::vector<CellExtent> needs
+        = geometry.rowsApart && !extents ? std::vector<CellExtent>() : cellNeeds(geometry);
+    const bool growFree = geometry.format.width().type() != QTextLength::VariableLength;
+    const ColumnWidths widths = columnWidths(
+        constraints, needs, columnSpace(geometry, room, columns, scaling), growFree, scaling);
+    placeColumns(geometry, widths.widths, room);
 
-    const qreal between = 2 * geometry.cellBorder + spacing;
-    geometry.columnLefts.resize(columns);
-    qreal x = edge;
-    for (size_t column = 0; column < columns; ++column) {
-        geometry.columnLefts[column] = x;
-        x += geometry.columnWidths[column] + between;
-    }
-
-    geometry.rowTops.fill(edge, qsizetype(rows));
-    geometry.rowHeights.fill(0, qsizetype(rows));
-    geometry.rowPlacedAt.resize(qsizetype(rows));
     // A table of the document's own flow whose rows stand apart is laid out as far as a few
     // screens go; the rows below keep an estimate until they are shown or measured at idle time.
     const bool inParts
         = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
-    for (qsizetype row = 0; row < qsizetype(rows); ++row) {
+    layOutRowsDown(geometry, room.edge, room.between, inParts);
+    if (geometry.rowsMeasured < geometry.rowTops.size())
+        measureLater(frame->firstPosition());
+
+    if (extents) {
+        setNeededWidths(geometry, widths, room.between);
+        extents->add(geometry.minimumWidth, geometry.maximumWidth);
+    }
+    return *m_tables.insert(frame, geometry);
+}
+
+// What each cell's contents need across, column by column, each column's cells from the top.
+std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry) const
+{
+    QTextTable *table = geometry.table;
+    const auto rows = size_t(std::max(1, table->rows()));
+    const auto columns = size_t(std::max(1, table->columns()));
+    const qreal padding = 2 * geometry.padding;
+    std::vector<CellExtent> needs;
+    for (size_t column = 0; column < columns; ++column) {
+        for (size_t row = 0; row < rows; ++row) {
+            const QTextTableCell cell = table->cellAt(int(row), int(column));
+            if (!cell.isValid() || size_t(cell.column()) != column || size_t(cell.row()) != row)
+                continue;
+            Extents cellExtents;
+            layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
+            needs.push_back({int(column),
+                             cell.columnSpan(),
+                             cellExtents.minimum + padding,
+                             cellExtents.maximum < 0 ? -1 : cellExtents.maximum + padding});
+        }
+    }
+    return needs;
+}
+
+// Lays the rows out one under the other from the table's top, or estimates those more than a few
+// screens down when the table is laid out in parts, and gives the table its size.
+void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
+                                    qreal edge,
+                                    qreal between,
+                                    bool inParts) const
+{
+    const qsizetype rows = std::max(1, geometry.table->rows());
+    geometry.rowTops.fill(edge, rows);
+    geometry.rowHeights.fill(0, rows);
+    geometry.rowPlacedAt.resize(rows);
+    for (qsizetype row = 0; row < rows; ++row) {
         if (row > 0)
             geometry.rowTops[row]
                 = geometry.rowTops[row - 1] + geometry.rowHeights[row - 1] + between;
@@ -254,28 +336,10 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     }
     geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
                            geometry.rowTops.back() + geometry.rowHeights.back() + edge);
-    if (geometry.rowsMeasured < qsizetype(rows))
-        measureLater(frame->firstPosition());
-
-    if (extents) {
-        // What the columns' cells need, counted as Qt's layout counts them: without the last
-        // border where borders collapse, and without the columns nothing bounds.
-        const auto across = [&](const std::vector<qreal> &needed) {
-            qreal total = geometry.columnLefts.front();
-            for (const qreal width : needed) {
-                if (width >= 0)
-                    total += width + between;
-            }
-            return total;
-        };
-        geometry.minimumWidth = across(widths.minimum);
-        geometry.maximumWidth = across(widths.maximum);
-        extents->add(geometry.minimumWidth, geometry.maximumWidth);
-    }
-    return *m_tables.insert(frame, geometry);
 }
 
-// Lays out the cells that start in the row, where the row is now, and gives the row's height.
+// Lays out the cells that start in the row, where the row is now, and gives the row's height, as
+// the loop over the rows in QTextDocumentLayoutPrivate::layoutTable does without page breaks.
 qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
 {
     QTextTable *table = geometry.table;
@@ -291,7 +355,7 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, roundedUp(contents + 2 * geometry.padding));
+        height = qMax(height, pixelRound(contents + 2 * geometry.padding));
     }
     return height;
 }
@@ -311,7 +375,7 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
         const qreal perLine = qMax(1.0, width * charactersPerPixel);
         lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
     }
-    return roundedUp(lines * m_estimatedLineHeight + 2 * geometry.padding);
+    return pixelRound(lines * m_estimatedLineHeight + 2 * geometry.padding);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their
@@ -506,7 +570,8 @@ void DocumentLayout::shiftTable(QTextFrame *frame, const QPointF &offset) const
         shiftTable(child, offset);
 }
 
-// An empty paragraph just after a table stands beside its last row, as on Qt's layout.
+// An empty paragraph just after a table stands beside its last row, as
+// QTextDocumentLayoutPrivate::layoutFlow puts it (isEmptyBlockAfterTable).
 void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table) const
 {
     const TableGeometry &geometry = placeTable(table);
@@ -515,6 +580,7 @@ void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table)
                                 - QPointF(0, height));
 }
 
+// As QTextDocumentLayoutPrivate::hitTest over a frame's iterator in Qt 6.4.
 DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
                                             Hit hit,
                                             const QPointF &point,
@@ -542,6 +608,7 @@ DocumentLayout::Hit DocumentLayout::hitFlow(QTextFrame::iterator it,
     return hit;
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a block.
 DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
                                              const QPointF &point,
                                              int *position,
@@ -561,6 +628,7 @@ DocumentLayout::Hit DocumentLayout::hitBlock(const QTextBlock &block,
     return exact ? Hit::Exact : Hit::Inside;
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a table, measuring the rows it looks at first.
 DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
                                              const QPointF &point,
                                              int *position,
@@ -633,6 +701,8 @@ int DocumentLayout::hitAfterTable(QTextFrame *table,
     return std::clamp(position, 0, document()->characterCount() - 1);
 }
 
+// As QTextDocumentLayoutPrivate::drawFlow: the empty paragraph after a table is drawn without
+// selections (isEmptyBlockAfterTable).
 void DocumentLayout::drawFlow(QPainter *painter,
                               const PaintContext &context,
                               QTextFrame::iterator it,
@@ -661,7 +731,8 @@ void DocumentLayout::drawFlow(QPainter *painter,
 namespace {
 
 // Whether a line of the cell's own paragraphs reaches beyond its box. Only such a cell's painting
-// is cut at its edge: Qt's layout cuts none, and draws a selection over the border beside the text.
+// is cut at its edge: QTextDocumentLayoutPrivate::drawTableCell cuts none, and draws a selection
+// over the border beside the text.
 bool reachesBeyond(QTextFrame::iterator it, const QRectF &box)
 {
     for (; !it.atEnd(); ++it) {
@@ -680,47 +751,24 @@ bool reachesBeyond(QTextFrame::iterator it, const QRectF &box)
     return false;
 }
 
-} // namespace
-
-// The table's border, then each cell's background, borders and contents. Inside a selection of
-// cells, each cell's text is selected whole, as on Qt's layout.
-void DocumentLayout::drawTable(QPainter *painter,
-                               const PaintContext &context,
-                               QTextFrame *frame,
-                               const QRectF &clip) const
+// The cells a selection of cells covers, if it is one in the table.
+struct CellRange
 {
-    // Only the rows in the clip are measured, put in place and drawn; measuring them can bring
-    // more rows into it.
-    qsizetype firstRow = 0;
-    qsizetype endRow = 0;
-    for (;;) {
-        const auto found = m_tables.constFind(frame);
-        if (found == m_tables.constEnd() || !found->table)
-            return;
-        firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
-        endRow = firstRow;
-        while (endRow < found->rowTops.size()
-               && found->origin.y() + found->rowTops[endRow] <= clip.bottom())
-            ++endRow;
-        if (endRow <= found->rowsMeasured)
-            break;
-        measureRows(frame, endRow - 1);
-    }
-    for (qsizetype row = firstRow; row < endRow; ++row)
-        placeRow(frame, row);
-    const TableGeometry geometry = m_tables.value(frame);
-    QTextTable *table = geometry.table;
-    struct CellRange
+    int firstRow = -1;
+    int rows = 0;
+    int firstColumn = 0;
+    int columns = 0;
+
+    bool holds(int row, int column) const
     {
-        int firstRow = -1;
-        int rows = 0;
-        int firstColumn = 0;
-        int columns = 0;
-    };
-    painter->save();
-    if (frame->parentFrame() != document()->rootFrame())
-        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
-    drawBorders(painter, geometry, QTextTableCell(), QRectF());
+        return row >= firstRow && row < firstRow + rows && column >= firstColumn
+               && column < firstColumn + columns;
+    }
+};
+
+std::vector<CellRange> cellRanges(const QAbstractTextDocumentLayout::PaintContext &context,
+                                  const QTextTable *table)
+{
     std::vector<CellRange> ranges(size_t(context.selections.size()));
     for (qsizetype i = 0; i < context.selections.size(); ++i) {
         const QTextCursor &cursor = context.selections[i].cursor;
@@ -729,6 +777,82 @@ void DocumentLayout::drawTable(QPainter *painter,
             cursor.selectedTableCells(
                 &range.firstRow, &range.rows, &range.firstColumn, &range.columns);
     }
+    return ranges;
+}
+
+// The selections within a cell, as adjustContextSelectionsForCell makes them: inside a selection
+// of cells, the cell's text whole or none of it; and no selection takes the full width.
+QAbstractTextDocumentLayout::PaintContext
+cellContext(const QAbstractTextDocumentLayout::PaintContext &context,
+            const std::vector<CellRange> &ranges,
+            const QTextTableCell &cell)
+{
+    QAbstractTextDocumentLayout::PaintContext inCell = context;
+    for (qsizetype i = 0; i < inCell.selections.size(); ++i) {
+        QAbstractTextDocumentLayout::Selection &selection = inCell.selections[i];
+        const CellRange &range = ranges[size_t(i)];
+        if (range.firstRow >= 0) {
+            if (range.holds(cell.row(), cell.column())) {
+                const int first = cell.firstPosition();
+                const int last = qMax(cell.lastPosition(), first + 1);
+                selection.cursor.setPosition(first);
+                selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
+            } else {
+                selection.cursor.clearSelection();
+            }
+        }
+        selection.format.clearProperty(QTextFormat::FullWidthSelection);
+    }
+    return inCell;
+}
+
+} // namespace
+
+// The rows from firstRow to before endRow that the clip shows, measured. False when the table
+// is not laid out.
+bool DocumentLayout::rowsInClip(QTextFrame *frame,
+                                const QRectF &clip,
+                                qsizetype *firstRow,
+                                qsizetype *endRow) const
+{
+    // Measuring the rows can bring more rows into the clip.
+    for (;;) {
+        const auto found = m_tables.constFind(frame);
+        if (found == m_tables.constEnd() || !found->table)
+            return false;
+        *firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
+        *endRow = *firstRow;
+        while (*endRow < found->rowTops.size()
+               && found->origin.y() + found->rowTops[*endRow] <= clip.bottom())
+            ++*endRow;
+        if (*endRow <= found->rowsMeasured)
+            return true;
+        measureRows(frame, *endRow - 1);
+    }
+}
+
+// The table's border, then each cell's background, borders and contents, as
+// QTextDocumentLayoutPrivate::drawFrame draws a table. Inside a selection of cells, each cell's
+// text is selected whole, as adjustContextSelectionsForCell does.
+void DocumentLayout::drawTable(QPainter *painter,
+                               const PaintContext &context,
+                               QTextFrame *frame,
+                               const QRectF &clip) const
+{
+    // Only the rows in the clip are measured, put in place and drawn.
+    qsizetype firstRow = 0;
+    qsizetype endRow = 0;
+    if (!rowsInClip(frame, clip, &firstRow, &endRow))
+        return;
+    for (qsizetype row = firstRow; row < endRow; ++row)
+        placeRow(frame, row);
+    const TableGeometry geometry = m_tables.value(frame);
+    QTextTable *table = geometry.table;
+    painter->save();
+    if (frame->parentFrame() != document()->rootFrame())
+        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
+    drawTableBorders(painter, geometry, QTextTableCell(), QRectF());
+    const std::vector<CellRange> ranges = cellRanges(context, table);
     for (int row = int(firstRow); row < int(endRow); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -737,79 +861,35 @@ void DocumentLayout::drawTable(QPainter *painter,
             const QRectF box = geometry.cellBox(cell).translated(geometry.origin);
             if (box.top() > clip.bottom() || box.bottom() < clip.top())
                 continue;
-            const QBrush background = cell.format().background();
-            if (background.style() != Qt::NoBrush)
-                painter->fillRect(box, background);
-            PaintContext cellContext = context;
-            for (qsizetype i = 0; i < cellContext.selections.size(); ++i) {
-                Selection &selection = cellContext.selections[i];
-                const CellRange &range = ranges[size_t(i)];
-                if (range.firstRow >= 0) {
-                    if (row >= range.firstRow && row < range.firstRow + range.rows
-                        && column >= range.firstColumn
-                        && column < range.firstColumn + range.columns) {
-                        const int first = cell.firstPosition();
-                        const int last = qMax(cell.lastPosition(), first + 1);
-                        selection.cursor.setPosition(first);
-                        selection.cursor.setPosition(last, QTextCursor::KeepAnchor);
-                    } else {
-                        selection.cursor.clearSelection();
-                    }
-                }
-                selection.format.clearProperty(QTextFormat::FullWidthSelection);
-            }
-            drawBorders(painter, geometry, cell, box);
-            if (!reachesBeyond(cell.begin(), box)) {
-                drawFlow(painter, cellContext, cell.begin(), clip);
-                continue;
-            }
-            // What does not fit its cell (a glyph wider than a narrow column, the cells of
-            // columns that fixed ones have left no room) is cut at the cell's edge instead of
-            // being drawn over the cells beside it.
-            painter->save();
-            painter->setClipRect(box, Qt::IntersectClip);
-            drawFlow(painter, cellContext, cell.begin(), clip & box);
-            painter->restore();
+            drawCell(painter, cellContext(context, ranges, cell), geometry, cell, box, clip);
         }
     }
     painter->restore();
 }
 
-// One-pixel borders lit from the top left, as Qt draws its outset table borders and inset cell
-// borders; where borders collapse, a grid of lines at each cell's top and left edges and at the
-// table's right and bottom ones. A cell's borders are drawn with the cell, so that the cells
-// after it and its text go over them, as on Qt's layout.
-void DocumentLayout::drawBorders(QPainter *painter,
-                                 const TableGeometry &geometry,
-                                 const QTextTableCell &cell,
-                                 const QRectF &box) const
+// As QTextDocumentLayoutPrivate::drawTableCell.
+void DocumentLayout::drawCell(QPainter *painter,
+                              const PaintContext &context,
+                              const TableGeometry &geometry,
+                              const QTextTableCell &cell,
+                              const QRectF &box,
+                              const QRectF &clip) const
 {
-    if (geometry.border <= 0)
-        return;
-    const QColor dark(Qt::darkGray);
-    const QColor light = dark.lighter();
-    const auto edges = [&](const QRectF &rect, const QColor &topLeft, const QColor &bottomRight) {
-        painter->fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), bottomRight);
-        painter->fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), bottomRight);
-        painter->fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1), topLeft);
-        painter->fillRect(QRectF(rect.left(), rect.top(), 1, rect.height()), topLeft);
-    };
-    if (!cell.isValid()) {
-        if (geometry.grid <= 0)
-            edges(QRectF(geometry.origin, geometry.size), light, dark);
+    const QBrush background = cell.format().background();
+    if (background.style() != Qt::NoBrush)
+        painter->fillRect(box, background);
+    drawTableBorders(painter, geometry, cell, box);
+    if (!reachesBeyond(cell.begin(), box)) {
+        drawFlow(painter, context, cell.begin(), clip);
         return;
     }
-    if (geometry.grid <= 0) {
-        edges(box.adjusted(-1, -1, 1, 1), dark, light);
-        return;
-    }
-    const QTextTable *table = geometry.table;
-    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, box.width() + 1, 1), light);
-    if (cell.row() + cell.rowSpan() >= table->rows())
-        painter->fillRect(QRectF(box.left() - 1, box.bottom() - 1, box.width() + 1, 1), dark);
-    painter->fillRect(QRectF(box.left() - 1, box.top() - 1, 1, box.height() + 1), light);
-    if (cell.column() + cell.columnSpan() >= table->columns())
-        painter->fillRect(QRectF(box.right() - 1, box.top() - 1, 1, box.height() + 1), dark);
+    // What does not fit its cell (a glyph wider than a narrow column, the cells of columns that
+    // fixed ones have left no room) is cut at the cell's edge instead of being drawn over the
+    // cells beside it.
+    painter->save();
+    painter->setClipRect(box, Qt::IntersectClip);
+    drawFlow(painter, context, cell.begin(), clip & box);
+    painter->restore();
 }
 
 } // namespace platform

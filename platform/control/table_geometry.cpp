@@ -1,39 +1,14 @@
 #include "platform/control/table_geometry.h"
 
+#include "platform/control/qt_layout_parity.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
 
 namespace platform {
 
 namespace {
-
-// Qt's layout computes column widths in 26.6 fixed point; the same arithmetic gives the same
-// rounding.
-using Fixed = qint64;
-constexpr Fixed FixedOne = 64;
-constexpr Fixed Unbounded = std::numeric_limits<int>::max() / 256;
-
-Fixed fixed(qreal value)
-{
-    return qRound64(value * FixedOne);
-}
-
-Fixed rounded(Fixed value)
-{
-    return (value + 32) & -FixedOne;
-}
-
-Fixed times(Fixed a, Fixed b)
-{
-    return (a * b + 32) >> 6;
-}
-
-Fixed over(Fixed a, Fixed b)
-{
-    return (a * FixedOne) / b;
-}
 
 // Only what a document read or pasted may hold and Qt's layout paints as this layout does.
 bool placeableCell(const QTextTableCell &cell)
@@ -123,132 +98,177 @@ bool placeableRange(QTextFrame *frame, int from, int to)
     });
 }
 
+namespace {
+
+// The columns' widths as they are worked out, in fixed point, each step of
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 in turn.
+struct ColumnWork
+{
+    const QList<QTextLength> &constraints;
+    std::vector<Fixed> widths;
+    std::vector<Fixed> minimum;
+    std::vector<Fixed> maximum;
+    Fixed remaining = 0;
+    Fixed totalPercentage = 0;
+    Fixed totalMinimum = 0;
+    int freeColumns = 0;
+
+    explicit ColumnWork(const QList<QTextLength> &lengths)
+        : constraints(lengths)
+        , widths(size_t(lengths.size()), 0)
+        // A column of empty cells keeps a pixel, so that its cells can still be clicked into.
+        , minimum(size_t(lengths.size()), FixedOne)
+        , maximum(size_t(lengths.size()), FixedMax)
+    {}
+
+    size_t columns() const { return widths.size(); }
+    QTextLength::Type typeOf(size_t column) const { return constraints[qsizetype(column)].type(); }
+};
+
+// A spanning cell's needs go to its columns in turn, each taking an equal share of what is left.
+void takeCellNeeds(ColumnWork &work, const std::vector<CellExtent> &cells)
+{
+    const size_t columns = work.columns();
+    for (const CellExtent &cell : cells) {
+        const auto first = size_t(cell.column);
+        const int span = std::max(1, cell.span);
+        Fixed share = fixedFrom(cell.minimum);
+        for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
+            const size_t column = first + size_t(n);
+            if (work.typeOf(column) != QTextLength::FixedLength)
+                work.minimum[column] = std::max(work.minimum[column], share / (span - n));
+            share -= work.minimum[column];
+            if (share <= 0)
+                break;
+        }
+        Fixed widest = work.maximum[first];
+        if (cell.maximum >= 0)
+            widest = widest == FixedMax ? fixedFrom(cell.maximum)
+                                        : std::max(widest, fixedFrom(cell.maximum));
+        if (widest == FixedMax)
+            continue;
+        share = widest;
+        for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
+            const size_t column = first + size_t(n);
+            work.maximum[column] = std::max(work.minimum[column], share / (span - n));
+            share -= work.maximum[column];
+            if (share <= 0)
+                break;
+        }
+    }
+}
+
+// Fixed columns take their width, free ones their minimum; percentages are only added up.
+void takeFixedAndMinimum(ColumnWork &work, qreal scale)
+{
+    for (size_t column = 0; column < work.columns(); ++column) {
+        const QTextLength &length = work.constraints[qsizetype(column)];
+        if (length.type() == QTextLength::FixedLength) {
+            work.minimum[column] = work.widths[column]
+                = std::max(fixedFrom(length.rawValue() * scale), work.minimum[column]);
+            work.remaining -= work.widths[column];
+        } else if (length.type() == QTextLength::PercentageLength) {
+            work.totalPercentage += fixedFrom(length.rawValue());
+        } else {
+            ++work.freeColumns;
+            work.widths[column] = work.minimum[column];
+            work.remaining -= work.minimum[column];
+        }
+        work.totalMinimum += work.minimum[column];
+    }
+}
+
+// Percentage columns share their part of the space, leaving the columns after them their minimum.
+void sharePercentages(ColumnWork &work, Fixed total)
+{
+    if (work.totalPercentage <= 0)
+        return;
+    const Fixed percentaged = fixedTimes(total, work.totalPercentage) / 100;
+    Fixed minimumAfter = work.totalMinimum;
+    for (size_t column = 0; column < work.columns(); ++column) {
+        minimumAfter -= work.minimum[column];
+        if (work.typeOf(column) != QTextLength::PercentageLength)
+            continue;
+        const Fixed share = fixedOver(
+            fixedTimes(percentaged, fixedFrom(work.constraints[qsizetype(column)].rawValue())),
+            work.totalPercentage);
+        work.widths[column]
+            = share >= work.minimum[column]
+                  ? std::max(work.minimum[column], std::min(share, work.remaining - minimumAfter))
+                  : work.minimum[column];
+        work.remaining -= work.widths[column];
+    }
+}
+
+// What is left goes to the free columns whose cells bound them, up to what those need, in rounds;
+// then, when the table may grow, to all free columns alike.
+void shareRemainder(ColumnWork &work, bool growUnbounded)
+{
+    if (work.freeColumns <= 0 || work.remaining <= 0)
+        return;
+    std::vector<size_t> bounded;
+    for (size_t column = 0; column < work.columns(); ++column) {
+        if (work.typeOf(column) == QTextLength::VariableLength && work.maximum[column] != FixedMax)
+            bounded.push_back(column);
+    }
+    Fixed before = work.remaining;
+    while (work.remaining > 0) {
+        for (size_t k = 0; k < bounded.size(); ++k) {
+            const size_t column = bounded[k];
+            const auto left = Fixed(bounded.size() - k);
+            const Fixed grow
+                = std::min(work.maximum[column] - work.widths[column], work.remaining / left);
+            work.widths[column] += grow;
+            work.remaining -= grow;
+        }
+        if (work.remaining == before)
+            break;
+        before = work.remaining;
+    }
+    if (work.remaining > 0 && growUnbounded) {
+        const Fixed grow = work.remaining / work.freeColumns;
+        for (size_t column = 0; column < work.columns(); ++column) {
+            if (work.typeOf(column) == QTextLength::VariableLength)
+                work.widths[column] += grow;
+        }
+    }
+}
+
+// Whole pixels, each column's rounding error carried to the next, so that borders fall on pixels
+// and the table keeps its width.
+ColumnWidths inPixels(const ColumnWork &work)
+{
+    const size_t columns = work.columns();
+    ColumnWidths result{
+        std::vector<qreal>(columns), std::vector<qreal>(columns), std::vector<qreal>(columns)};
+    Fixed error = 0;
+    for (size_t column = 0; column < columns; ++column) {
+        const Fixed width = fixedRound(work.widths[column] - error);
+        error = width - work.widths[column];
+        result.widths[column] = qreal(width) / FixedOne;
+        result.minimum[column] = qreal(work.minimum[column]) / FixedOne;
+        result.maximum[column]
+            = work.maximum[column] == FixedMax ? -1 : qreal(work.maximum[column]) / FixedOne;
+    }
+    return result;
+}
+
+} // namespace
+
 ColumnWidths columnWidths(const QList<QTextLength> &constraints,
                           const std::vector<CellExtent> &cells,
                           qreal available,
                           bool growFreeColumns,
                           qreal scale)
 {
-    const auto columns = size_t(constraints.size());
-    const auto typeOf = [&](size_t column) {
-        return constraints[qsizetype(column)].type();
-    };
-    std::vector<Fixed> widths(columns, 0);
-    // A column of empty cells keeps a pixel, so that its cells can still be clicked into.
-    std::vector<Fixed> minimum(columns, FixedOne);
-    std::vector<Fixed> maximum(columns, Unbounded);
-
-    // A spanning cell's needs go to its columns in turn, each taking an equal share of what is
-    // left.
-    for (const CellExtent &cell : cells) {
-        const auto first = size_t(cell.column);
-        const int span = std::max(1, cell.span);
-        Fixed share = fixed(cell.minimum);
-        for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
-            const size_t column = first + size_t(n);
-            if (typeOf(column) != QTextLength::FixedLength)
-                minimum[column] = std::max(minimum[column], share / (span - n));
-            share -= minimum[column];
-            if (share <= 0)
-                break;
-        }
-        Fixed widest = maximum[first];
-        if (cell.maximum >= 0)
-            widest
-                = widest == Unbounded ? fixed(cell.maximum) : std::max(widest, fixed(cell.maximum));
-        if (widest == Unbounded)
-            continue;
-        share = widest;
-        for (int n = 0; n < span && first + size_t(n) < columns; ++n) {
-            const size_t column = first + size_t(n);
-            maximum[column] = std::max(minimum[column], share / (span - n));
-            share -= maximum[column];
-            if (share <= 0)
-                break;
-        }
-    }
-
-    const Fixed total = fixed(available);
-    Fixed remaining = total;
-    Fixed totalPercentage = 0;
-    Fixed totalMinimum = 0;
-    int freeColumns = 0;
-    for (size_t column = 0; column < columns; ++column) {
-        const QTextLength &length = constraints[qsizetype(column)];
-        if (length.type() == QTextLength::FixedLength) {
-            minimum[column] = widths[column]
-                = std::max(fixed(length.rawValue() * scale), minimum[column]);
-            remaining -= widths[column];
-        } else if (length.type() == QTextLength::PercentageLength) {
-            totalPercentage += fixed(length.rawValue());
-        } else {
-            ++freeColumns;
-            widths[column] = minimum[column];
-            remaining -= minimum[column];
-        }
-        totalMinimum += minimum[column];
-    }
-
-    if (totalPercentage > 0) {
-        const Fixed percentaged = times(total, totalPercentage) / 100;
-        Fixed minimumAfter = totalMinimum;
-        for (size_t column = 0; column < columns; ++column) {
-            minimumAfter -= minimum[column];
-            if (typeOf(column) != QTextLength::PercentageLength)
-                continue;
-            const Fixed share
-                = over(times(percentaged, fixed(constraints[qsizetype(column)].rawValue())),
-                       totalPercentage);
-            widths[column]
-                = share >= minimum[column]
-                      ? std::max(minimum[column], std::min(share, remaining - minimumAfter))
-                      : minimum[column];
-            remaining -= widths[column];
-        }
-    }
-
-    if (freeColumns > 0 && remaining > 0) {
-        std::vector<size_t> bounded;
-        for (size_t column = 0; column < columns; ++column) {
-            if (typeOf(column) == QTextLength::VariableLength && maximum[column] != Unbounded)
-                bounded.push_back(column);
-        }
-        Fixed before = remaining;
-        while (remaining > 0) {
-            for (size_t k = 0; k < bounded.size(); ++k) {
-                const size_t column = bounded[k];
-                const auto left = Fixed(bounded.size() - k);
-                const Fixed grow = std::min(maximum[column] - widths[column], remaining / left);
-                widths[column] += grow;
-                remaining -= grow;
-            }
-            if (remaining == before)
-                break;
-            before = remaining;
-        }
-        if (remaining > 0 && growFreeColumns) {
-            const Fixed grow = remaining / freeColumns;
-            for (size_t column = 0; column < columns; ++column) {
-                if (typeOf(column) == QTextLength::VariableLength)
-                    widths[column] += grow;
-            }
-        }
-    }
-
-    // Whole pixels, each column's rounding error carried to the next, so that borders fall on
-    // pixels and the table keeps its width.
-    ColumnWidths result{
-        std::vector<qreal>(columns), std::vector<qreal>(columns), std::vector<qreal>(columns)};
-    Fixed error = 0;
-    for (size_t column = 0; column < columns; ++column) {
-        const Fixed width = rounded(widths[column] - error);
-        error = width - widths[column];
-        result.widths[column] = qreal(width) / FixedOne;
-        result.minimum[column] = qreal(minimum[column]) / FixedOne;
-        result.maximum[column]
-            = maximum[column] == Unbounded ? -1 : qreal(maximum[column]) / FixedOne;
-    }
-    return result;
+    ColumnWork work(constraints);
+    takeCellNeeds(work, cells);
+    const Fixed total = fixedFrom(available);
+    work.remaining = total;
+    takeFixedAndMinimum(work, scale);
+    sharePercentages(work, total);
+    shareRemainder(work, growFreeColumns);
+    return inPixels(work);
 }
 
 } // namespace platform

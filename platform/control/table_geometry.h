@@ -78,9 +78,9 @@ struct ColumnWidths
 };
 
 // The columns' widths in `available` pixels: fixed widths first, then percentages of the space,
-// then the rest shared out among the free columns up to what their cells need, as Qt's layout
-// does it, in its fixed-point arithmetic. The extents come column by column, each column's cells
-// from the top.
+// then the rest shared out among the free columns up to what their cells need, as
+// QTextDocumentLayoutPrivate::layoutTable in Qt 6.4 does it, in its fixed-point arithmetic. The
+// extents come column by column, each column's cells from the top.
 ColumnWidths columnWidths(const QList<QTextLength> &constraints,
                           const std::vector<CellExtent> &cells,
                           qreal available,

@@ -4,6 +4,7 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 #include "support/document_structure.h"
+#include "support/oracle_conversion.h"
 #include "support/oracle_reading.h"
 #include "support/rich_document.h"
 #include "support/test_support.h"
@@ -212,67 +213,6 @@ QString fixturePath(const QString &name)
     return QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name + ".rtf";
 }
 
-// The tests that take another word processor as the oracle find its program into `path`, and
-// fail where it is missing (scripts/install-deps installs them) unless OSTREL_NO_ORACLES=1 asks
-// to skip them.
-#define FIND_ORACLE(path, program) \
-    const QString path = QStandardPaths::findExecutable(program); \
-    if (path.isEmpty()) { \
-        if (qEnvironmentVariable("OSTREL_NO_ORACLES") == "1") \
-            QSKIP(qPrintable(QString(program) + " is not installed; OSTREL_NO_ORACLES=1")); \
-        QFAIL( \
-            qPrintable(QString(program) + " is not installed: scripts/install-deps installs it")); \
-    }
-
-// The other word processor, soffice (LibreOffice) or abiword, reads the RTF file and writes it
-// again in the format (its file name extension) into a new folder; the path of that file, or empty
-// where the program failed or took longer than two minutes. Neither needs a display. LibreOffice
-// keeps a private profile for the process, so that tests running at once do not share one.
-QString
-convertedByOracle(const QString &program, const QString &rtfPath, const QString &format = "rtf")
-{
-    static QTemporaryDir home;
-    const QFileInfo input(rtfPath);
-    const QString out = input.dir().filePath("converted");
-    QDir().mkpath(out);
-    const QString converted = QDir(out).filePath(input.completeBaseName() + '.' + format);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    QStringList arguments;
-    if (QFileInfo(program).fileName() == "abiword") {
-        arguments = {"--to=" + format, "--to-name=" + converted, rtfPath};
-    } else {
-        arguments
-            = {"-env:UserInstallation="
-                   + QUrl::fromLocalFile(home.filePath("libreoffice")).toString(QUrl::FullyEncoded),
-               "--headless",
-               "--norestore",
-               "--convert-to",
-               format,
-               "--outdir",
-               out,
-               rtfPath};
-    }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("%s did not finish", qPrintable(program));
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
-        || !QFileInfo::exists(converted))
-        return {};
-    return converted;
-}
-
 // LibreOffice writes each space of a run of spaces as a six-per-em space and a space.
 QString spaces(QString text)
 {
@@ -479,7 +419,8 @@ private Q_SLOTS:
         fillRandomDocument(*original.document(), seed);
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
-        const QString converted = convertedByOracle(soffice, directory.filePath("ours.rtf"));
+        const QString converted
+            = testsupport::convertedByOracle(soffice, directory.filePath("ours.rtf"));
         QVERIFY(!converted.isEmpty());
         RichTextBox copy;
         QVERIFY(copy.LoadFile(converted, platform::FileFormat::RichText));
@@ -509,7 +450,8 @@ private Q_SLOTS:
         QVERIFY(original.LoadFile(fixturePath(fixture), platform::FileFormat::RichText));
         QVERIFY(original.SaveFile(directory.filePath("ours.rtf"), platform::FileFormat::RichText));
 
-        const QString converted = convertedByOracle(soffice, directory.filePath("ours.rtf"));
+        const QString converted
+            = testsupport::convertedByOracle(soffice, directory.filePath("ours.rtf"));
         QVERIFY(!converted.isEmpty());
         RichTextBox copy;
         QVERIFY(copy.LoadFile(converted, platform::FileFormat::RichText));
@@ -571,7 +513,8 @@ private Q_SLOTS:
         const QString ours = directory.filePath("ours.rtf");
         QVERIFY(original.SaveFile(ours, platform::FileFormat::RichText));
         const bool abiWord = program == "abiword";
-        const QString converted = convertedByOracle(path, ours, abiWord ? "abw" : "fodt");
+        const QString converted
+            = testsupport::convertedByOracle(path, ours, abiWord ? "abw" : "fodt");
         QVERIFY(!converted.isEmpty());
         QFile file(converted);
         QVERIFY(file.open(QIODevice::ReadOnly));
