@@ -334,6 +334,7 @@ constexpr ControlWord table[] = {
     {"wbitmap", A::OtherPicture},
     {"wgrffmtfilter", A::SkippedDestination},
     {"widctlpar", A::WidowControl},
+    {"widowctrl", A::DocumentWidowControl},
     {"windowcaption", A::SkippedDestination},
     {"wmetafile", A::OtherPicture},
     {"writereservation", A::SkippedDestination},

@@ -69,6 +69,7 @@ enum class ControlAction : quint16 {
     KeepWithNext,
     WidowControl,
     NoWidowControl,
+    DocumentWidowControl, // \widowctrl: paragraphs have widow control unless they say otherwise
     Paragraph,
     PageBreak,
     SectionBreak,

@@ -74,6 +74,9 @@ void Reader::paragraphWord(const ControlWord &word, const Token &token)
         if (m_state.destination == Destination::Document)
             pageBreak();
         return;
+    case ControlAction::DocumentWidowControl:
+        m_widowControlByDefault = true;
+        return;
     default:
         if (!paragraphFormatWord(paragraph, word, token))
             return;
@@ -204,6 +207,8 @@ Paragraph Reader::currentParagraph()
                      paragraph.format};
     ParagraphFormat &format = result.format;
     format.pageBreakBefore = format.pageBreakBefore || m_paragraphBreaksPage;
+    if (!format.widowControl && m_widowControlByDefault)
+        format.widowControl = true;
     // \slmult means nothing without a spacing to multiply, and exactly is exactly.
     format.lineSpacingMultiple = format.lineSpacingMultiple && format.lineSpacing > 0;
     return result;

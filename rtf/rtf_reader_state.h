@@ -322,6 +322,7 @@ private:
     // \page: the paragraph read starts a page, or the next one does.
     bool m_paragraphBreaksPage = false;
     bool m_nextParagraphBreaksPage = false;
+    bool m_widowControlByDefault = false;
     char16_t m_highSurrogate = 0;
     QString m_decoded;
     // The paragraph before the current one starts here: the mark after it may yet become a

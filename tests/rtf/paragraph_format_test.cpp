@@ -160,6 +160,10 @@ private Q_SLOTS:
         loose.widowControl = false;
         QTest::newRow("\\nowidctlpar")
             << QByteArray("{\\rtf1\\pard\\nowidctlpar a\\par}") << 0 << loose;
+        ParagraphFormat guarded;
+        guarded.widowControl = true;
+        QTest::newRow("\\widowctrl gives every paragraph widow control")
+            << QByteArray("{\\rtf1\\widowctrl a\\par\\pard b\\par}") << 1 << guarded;
         QTest::newRow("\\keep0 clears")
             << QByteArray("{\\rtf1\\pard\\keep\\keep0 a\\par}") << 0 << ParagraphFormat();
     }

@@ -494,6 +494,7 @@ private Q_SLOTS:
         QTest::newRow("AbiWord structure") << "abiword/structure";
         QTest::newRow("pandoc structure") << "pandoc/structure";
         QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
+        QTest::newRow("LibreOffice paragraphs") << "libreoffice/paragraphs";
         QTest::newRow("hand-written: structure, notes and Arabic")
             << "hand-written/structure-notes-and-arabic";
     }
