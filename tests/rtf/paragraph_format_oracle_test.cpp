@@ -2,7 +2,6 @@
 #include "support/oracle_conversion.h"
 #include "support/test_support.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -174,15 +173,9 @@ private Q_SLOTS:
     void saveAsKeepsWhatLibreOfficeFinds_data()
     {
         QTest::addColumn<QString>("fixture");
-        QDirIterator fixtures(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"),
-                              {"*.rtf"},
-                              QDir::Files,
-                              QDirIterator::Subdirectories);
-        while (fixtures.hasNext()) {
-            const QString path = fixtures.next();
-            QTest::newRow(qPrintable(QDir(OSTREL_TEST_FIXTURES "/rtf").relativeFilePath(path)))
-                << path;
-        }
+        for (const QString &fixture : testsupport::rtfFixtures())
+            QTest::newRow(qPrintable(fixture))
+                << QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + fixture;
     }
 
     // LibreOffice finds in our Save As of a file every paragraph's indents, spacing, line

@@ -9,7 +9,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QFile>
 #include <QRegularExpression>
@@ -873,16 +872,9 @@ private Q_SLOTS:
     void readingInParts_data()
     {
         QTest::addColumn<QByteArray>("rtf");
-        QDirIterator fixtures(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"),
-                              {"*.rtf"},
-                              QDir::Files,
-                              QDirIterator::Subdirectories);
-        while (fixtures.hasNext()) {
-            const QString path = fixtures.next();
-            QTest::newRow(
-                qPrintable("fixture " + QDir(OSTREL_TEST_FIXTURES).relativeFilePath(path)))
-                << fileContents(path);
-        }
+        for (const QString &fixture : testsupport::rtfFixtures())
+            QTest::newRow(qPrintable("fixture rtf/" + fixture))
+                << fileContents(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + fixture);
         for (const testsupport::HostileRtf &hostile : testsupport::hostileRtfCases())
             QTest::newRow(qPrintable(QStringLiteral("hostile: ") + hostile.name)) << hostile.rtf;
         QTest::newRow("paragraphs that a cell without a table turns into a row")
