@@ -8,7 +8,6 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QFile>
 #include <QRegularExpression>
