@@ -573,6 +573,7 @@ private:
     QHash<const QTextList *, int> m_lists;
     QHash<const QTextTable *, size_t> m_tables;
     QHash<QString, int> m_images;
+    QHash<qint64, ParagraphFormat> m_paragraphFormats;
     bool m_breakAfterPrevious = false;
 };
 
@@ -668,10 +669,17 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
         }
         paragraph.list = *known;
     }
-    paragraph.format = paragraphFormatOf(properties,
-                                         paragraph.direction == ParagraphDirection::RightToLeft,
-                                         paragraph.list >= 0,
-                                         m_document.indentWidth());
+    // Paragraphs share a few block formats: each is read once.
+    const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
+    const qint64 key
+        = qint64(block.blockFormatIndex()) << 2 | (paragraph.list >= 0) << 1 | rightToLeft;
+    auto known = m_paragraphFormats.constFind(key);
+    if (known == m_paragraphFormats.cend())
+        known = m_paragraphFormats.insert(
+            key,
+            paragraphFormatOf(
+                properties, rightToLeft, paragraph.list >= 0, m_document.indentWidth()));
+    paragraph.format = *known;
     // Pasted markup may break the page after a paragraph, which RTF says before the next.
     paragraph.format.pageBreakBefore
         = paragraph.format.pageBreakBefore || std::exchange(m_breakAfterPrevious, false);
