@@ -9,10 +9,13 @@
 
 namespace base {
 
-// Why an operation failed, in words fit to show the user.
+// Why an operation failed, in words fit to show the user, and the number a caller may tell one
+// failure from another by (0: none), as a dialog's Cancel reported as an error is told from the
+// dialog failing.
 struct Failure
 {
     QString reason;
+    int number = 0;
 };
 
 // The value of an operation that worked, or the reason it did not (std::expected is C++23, and
@@ -30,7 +33,7 @@ public:
     // As a pointer to a class converts to one to its base.
     template<typename U>
     requires(!std::is_same_v<U, T> && std::is_constructible_v<T, U &&>) Result(Result<U> &&other)
-        : Result(other ? Result(T(std::move(other).value())) : Result(Failure{other.error()}))
+        : Result(other ? Result(T(std::move(other).value())) : Result(other.failure()))
     {}
 
     bool hasValue() const { return m_state.index() == 0; }
@@ -58,6 +61,13 @@ public:
 
     // Empty when the operation worked, so it can be put in a message unconditionally.
     QString error() const { return hasValue() ? QString() : std::get<1>(m_state).reason; }
+    int errorNumber() const { return hasValue() ? 0 : std::get<1>(m_state).number; }
+    // To pass the failure on as another operation's, its number kept.
+    Failure failure() const
+    {
+        assert(!hasValue());
+        return std::get<1>(m_state);
+    }
 
 private:
     std::variant<T, Failure> m_state;
@@ -70,17 +80,23 @@ public:
     Result() = default;
     Result(Failure failure)
         : m_failed(true)
-        , m_reason(std::move(failure.reason))
+        , m_failure(std::move(failure))
     {}
 
     bool hasValue() const { return !m_failed; }
     explicit operator bool() const { return hasValue(); }
 
-    QString error() const { return m_reason; }
+    QString error() const { return m_failure.reason; }
+    int errorNumber() const { return m_failure.number; }
+    Failure failure() const
+    {
+        assert(!hasValue());
+        return m_failure;
+    }
 
 private:
     bool m_failed = false;
-    QString m_reason;
+    Failure m_failure;
 };
 
 } // namespace base

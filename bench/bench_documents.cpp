@@ -2,7 +2,6 @@
 
 #include "editor/document_recovery.h"
 #include "editor/editor_window.h"
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 #include "platform/toolbar/user_settings.h"
 
@@ -164,6 +163,12 @@ void keepRecoveryCopies(bool keep)
     settings->sync();
 }
 
+void runUntilLayoutSettled(const platform::RichTextBox &box)
+{
+    while (!box.layoutSettled())
+        QApplication::processEvents();
+}
+
 bool openSettled(editor::EditorWindow &window, const QString &path)
 {
     window.makeVisible();
@@ -172,9 +177,7 @@ bool openSettled(editor::EditorWindow &window, const QString &path)
         return false;
     QTextDocument &document = *box.document();
     document.documentLayout()->blockBoundingRect(document.lastBlock());
-    if (const auto *layout = qobject_cast<platform::DocumentLayout *>(document.documentLayout()))
-        while (!layout->measuredAll())
-            QApplication::processEvents();
+    runUntilLayoutSettled(box);
     return true;
 }
 

@@ -10,6 +10,10 @@ namespace editor {
 class EditorWindow;
 }
 
+namespace platform {
+class RichTextBox;
+}
+
 namespace bench {
 
 // What a benchmark document holds besides formatted paragraphs: about every twentieth paragraph
@@ -42,6 +46,9 @@ void documentSizes(benchmark::internal::Benchmark *sizes);
 
 // Switches the editor's recovery copies on or off in the settings, for the windows made next.
 void keepRecoveryCopies(bool keep);
+
+// Runs the event loop until the control's layout has no work left for idle time.
+void runUntilLayoutSettled(const platform::RichTextBox &box);
 
 // Shows the window (offscreen) and loads the file into text1, laid out to its end, as after some
 // idle time: every paragraph measured. False when the file could not be loaded.

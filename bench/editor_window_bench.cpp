@@ -3,7 +3,6 @@
 #include "bench_documents.h"
 
 #include "editor/editor_window.h"
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QCoreApplication>
@@ -45,6 +44,7 @@ bool waitForPaint(PaintWatch &watch)
 
 // From creating the window until text1 is first painted; closing and destroying it are not
 // timed.
+// Times creating the editor window and showing it until text1 is first painted.
 void BM_EditorWindowShownAndPainted(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -83,16 +83,13 @@ void openInShownWindow(benchmark::State &state, const QString &path, qint64 byte
             state.SkipWithError("load failed");
         if (!waitForPaint(watch))
             state.SkipWithError("the opened document was never painted");
-        if (untilIdle) {
-            if (const auto *layout = qobject_cast<platform::DocumentLayout *>(
-                    window.text1()->document()->documentLayout()))
-                while (!layout->measuredAll())
-                    QCoreApplication::processEvents();
-        }
+        if (untilIdle)
+            bench::runUntilLayoutSettled(*window.text1());
     }
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
+// Times LoadFile of formatted RTF in the shown window until its first screen is painted.
 void BM_OpenRtfFirstScreen(benchmark::State &state)
 {
     const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
@@ -100,6 +97,7 @@ void BM_OpenRtfFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_OpenRtfFirstScreen)->Apply(bench::documentSizes);
 
+// Times LoadFile of formatted RTF in the shown window until painted and the layout has settled.
 void BM_OpenRtfUntilIdle(benchmark::State &state)
 {
     const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);
@@ -108,6 +106,7 @@ void BM_OpenRtfUntilIdle(benchmark::State &state)
 BENCHMARK(BM_OpenRtfUntilIdle)->Apply(bench::documentSizes);
 
 // The same characters as plain text.
+// Times LoadFile of plain text in the shown window until its first screen is painted.
 void BM_OpenPlainTextFirstScreen(benchmark::State &state)
 {
     const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);

@@ -1,7 +1,6 @@
 #include "bench_documents.h"
 
 #include "editor/editor_window.h"
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QApplication>
@@ -26,10 +25,7 @@ void measureMemory(benchmark::State &state, const QString &path)
     for (auto _ : state) {
         if (!box.LoadFile(path, platform::FileFormat::RichText))
             state.SkipWithError("load failed");
-        if (const auto *layout
-            = qobject_cast<platform::DocumentLayout *>(box.document()->documentLayout()))
-            while (!layout->measuredAll())
-                QApplication::processEvents();
+        bench::runUntilLayoutSettled(box);
         QApplication::processEvents();
     }
     const double characters = box.document()->characterCount();
@@ -37,6 +33,7 @@ void measureMemory(benchmark::State &state, const QString &path)
     state.counters["characters"] = characters;
 }
 
+// Times one load of 10 MB of formatted RTF laid out to its end; the counter is its memory.
 void BM_DocumentMemory(benchmark::State &state)
 {
     measureMemory(state, bench::documentFiles(state.range(0) * MB).rtfPath);
@@ -44,6 +41,7 @@ void BM_DocumentMemory(benchmark::State &state)
 BENCHMARK(BM_DocumentMemory)->ArgName("MB")->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Plain text in short lines, where what the layout keeps for each paragraph shows most.
+// Times one load of 10 MB of short plain-text lines laid out to its end; the counter is its memory.
 void BM_ShortLinesMemory(benchmark::State &state)
 {
     QTemporaryDir directory;

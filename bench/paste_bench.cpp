@@ -43,6 +43,7 @@ private:
     qint64 m_last = 0;
 };
 
+// Times a 100 MB plain-text paste into the shown window; the counter is its longest repaint gap.
 void BM_PastePlainText(benchmark::State &state)
 {
     const auto megabytes = qsizetype(state.range(0));

@@ -27,6 +27,7 @@ double threadCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Times one key typed until its recovery copy is on disk, the pause before the copy included.
 void BM_RecoveryCopy(benchmark::State &state)
 {
     const bench::DocumentFiles &files = bench::documentFiles(state.range(0) * MB);

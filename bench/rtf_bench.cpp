@@ -36,7 +36,7 @@ void reportRate(benchmark::State &state, qint64 bytes)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
-// Parsing alone, into the model, for as many million characters.
+// Times parsing formatted RTF into the model, without a document.
 void BM_RtfRead(benchmark::State &state)
 {
     const Corpus &data = bench::documentFiles(state.range(0) * MB);
@@ -59,6 +59,7 @@ void load(benchmark::State &state, const QString &path, qint64 bytes)
 // The control's LoadFile, hidden: file, parse and document, with only the first pass of its lazy
 // layout and no paint, for as many million characters (BM_OpenRtfFirstScreen and
 // BM_OpenRtfUntilIdle time what the user waits for in the window).
+// Times LoadFile of formatted RTF into a hidden control, up to the first pass of its layout.
 void BM_RtfLoad(benchmark::State &state)
 {
     const Corpus &files = bench::documentFiles(state.range(0) * MB);
@@ -67,6 +68,7 @@ void BM_RtfLoad(benchmark::State &state)
 BENCHMARK(BM_RtfLoad)->Apply(bench::documentSizes);
 
 // The same characters in one table, a row for each paragraph.
+// Times LoadFile of one large table into a hidden control, up to the first pass of its layout.
 void BM_RtfLoadLargeTable(benchmark::State &state)
 {
     const Corpus &files = bench::documentFiles(state.range(0) * MB, bench::Tables::OneLarge);
@@ -75,6 +77,7 @@ void BM_RtfLoadLargeTable(benchmark::State &state)
 BENCHMARK(BM_RtfLoadLargeTable)->Apply(bench::documentSizes);
 
 // The same characters loaded from a plain-text file: what the RTF load is measured against.
+// Times LoadFile of plain text into a hidden control, up to the first pass of its layout.
 void BM_PlainTextLoad(benchmark::State &state)
 {
     const Corpus &files = bench::documentFiles(state.range(0) * MB);
@@ -83,6 +86,7 @@ void BM_PlainTextLoad(benchmark::State &state)
 BENCHMARK(BM_PlainTextLoad)->Apply(bench::documentSizes);
 
 // A font table of that many fonts, each used by one word: the formats must not collide.
+// Times LoadFile into a hidden control of a document whose words each have a font of their own.
 void BM_RtfLoadDistinctFonts(benchmark::State &state)
 {
     const int fonts = int(state.range(0));
@@ -110,6 +114,7 @@ BENCHMARK(BM_RtfLoadDistinctFonts)
     ->Unit(benchmark::kMillisecond);
 
 // 100 MB of plain text in 6.5 million short lines, each a paragraph of the document.
+// Times LoadFile of 100 MB of short plain-text lines into a hidden control.
 void BM_PlainTextLoadShortLines(benchmark::State &state)
 {
     QTemporaryDir directory;
@@ -131,7 +136,7 @@ BENCHMARK(BM_PlainTextLoadShortLines)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The control's SaveFile of the loaded document: model from the document, markup, file.
+// Times the control's SaveFile of the loaded document: model from the document, markup, file.
 void BM_RtfWrite(benchmark::State &state)
 {
     const Corpus &data = corpus();
@@ -147,7 +152,7 @@ void BM_RtfWrite(benchmark::State &state)
 }
 BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
 
-// Markup alone, from the model.
+// Times writing the RTF markup of a model, without the document or a file.
 void BM_RtfWriteMarkup(benchmark::State &state)
 {
     const Corpus &data = corpus();

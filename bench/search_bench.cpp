@@ -1,10 +1,11 @@
+#include "bench_documents.h"
+
 #include "platform/dialogs/message_box.h"
 #include "platform/control/rich_text_box.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/open_find_replace.h"
 #include "text_services/search_operations.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -79,7 +80,8 @@ public:
             cursor.endEditBlock();
         }
         m_box.setSelStart(0);
-        QApplication::processEvents();
+        // Laid out to its end, so that what is timed after it is not the load's own layout.
+        bench::runUntilLayoutSettled(m_box);
     }
     platform::RichTextBox &box() { return m_box; }
 
@@ -87,9 +89,9 @@ private:
     platform::RichTextBox m_box;
 };
 
-// untilResponsive: also let the event loop run once, as it does before the editor takes the next
-// input: the repaint at the caret, and whatever layout that needs. Each occurrence of bold is made
-// bold first.
+// untilResponsive: also run the event loop until the layout has no work left for idle time, so
+// that what the replacements cost the layout is timed too. Each occurrence of bold is made bold
+// first.
 void replaceAll(benchmark::State &state,
                 const QString &text,
                 bool untilResponsive = false,
@@ -102,29 +104,33 @@ void replaceAll(benchmark::State &state,
         state.ResumeTiming();
         text_services::Module1::ReplaceAll("fox", "cat", false, false);
         if (untilResponsive)
-            QApplication::processEvents();
+            bench::runUntilLayoutSettled(editor.box());
     }
     state.counters["matches"] = double(text.count("fox"));
 }
 
+// Times Replace All over many short paragraphs, up to its return.
 void BM_ReplaceAllLines(benchmark::State &state)
 {
     replaceAll(state, repeated(Line, state.range(0) * MiB));
 }
 BENCHMARK(BM_ReplaceAllLines)->Apply(lineSizes);
 
+// Times Replace All over many short paragraphs until the layout has settled.
 void BM_ReplaceAllLinesUntilResponsive(benchmark::State &state)
 {
     replaceAll(state, repeated(Line, state.range(0) * MiB), true);
 }
 BENCHMARK(BM_ReplaceAllLinesUntilResponsive)->Apply(lineSizes);
 
+// Times Replace All in one long paragraph, up to its return.
 void BM_ReplaceAllOneParagraph(benchmark::State &state)
 {
     replaceAll(state, repeated(Sentence, state.range(0) * MiB));
 }
 BENCHMARK(BM_ReplaceAllOneParagraph)->Apply(paragraphSizes);
 
+// Times Replace All in one long paragraph until the layout has settled.
 void BM_ReplaceAllOneParagraphUntilResponsive(benchmark::State &state)
 {
     replaceAll(state, repeated(Sentence, state.range(0) * MiB), true);
@@ -133,6 +139,7 @@ BENCHMARK(BM_ReplaceAllOneParagraphUntilResponsive)->Apply(paragraphSizes);
 
 // A bold word in every sentence: the formats between the matches kept, without reading the
 // paragraph's runs again for each match.
+// Times Replace All in one long formatted paragraph until the layout has settled.
 void BM_ReplaceAllOneFormattedParagraph(benchmark::State &state)
 {
     replaceAll(state, repeated(Sentence, state.range(0) * MiB), true, "quick");
@@ -141,6 +148,7 @@ BENCHMARK(BM_ReplaceAllOneFormattedParagraph)->Apply(paragraphSizes);
 
 // The replaced paragraph merely loaded and shown: what laying it out costs the editor whatever
 // made it, the floor under Replace All in one paragraph.
+// Times setting one long paragraph as the text of the shown control until its layout has settled.
 void BM_LoadOneParagraph(benchmark::State &state)
 {
     ShownEditor editor;
@@ -171,18 +179,21 @@ void sedReplaceAll(benchmark::State &state, const QString &text)
     }
 }
 
+// Times sed replacing in the short paragraphs' file, as the yardstick.
 void BM_SedReplaceAllLines(benchmark::State &state)
 {
     sedReplaceAll(state, repeated(Line, state.range(0) * MiB));
 }
 BENCHMARK(BM_SedReplaceAllLines)->Apply(lineSizes);
 
+// Times sed replacing in the long paragraph's file, as the yardstick.
 void BM_SedReplaceAllOneParagraph(benchmark::State &state)
 {
     sedReplaceAll(state, repeated(Sentence, state.range(0) * MiB));
 }
 BENCHMARK(BM_SedReplaceAllOneParagraph)->Apply(paragraphSizes);
 
+// Times one Find Next from the start of 10 MiB that finds nothing.
 void BM_FindNextMissFromStart(benchmark::State &state)
 {
     ShownEditor editor;
@@ -195,6 +206,7 @@ void BM_FindNextMissFromStart(benchmark::State &state)
 BENCHMARK(BM_FindNextMissFromStart)->Unit(benchmark::kMillisecond);
 
 // One press of Find Next reads from the caret to the next match, not the whole document.
+// Times one Find Next that finds a match in the line after the caret.
 void BM_FindNextHitNearCaret(benchmark::State &state)
 {
     ShownEditor editor;

@@ -71,6 +71,7 @@ void typeInMiddle(benchmark::State &state,
     state.counters["characters"] = double(document.characterCount());
 }
 
+// Times one key typed in the middle of the shown document and painted.
 void BM_TypeInMiddle(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB, bench::Tables::None, Where::Paragraph);
@@ -78,6 +79,7 @@ void BM_TypeInMiddle(benchmark::State &state)
 BENCHMARK(BM_TypeInMiddle)->Apply(bench::documentSizes);
 
 // The same with no recovery copies kept, to set beside it.
+// Times one key typed in the middle and painted, with no recovery copies kept.
 void BM_TypeInMiddleWithoutRecovery(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB, bench::Tables::None, Where::Paragraph, Recovery::Off);
@@ -85,6 +87,7 @@ void BM_TypeInMiddleWithoutRecovery(benchmark::State &state)
 BENCHMARK(BM_TypeInMiddleWithoutRecovery)->Apply(bench::documentSizes);
 
 // The same with a small table after about every twentieth paragraph.
+// Times one key typed in the middle of a document with tables and painted.
 void BM_TypeInMiddleWithTables(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB, bench::Tables::Small, Where::Paragraph);
@@ -92,6 +95,7 @@ void BM_TypeInMiddleWithTables(benchmark::State &state)
 BENCHMARK(BM_TypeInMiddleWithTables)->Apply(bench::documentSizes);
 
 // The same typed into a table cell in the middle.
+// Times one key typed in a table cell in the middle and painted.
 void BM_TypeInCellInMiddle(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB, bench::Tables::Small, Where::Cell);
@@ -99,6 +103,7 @@ void BM_TypeInCellInMiddle(benchmark::State &state)
 BENCHMARK(BM_TypeInCellInMiddle)->Apply(bench::documentSizes);
 
 // The same in the middle of a document that is one table, a row for each paragraph.
+// Times one key typed in the middle of a document that is one table and painted.
 void BM_TypeInLargeTable(benchmark::State &state)
 {
     typeInMiddle(state, state.range(0) * MB, bench::Tables::OneLarge, Where::Cell);

@@ -59,7 +59,7 @@ void FileCommands::newDocument()
 
 void FileCommands::open()
 {
-    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowOpen))
+    if (!platform::confirmed(m_dialog.ShowOpen()))
         return;
     openFile(m_dialog.FileName());
 }
@@ -98,7 +98,7 @@ void FileCommands::openFiles(const QStringList &paths)
 
 void FileCommands::saveAs(std::optional<platform::FileFormat> format)
 {
-    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowSave))
+    if (!platform::confirmed(m_dialog.ShowSave()))
         return;
     // The chosen file type decides, not the extension of the name.
     const platform::FileFormat written
@@ -125,18 +125,17 @@ void FileCommands::choosePrinter()
 {
     m_dialog.setCancelError(true);
     m_dialog.setFlags(platform::dialog_flags::PrintSetup);
-    try {
-        // Only the first confirmed set-up of a run becomes the system's default printer.
-        if (m_dialog.ShowPrinter())
-            m_dialog.setPrinterDefault(false);
-    } catch (const platform::DialogCancelled &) {
-        // Cancel ends Print quietly and leaves the default-printer option as it was.
-    } catch (const platform::DialogError &error) {
-        platform::MsgBox(QString::fromStdString(error.what()),
-                         base::ProgramName,
-                         platform::MessageIcon::Warning,
-                         &m_parent);
+    const platform::DialogResult answer = m_dialog.ShowPrinter();
+    // With CancelError on, the one answer is a confirmed set-up; only the first of a run becomes
+    // the system's default printer.
+    if (answer) {
+        m_dialog.setPrinterDefault(false);
+        return;
     }
+    // Cancel ends Print quietly and leaves the default-printer option as it was.
+    if (answer.errorNumber() == platform::CancelErrorNumber)
+        return;
+    platform::MsgBox(answer.error(), base::ProgramName, platform::MessageIcon::Warning, &m_parent);
 }
 
 } // namespace editor

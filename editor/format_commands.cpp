@@ -40,7 +40,7 @@ void FormatCommands::chooseFont()
     m_dialog.setFlags(platform::dialog_flags::ScreenFonts);
     // Cancel changes nothing: applying what a cancelled dialog reports would re-format the
     // selection unasked.
-    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowFont))
+    if (!platform::confirmed(m_dialog.ShowFont()))
         return;
     m_chosenFontName = m_dialog.FontName();
     m_chosenFontSize = m_dialog.FontSize();
@@ -57,7 +57,7 @@ void FormatCommands::changeFont()
 void FormatCommands::chooseColor()
 {
     m_dialog.setFlags(platform::dialog_flags::RgbInit | platform::dialog_flags::PreventFullOpen);
-    if (!platform::confirmed(m_dialog, &platform::CommonDialog::ShowColor))
+    if (!platform::confirmed(m_dialog.ShowColor()))
         return;
     m_chosenColor = m_dialog.Color();
     m_text1.setSelColor(m_chosenColor);

@@ -63,7 +63,8 @@ size_t qHash(const CharacterFormat &format, size_t seed)
                       format.color.value_or(0),
                       format.background.value_or(0),
                       format.link,
-                      format.image);
+                      format.image,
+                      format.style);
 }
 
 bool isEastAsian(char32_t c)

@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct CharacterFormat
     std::optional<QRgb> background; // highlight or shading; std::nullopt: none
     QString link;                   // the target of a hyperlink; empty: not a link
     int image = -1;                 // >= 0: the character (U+FFFC) is RichText::images[image]
+    int style = -1; // >= 0: the run has the character style RichText::stylesAndInfo.styles[style]
 
     bool operator==(const CharacterFormat &) const = default;
 };
@@ -143,23 +145,182 @@ struct Paragraph
     int list = -1; // index into RichText::lists; -1: not a list item
     ParagraphDirection direction = ParagraphDirection::FromText;
     ParagraphFormat format{};
+    int style = -1;       // index into RichText::stylesAndInfo.styles; -1: none
+    int headingLevel = 0; // 1 to 9, as \outlinelevel 0 to 8 or a heading style gives it; 0: none
 
     bool operator==(const Paragraph &) const = default;
 };
 
+enum class StyleKind { Paragraph, Character, Table };
+
+// A style of the file's style sheet: its name and what it gives the paragraphs or runs that take
+// it, kept so that they are written with it and other word processors show it again.
+struct Style
+{
+    StyleKind kind = StyleKind::Paragraph;
+    int number = 0; // \sN, \csN or \tsN as the file numbers it
+    QString name;
+    std::optional<int> basedOn; // \sbasedon, \snext: numbers of other styles
+    std::optional<int> next;
+    bool additive = false; // a character style adds to the run's formatting
+    // What the style gives: a paragraph style both, a character style its character formatting.
+    Paragraph paragraph;
+    CharacterFormat character;
+
+    bool operator==(const Style &) const = default;
+};
+
+// A moment of the document's history as \creatim and its kin give it; 0 where the file gives no
+// part.
+struct DocumentTime
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    bool isSet() const { return year != 0; }
+    bool operator==(const DocumentTime &) const = default;
+};
+
+// The document's properties (\info), as its file gives them: empty where it gives none.
+struct DocumentInfo
+{
+    QString title;
+    QString subject;
+    QString author;
+    QString manager;
+    QString company;
+    QString operatorName; // the last to change it
+    QString category;
+    QString keywords;
+    QString comment;         // \comment
+    QString documentComment; // \doccomm
+    QString hyperlinkBase;
+    DocumentTime created;
+    DocumentTime revised;
+    DocumentTime printed;
+    DocumentTime backedUp;
+    std::optional<int> version;        // \version
+    std::optional<int> editingMinutes; // \edmins
+
+    bool operator==(const DocumentInfo &) const = default;
+};
+
+// The languages text takes where its runs state none, as Windows language identifiers.
+struct DefaultLanguages
+{
+    std::optional<int> language;    // \deflang
+    std::optional<int> eastAsian;   // \deflangfe
+    std::optional<int> rightToLeft; // \adeflang
+
+    bool operator==(const DefaultLanguages &) const = default;
+};
+
+// What the document holds beside its text: its style sheet, its properties and its default
+// languages.
+struct StylesAndInfo
+{
+    std::vector<Style> styles;
+    DocumentInfo info;
+    DefaultLanguages languages;
+
+    bool operator==(const StylesAndInfo &) const = default;
+};
+
+enum class BorderStyle { None, Single, Double, Dotted, Dashed };
+
+// One side of a cell's border as the file states it.
+struct CellBorder
+{
+    BorderStyle style = BorderStyle::Single;
+    int widthTwips = 0;
+    std::optional<QRgb> color; // std::nullopt: the automatic colour
+
+    bool operator==(const CellBorder &) const = default;
+};
+
+enum class CellVerticalAlignment { Top, Center, Bottom };
+
+// The sides of a cell, in the order of the arrays below.
+enum CellSide { TopSide, LeftSide, BottomSide, RightSide };
+
+// A cell's own properties; what the file leaves unsaid is std::nullopt. The table's grid (one
+// half-point line in the automatic colour, which is also what Word states for it) is no border
+// of the cell's own.
+struct TableCell
+{
+    int columnSpan = 1;
+    int rowSpan = 1;
+    std::array<std::optional<CellBorder>, 4> borders;
+    std::array<std::optional<int>, 4> paddingTwips;
+    // The fill is the pattern colour over the background, `shading` ten-thousandths of it.
+    std::optional<QRgb> background;
+    std::optional<QRgb> patternColor;
+    int shading = 0;
+    CellVerticalAlignment verticalAlignment = CellVerticalAlignment::Top;
+
+    bool operator==(const TableCell &) const = default;
+};
+
+enum class RowAlignment { Left, Center, Right };
+
+struct TableRow
+{
+    int heightTwips = 0; // \trrh: at least this high, or exactly -heightTwips; 0: as the text needs
+    int leftTwips = 0;   // where the row starts, from the left margin
+    RowAlignment alignment = RowAlignment::Left;
+    // Half the space between cells' texts; std::nullopt: Word's default, a twentieth of an inch.
+    std::optional<int> gapTwips;
+
+    bool operator==(const TableRow &) const = default;
+};
+
 // A table as QTextDocument lays it into the text: a cell-start mark (U+FDD0) before each cell,
 // the first of them at start, and a table-end mark (U+FDD1) after the last cell. A nested
-// table's marks stand inside a cell of the outer one.
+// table's marks stand inside a cell of the outer one. A cell that a merged cell covers has no
+// mark.
 struct Table
 {
     qsizetype start = 0;
-    // Cells of each row in text order; a row with fewer cells than the widest is filled up.
+    // Cells that start in each row, in text order; a row with fewer cells than the widest is
+    // filled up.
     std::vector<int> cellsPerRow;
-    // Per column of the widest row, in twips; 0 where the file gives no width.
+    // Per column of the grid, in twips; 0 where the file gives no width.
     std::vector<int> columnWidths;
+    // Per cell in text order and per row; missing ones have no properties of their own.
+    std::vector<TableCell> cells;
+    std::vector<TableRow> rows;
 
     bool operator==(const Table &) const = default;
 };
+
+// The text width of a letter page with one-inch margins: where a document gives no width.
+inline constexpr int defaultTextWidthTwips = 9360;
+
+// Where a table's cells stand in its grid, in text order.
+struct TableGrid
+{
+    struct Cell
+    {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 1;
+        int columnSpan = 1;
+    };
+    int rows = 1;
+    int columns = 1;
+    std::vector<Cell> cells;
+};
+
+// Each row's cells take the columns left free by the cells above that span into it; the last
+// cell of a row that ends short of the widest spans the rest, as other word processors show it.
+TableGrid tableGrid(const Table &table);
+
+// The fill a cell shows; std::nullopt: none.
+std::optional<QRgb> cellFill(const TableCell &cell);
 
 enum class ImageKind { Png, Jpeg };
 
@@ -195,6 +356,7 @@ struct RichText
     std::vector<Table> tables; // in the order of their starts
     std::vector<Image> images;
     Font defaultFont;
+    StylesAndInfo stylesAndInfo;
 };
 
 // Whether c ends a paragraph: a paragraph separator or a table mark.

@@ -1,9 +1,11 @@
 #include "rtf/rich_text_document.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/paragraph_block_format.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
+#include "rtf/table_cell_format.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -87,9 +89,11 @@ ListStyle listStyle(QTextListFormat::Style style)
     }
 }
 
-QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
+QTextCharFormat
+qtFormat(const CharacterFormat &format, InstalledFonts &fonts, const StylesAndInfo &stylesAndInfo)
 {
     QTextCharFormat result;
+    setCharacterStyle(result, format, stylesAndInfo);
     result.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     result.setFontItalic(format.italic);
     result.setFontUnderline(format.underline);
@@ -112,9 +116,10 @@ QTextCharFormat qtFormat(const CharacterFormat &format, InstalledFonts &fonts)
     return result;
 }
 
-QTextBlockFormat blockFormat(const Paragraph &paragraph)
+QTextBlockFormat blockFormat(const Paragraph &paragraph, const StylesAndInfo &stylesAndInfo)
 {
     QTextBlockFormat format;
+    setParagraphStyle(format, paragraph, stylesAndInfo);
     const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
     format.setAlignment(qtAlignment(mirroredAlignment(paragraph.alignment, rightToLeft)));
     // A paragraph whose file states no direction is left to the control, which takes it from
@@ -161,9 +166,8 @@ private:
     struct OpenTable
     {
         QTextTable *table = nullptr;
-        size_t model = 0;
-        size_t row = 0;
-        int column = 0;
+        TableGrid grid;
+        size_t cell = 0; // in text order
     };
 
     const Paragraph &paragraph(size_t index) const;
@@ -191,6 +195,8 @@ private:
     size_t m_paragraph = 0;
     qsizetype m_textStart = 0;
     bool m_started = false;
+    // The text goes into an empty document, which takes its style sheet and properties.
+    bool m_takesStylesAndInfo = false;
     // The paragraph at the cursor has its format and list.
     bool m_paragraphStarted = false;
 };
@@ -210,7 +216,7 @@ const Paragraph &DocumentBuilder::paragraph(size_t index) const
 void DocumentBuilder::takeNewFormats()
 {
     for (size_t format = m_formats.size(); format < m_text.formats.size(); ++format)
-        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts));
+        m_formats.push_back(qtFormat(m_text.formats[format], m_fonts, m_text.stylesAndInfo));
     QTextDocument &document = *m_cursor.document();
     for (size_t image = m_imageNames.size(); image < m_text.images.size(); ++image) {
         m_imageNames.push_back(imageName(m_text.images[image]));
@@ -228,9 +234,15 @@ void DocumentBuilder::build(bool last)
         return;
     // One edit block: without it every insertion lays out and signals on its own, a hundred
     // times slower.
-    if (!m_started)
+    if (!m_started) {
         m_cursor.beginEditBlock();
+        m_takesStylesAndInfo = m_cursor.document()->isEmpty();
+    }
     takeNewFormats();
+    // Set while the document is still short, and again at the end should the file give more
+    // after its text.
+    if (m_takesStylesAndInfo && (!m_started || last))
+        setStylesAndInfo(*m_cursor.document(), m_text.stylesAndInfo);
     if (canBuildInBulk())
         buildInBulk(last);
     else
@@ -258,7 +270,7 @@ void DocumentBuilder::startParagraph()
 {
     if (m_paragraphStarted)
         return;
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
@@ -307,7 +319,7 @@ void DocumentBuilder::buildInBulk(bool last)
                                - runsPerFormat.begin());
 
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+    m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     if (!m_started)
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
@@ -331,7 +343,8 @@ void DocumentBuilder::buildInBulk(bool last)
          block.isValid() && block.position() <= end && (last || block != ending);
          ++m_paragraph, block = block.next()) {
         if (m_paragraph > first && !(paragraph(m_paragraph) == paragraph(first)))
-            QTextCursor(block).setBlockFormat(blockFormat(paragraph(m_paragraph)));
+            QTextCursor(block).setBlockFormat(
+                blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
         if (paragraph(m_paragraph).list >= 0) {
             m_cursor.setPosition(block.position());
             applyParagraph();
@@ -355,11 +368,12 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         return;
     }
     if (mark == QChar::ParagraphSeparator) {
-        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph)), m_formats[size_t(run.format)]);
+        m_cursor.insertBlock(blockFormat(paragraph(++m_paragraph), m_text.stylesAndInfo),
+                             m_formats[size_t(run.format)]);
     } else if (mark == QChar(tableEndMark)) {
         endTable();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     } else {
         if (m_nextTable < m_text.tables.size()
             && m_text.tables[m_nextTable].start == m_textStart + position)
@@ -367,7 +381,7 @@ void DocumentBuilder::mark(QChar mark, qsizetype position, const TextRun &run)
         else
             nextCell();
         ++m_paragraph;
-        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph)));
+        m_cursor.setBlockFormat(blockFormat(paragraph(m_paragraph), m_text.stylesAndInfo));
     }
     applyParagraph();
 }
@@ -376,19 +390,18 @@ void DocumentBuilder::startTable()
 {
     const size_t index = m_nextTable++;
     const Table &model = m_text.tables[index];
-    const int rows = std::max<int>(1, int(model.cellsPerRow.size()));
-    int columns = 1;
-    for (const int cells : model.cellsPerRow)
-        columns = std::max(columns, cells);
+    TableGrid grid = tableGrid(model);
     QTextTableFormat format;
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
+    if (!model.rows.empty())
+        setTableRowFormat(format, model.rows.front());
     if (std::any_of(model.columnWidths.begin(), model.columnWidths.end(), [](int width) {
             return width > 0;
         })) {
         QList<QTextLength> widths;
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < grid.columns; ++column) {
             const int twips = size_t(column) < model.columnWidths.size()
                                   ? model.columnWidths[size_t(column)]
                                   : 0;
@@ -397,15 +410,29 @@ void DocumentBuilder::startTable()
         }
         format.setColumnWidthConstraints(widths);
     }
-    QTextTable *table = m_cursor.insertTable(rows, columns, format);
-    // A row with fewer cells than the widest has its last cell span the rest, as other word
-    // processors show it.
-    for (int row = 0; row < rows && size_t(row) < model.cellsPerRow.size(); ++row) {
-        const int cells = std::max(model.cellsPerRow[size_t(row)], 1);
-        if (cells < columns)
-            table->mergeCells(row, cells - 1, 1, columns - cells + 1);
+    QTextTable *table = m_cursor.insertTable(grid.rows, grid.columns, format);
+    // Rows that all have the properties of the table's own format need none of their own.
+    const bool rowsStated = std::any_of(model.rows.begin(), model.rows.end(), [&](const auto &row) {
+        return !(row == model.rows.front()) || !(row == tableRowOf(format));
+    });
+    int rowWithFormat = -1;
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+        const TableGrid::Cell &cell = grid.cells[i];
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        const TableRow row
+            = size_t(cell.row) < model.rows.size() ? model.rows[size_t(cell.row)] : TableRow();
+        const bool holdsRow = rowsStated && cell.row != rowWithFormat;
+        rowWithFormat = cell.row;
+        // Most cells have no properties of their own: a format for each would be an edit each.
+        TableCell plain;
+        const TableCell &own = i < model.cells.size() ? model.cells[i] : plain;
+        plain.columnSpan = own.columnSpan;
+        plain.rowSpan = own.rowSpan;
+        if (holdsRow || !(own == plain))
+            table->cellAt(cell.row, cell.column).setFormat(qtCellFormat(own, row, holdsRow));
     }
-    m_tables.push_back({table, index});
+    m_tables.push_back({table, std::move(grid)});
 }
 
 void DocumentBuilder::nextCell()
@@ -413,14 +440,10 @@ void DocumentBuilder::nextCell()
     if (m_tables.empty())
         return;
     OpenTable &open = m_tables.back();
-    const std::vector<int> &rows = m_text.tables[open.model].cellsPerRow;
-    if (open.row < rows.size() && ++open.column >= rows[open.row]) {
-        ++open.row;
-        open.column = 0;
-    }
-    if (open.row >= size_t(open.table->rows()))
+    if (++open.cell >= open.grid.cells.size())
         return;
-    m_cursor.setPosition(open.table->cellAt(int(open.row), open.column).firstPosition());
+    const TableGrid::Cell &cell = open.grid.cells[open.cell];
+    m_cursor.setPosition(open.table->cellAt(cell.row, cell.column).firstPosition());
 }
 
 void DocumentBuilder::endTable()
@@ -467,18 +490,16 @@ void DocumentBuilder::insertImage(const TextRun &run)
 class PartQueue
 {
 public:
-    // The builder gave up: the reader stops.
-    struct Stopped
-    {};
-
-    void put(RichText &&part, bool last)
+    // False when the builder gave up: the reader then stops.
+    bool put(RichText &&part, bool last)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopped || m_parts.size() < maxQueued; });
         if (m_stopped)
-            throw Stopped();
+            return false;
         m_parts.emplace_back(std::move(part), last);
         m_changed.notify_all();
+        return true;
     }
 
     void fail(std::exception_ptr failure)
@@ -533,6 +554,7 @@ void takePart(RichText &model, RichText &&part)
     append(model.tables, part.tables);
     append(model.images, part.images);
     model.defaultFont = std::move(part.defaultFont);
+    model.stylesAndInfo = std::move(part.stylesAndInfo);
 }
 
 class DocumentReader
@@ -545,6 +567,8 @@ public:
         // Indexed by a fragment's or a block's format index: QTextFragment::charFormat() makes a
         // format each time.
         , m_qtFormats(document.allFormats())
+        // The document's styles, to which those its paragraphs name and it lacks are added.
+        , m_styles(m_result.stylesAndInfo = stylesAndInfoOf(document))
     {
         m_defaultFont = document.defaultFont();
         m_result.defaultFont.name = m_defaultFont.family();
@@ -554,7 +578,7 @@ public:
     RichText read();
 
 private:
-    CharacterFormat characterFormat(const QTextCharFormat &format) const;
+    CharacterFormat characterFormat(const QTextCharFormat &format);
     int formatIndex(const CharacterFormat &format);
     int formatIndex(int qtIndex);
     void append(QStringView text, int format);
@@ -568,6 +592,7 @@ private:
     const QList<QTextFormat> m_qtFormats;
     QFont m_defaultFont;
     RichText m_result;
+    StyleIndexes m_styles;
     QHash<int, int> m_byQtIndex;
     QHash<CharacterFormat, int> m_indexes;
     QHash<const QTextList *, int> m_lists;
@@ -620,14 +645,21 @@ void DocumentReader::separator(const QTextBlock &block, int blockPosition)
                     model.columnWidths.push_back(
                         fixed ? int(std::lround(widths[column].rawValue() * twipsPerPixel)) : 0);
                 }
+                model.rows.assign(size_t(table->rows()), tableRowOf(table->format()));
                 known = m_tables.insert(table, m_result.tables.size());
                 m_result.tables.push_back(std::move(model));
             }
-            std::vector<int> &rows = m_result.tables[*known].cellsPerRow;
-            const size_t row = size_t(table->cellAt(blockPosition).row());
+            Table &model = m_result.tables[*known];
+            const QTextTableCell cell = table->cellAt(blockPosition);
+            std::vector<int> &rows = model.cellsPerRow;
+            const size_t row = size_t(cell.row());
             if (rows.size() <= row)
                 rows.resize(row + 1, 0);
             ++rows[row];
+            model.cells.push_back(tableCellOf(cell));
+            if (std::optional<TableRow> ownRow = tableRowOf(cell.format().toTableCellFormat());
+                ownRow && row < model.rows.size())
+                model.rows[row] = *ownRow;
             append(QStringView(&cellStartMark, 1), format);
             return;
         }
@@ -645,6 +677,8 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
 {
     Paragraph paragraph;
     const QTextBlockFormat properties = block.blockFormat();
+    paragraph.style = m_styles.paragraphStyle(properties);
+    paragraph.headingLevel = std::clamp(properties.headingLevel(), 0, maxHeadingLevel);
     switch (properties.layoutDirection()) {
     case Qt::RightToLeft:
         paragraph.direction = ParagraphDirection::RightToLeft;
@@ -749,7 +783,7 @@ int DocumentReader::imageIndex(const QTextImageFormat &format)
     return index;
 }
 
-CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
+CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt)
 {
     CharacterFormat format;
     format.bold = qt.fontWeight() >= QFont::DemiBold;
@@ -777,6 +811,7 @@ CharacterFormat DocumentReader::characterFormat(const QTextCharFormat &qt) const
         format.background = qt.background().color().rgb();
     if (qt.isAnchor())
         format.link = qt.anchorHref();
+    format.style = m_styles.characterStyle(qt);
     return format;
 }
 
@@ -817,9 +852,11 @@ bool insertReadInParts(QTextCursor &cursor, QByteArrayView data, qsizetype partC
     PartQueue parts;
     RtfPartReader reader(data, partCharacters);
     const std::jthread reading([&] {
+        // Running out of memory while reading is raised again where the parts are built, so
+        // that the command which opened the file ends there, as it would on one thread.
         try {
-            reader.read([&](RichText &&part, bool last) { parts.put(std::move(part), last); });
-        } catch (const PartQueue::Stopped &) {
+            reader.read(
+                [&](RichText &&part, bool last) { return parts.put(std::move(part), last); });
         } catch (...) {
             parts.fail(std::current_exception());
         }

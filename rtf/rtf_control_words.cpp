@@ -19,6 +19,8 @@ constexpr ControlWord table[] = {
     {"\\", A::Character, 0x005C},
     {"_", A::Character, 0x2011},
     {"ab", A::AssociatedBold},
+    {"additive", A::StyleAdditive},
+    {"adeflang", A::DefaultRightToLeftLanguage},
     {"af", A::AssociatedFont},
     {"afs", A::AssociatedFontSize},
     {"aftncn", A::SkippedDestination},
@@ -37,7 +39,7 @@ constexpr ControlWord table[] = {
     {"atntime", A::SkippedDestination},
     {"atrfend", A::SkippedDestination},
     {"atrfstart", A::SkippedDestination},
-    {"author", A::SkippedDestination},
+    {"author", A::InfoText},
     {"b", A::Bold},
     {"background", A::SkippedDestination},
     {"bin", A::Binary},
@@ -45,35 +47,83 @@ constexpr ControlWord table[] = {
     {"bkmkstart", A::SkippedDestination},
     {"blipuid", A::SkippedDestination},
     {"blue", A::Blue},
+    {"box", A::OtherBorder},
+    {"brdrb", A::OtherBorder},
+    {"brdrbar", A::OtherBorder},
+    {"brdrbtw", A::OtherBorder},
+    {"brdrcf", A::BorderColor},
+    {"brdrdash", A::BorderStyle, '-'},
+    {"brdrdashd", A::BorderStyle, '-'},
+    {"brdrdashdd", A::BorderStyle, '-'},
+    {"brdrdashsm", A::BorderStyle, '-'},
+    {"brdrdb", A::BorderStyle, 'd'},
+    {"brdrdot", A::BorderStyle, '.'},
+    {"brdrhair", A::BorderStyle, 's'},
+    {"brdrl", A::OtherBorder},
+    {"brdrnil", A::BorderStyle, 'n'},
+    {"brdrnone", A::BorderStyle, 'n'},
+    {"brdrr", A::OtherBorder},
+    {"brdrs", A::BorderStyle, 's'},
+    {"brdrt", A::OtherBorder},
+    {"brdrth", A::BorderStyle, 's'},
+    {"brdrw", A::BorderWidth},
     {"bullet", A::Character, 0x2022},
-    {"buptim", A::SkippedDestination},
-    {"category", A::SkippedDestination},
+    {"buptim", A::InfoTime},
+    {"category", A::InfoText},
     {"cb", A::Shading},
     {"cell", A::Cell},
     {"cellx", A::CellRight},
     {"cf", A::Color},
+    {"chbrdr", A::OtherBorder},
     {"chcbpat", A::Shading},
     {"chftn", A::NoteMark},
+    {"clbrdrb", A::CellBorder, 'b'},
+    {"clbrdrl", A::CellBorder, 'l'},
+    {"clbrdrr", A::CellBorder, 'r'},
+    {"clbrdrt", A::CellBorder, 't'},
+    {"clcbpat", A::CellBackground},
+    {"clcfpat", A::CellPattern},
+    {"clmgf", A::CellMerge, 'f'},
+    {"clmrg", A::CellMerge, 'm'},
+    {"clpadb", A::CellPadding, 'b'},
+    {"clpadfb", A::CellPaddingUnit, 'b'},
+    {"clpadfl", A::CellPaddingUnit, 't'},
+    {"clpadfr", A::CellPaddingUnit, 'r'},
+    {"clpadft", A::CellPaddingUnit, 'l'},
+    {"clpadl", A::CellPadding, 't'}, // as Word reads it, and LibreOffice: the top
+    {"clpadr", A::CellPadding, 'r'},
+    {"clpadt", A::CellPadding, 'l'}, // and the left
+    {"clshdng", A::CellShading},
+    {"clvertalb", A::CellVerticalAlignment, 'b'},
+    {"clvertalc", A::CellVerticalAlignment, 'c'},
+    {"clvertalt", A::CellVerticalAlignment, 't'},
+    {"clvmgf", A::CellVerticalMerge, 'f'},
+    {"clvmrg", A::CellVerticalMerge, 'm'},
     {"colorschememapping", A::SkippedDestination},
     {"colortbl", A::ColorTable},
-    {"comment", A::SkippedDestination},
-    {"company", A::SkippedDestination},
+    {"comment", A::InfoText},
+    {"company", A::InfoText},
     {"cpg", A::FontCodePage},
-    {"creatim", A::SkippedDestination},
+    {"creatim", A::InfoTime},
+    {"cs", A::CharacterStyle},
     {"datafield", A::SkippedDestination},
     {"datastore", A::SkippedDestination},
     {"dbch", A::DoubleByteText},
     {"defchp", A::SkippedDestination},
     {"deff", A::DefaultFont},
+    {"deflang", A::DefaultLanguage},
+    {"deflangfe", A::DefaultEastAsianLanguage},
     {"defpap", A::SkippedDestination},
     {"dibitmap", A::OtherPicture},
     {"dn", A::LoweredBy},
     {"do", A::SkippedDestination},
-    {"doccomm", A::SkippedDestination},
+    {"doccomm", A::InfoText},
     {"docvar", A::SkippedDestination},
     {"dptxbxtext", A::SkippedDestination},
+    {"dy", A::Day},
     {"ebcend", A::SkippedDestination},
     {"ebcstart", A::SkippedDestination},
+    {"edmins", A::EditingMinutes},
     {"emdash", A::Character, 0x2014},
     {"emfblip", A::OtherPicture},
     {"emspace", A::Character, 0x2003},
@@ -132,17 +182,18 @@ constexpr ControlWord table[] = {
     {"headerr", A::SkippedDestination},
     {"hich", A::SingleByteText},
     {"highlight", A::Highlight},
-    {"hlinkbase", A::SkippedDestination},
+    {"hlinkbase", A::InfoText},
+    {"hr", A::Hour},
     {"i", A::Italic},
     {"ilvl", A::ListLevelNumber},
-    {"info", A::SkippedDestination},
+    {"info", A::Info},
     {"intbl", A::InTable},
     {"itap", A::TableDepth},
     {"jpegblip", A::JpegPicture},
     {"keep", A::KeepTogether},
     {"keepn", A::KeepWithNext},
     {"keycode", A::SkippedDestination},
-    {"keywords", A::SkippedDestination},
+    {"keywords", A::InfoText},
     {"latentstyles", A::SkippedDestination},
     {"lchars", A::SkippedDestination},
     {"ldblquote", A::Character, 0x201C},
@@ -174,11 +225,13 @@ constexpr ControlWord table[] = {
     {"ltrpar", A::LeftToRightParagraph},
     {"mac", A::CharsetMac},
     {"macpict", A::OtherPicture},
-    {"manager", A::SkippedDestination},
+    {"manager", A::InfoText},
     {"mhtmltag", A::SkippedDestination},
+    {"min", A::Minute},
     {"mmath", A::SkippedDestination},
     {"mmathPict", A::SkippedDestination},
     {"mmathPr", A::SkippedDestination},
+    {"mo", A::Month},
     {"nestcell", A::Cell},
     {"nestrow", A::Row},
     {"nesttableprops", A::TableProperties},
@@ -199,7 +252,8 @@ constexpr ControlWord table[] = {
     {"oldsprops", A::SkippedDestination},
     {"oldtprops", A::SkippedDestination},
     {"oleclsid", A::SkippedDestination},
-    {"operator", A::SkippedDestination},
+    {"operator", A::InfoText},
+    {"outlinelevel", A::OutlineLevel},
     {"page", A::PageBreak},
     {"pagebb", A::PageBreakBefore},
     {"panose", A::SkippedDestination},
@@ -209,6 +263,10 @@ constexpr ControlWord table[] = {
     {"passwordhash", A::SkippedDestination},
     {"pc", A::CharsetPc},
     {"pca", A::CharsetPca},
+    {"pgbrdrb", A::OtherBorder},
+    {"pgbrdrl", A::OtherBorder},
+    {"pgbrdrr", A::OtherBorder},
+    {"pgbrdrt", A::OtherBorder},
     {"pgdsc", A::SkippedDestination},
     {"pgdsctbl", A::SkippedDestination},
     {"pgp", A::SkippedDestination},
@@ -238,7 +296,7 @@ constexpr ControlWord table[] = {
     {"pntxtb", A::SkippedDestination},
     {"pnucltr", A::OldListUpperAlpha},
     {"pnucrm", A::OldListUpperRoman},
-    {"printim", A::SkippedDestination},
+    {"printim", A::InfoTime},
     {"private", A::SkippedDestination},
     {"propname", A::SkippedDestination},
     {"protend", A::SkippedDestination},
@@ -255,7 +313,7 @@ constexpr ControlWord table[] = {
     {"red", A::Red},
     {"result", A::SkippedDestination},
     {"revtbl", A::SkippedDestination},
-    {"revtim", A::SkippedDestination},
+    {"revtim", A::InfoTime},
     {"ri", A::RightIndent},
     {"rin", A::RightIndent},
     {"row", A::Row},
@@ -265,10 +323,13 @@ constexpr ControlWord table[] = {
     {"rtlmark", A::Character, 0x200F},
     {"rtlpar", A::RightToLeftParagraph},
     {"rxe", A::SkippedDestination},
+    {"s", A::ParagraphStyle},
     {"sa", A::SpaceAfter},
     {"saauto", A::AutoSpaceAfter},
     {"sb", A::SpaceBefore},
+    {"sbasedon", A::StyleBasedOn},
     {"sbauto", A::AutoSpaceBefore},
+    {"sec", A::Second},
     {"sect", A::SectionBreak},
     {"shp", A::SkippedDestination},
     {"shpgrp", A::SkippedDestination},
@@ -279,13 +340,14 @@ constexpr ControlWord table[] = {
     {"sl", A::LineSpacing},
     {"slmult", A::LineSpacingMultiple},
     {"sn", A::SkippedDestination},
+    {"snext", A::StyleNext},
     {"sp", A::SkippedDestination},
     {"staticval", A::SkippedDestination},
     {"strike", A::Strike},
     {"striked", A::Strike},
-    {"stylesheet", A::SkippedDestination},
+    {"stylesheet", A::StyleSheet},
     {"sub", A::Subscript},
-    {"subject", A::SkippedDestination},
+    {"subject", A::InfoText},
     {"super", A::Superscript},
     {"sv", A::SkippedDestination},
     {"svb", A::SkippedDestination},
@@ -294,7 +356,7 @@ constexpr ControlWord table[] = {
     {"tc", A::SkippedDestination},
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
-    {"title", A::SkippedDestination},
+    {"title", A::InfoText},
     {"tldot", A::TabLeader, char16_t(TabLeader::Dots)},
     {"tleq", A::TabLeader, char16_t(TabLeader::Equals)},
     {"tlhyph", A::TabLeader, char16_t(TabLeader::Hyphens)},
@@ -304,7 +366,20 @@ constexpr ControlWord table[] = {
     {"tqc", A::TabKind, char16_t(TabKind::Center)},
     {"tqdec", A::TabKind, char16_t(TabKind::Decimal)},
     {"tqr", A::TabKind, char16_t(TabKind::Right)},
+    {"trbrdrb", A::OtherBorder},
+    {"trbrdrh", A::OtherBorder},
+    {"trbrdrl", A::OtherBorder},
+    {"trbrdrr", A::OtherBorder},
+    {"trbrdrt", A::OtherBorder},
+    {"trbrdrv", A::OtherBorder},
+    {"trgaph", A::RowGap},
+    {"trleft", A::RowLeft},
     {"trowd", A::RowDefaults},
+    {"trqc", A::RowAlignment, 'c'},
+    {"trql", A::RowAlignment, 'l'},
+    {"trqr", A::RowAlignment, 'r'},
+    {"trrh", A::RowHeight},
+    {"ts", A::TableStyle},
     {"tx", A::TabPosition},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
@@ -331,6 +406,7 @@ constexpr ControlWord table[] = {
     {"up", A::RaisedBy},
     {"upr", A::FieldDestination},
     {"userprops", A::SkippedDestination},
+    {"version", A::Version},
     {"wbitmap", A::OtherPicture},
     {"wgrffmtfilter", A::SkippedDestination},
     {"widctlpar", A::WidowControl},
@@ -347,6 +423,7 @@ constexpr ControlWord table[] = {
     {"xmlname", A::SkippedDestination},
     {"xmlnstbl", A::SkippedDestination},
     {"xmlopen", A::SkippedDestination},
+    {"yr", A::Year},
     {"zwbo", A::Character, 0x200B},
     {"zwj", A::Character, 0x200D},
     {"zwnbo", A::Character, 0x2060},
@@ -442,11 +519,20 @@ ParameterRange parameterRange(ControlAction action)
         return {0, std::numeric_limits<int>::max()};
     case A::TableDepth:
         return {0, maxTableDepth};
+    case A::ParagraphStyle:
+    case A::CharacterStyle:
+    case A::TableStyle:
+    case A::StyleBasedOn:
+    case A::StyleNext:
+        return {0, maxTableIndex};
     case A::ListLevelNumber:
         return {0, maxListLevel};
     case A::OldListLevel:
         return {1, maxListLevel + 1};
     case A::CellRight:
+    case A::RowGap:
+    case A::RowLeft:
+    case A::RowHeight:
     case A::LeftIndent:
     case A::RightIndent:
     case A::FirstLineIndent:
@@ -456,6 +542,16 @@ ParameterRange parameterRange(ControlAction action)
     case A::TabPosition:
     case A::BarTabPosition:
         return {-maxColumnTwips, maxColumnTwips};
+    case A::BorderWidth:
+        return {0, 255}; // as Word limits it
+    case A::BorderColor:
+    case A::CellBackground:
+    case A::CellPattern:
+        return {0, maxTableIndex};
+    case A::CellShading:
+        return {0, 10000};
+    case A::CellPadding:
+        return {0, maxColumnTwips};
     case A::LevelNumberFormat:
     case A::FontCharset:
     case A::Red:
@@ -493,6 +589,12 @@ bool readsDestination(ControlAction action)
     case A::FontTable:
     case A::FontAlternative:
     case A::ColorTable:
+    case A::CharacterStyle: // a character style's entry in the style sheet is starred
+    case A::TableStyle:
+    case A::StyleSheet:
+    case A::Info:
+    case A::InfoText:
+    case A::InfoTime:
     case A::TextDestination:
         return true;
     default:

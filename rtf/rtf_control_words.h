@@ -78,6 +78,23 @@ enum class ControlAction : quint16 {
     CellRight,
     Cell,
     Row,
+    RowGap,
+    RowLeft,
+    RowHeight,
+    RowAlignment, // ControlWord::character: 'l', 'c' or 'r'
+    CellMerge,    // ControlWord::character: 'f' first of a merge, 'm' merged into the one before
+    CellVerticalMerge,     // the same, with the cell above
+    CellVerticalAlignment, // ControlWord::character: 't', 'c' or 'b'
+    CellBorder,            // ControlWord::character: the side, 't', 'l', 'b' or 'r'
+    OtherBorder,           // a paragraph's or a row's: the border words after it are not a cell's
+    BorderStyle, // ControlWord::character: 'n' none, 's' single, 'd' double, '.' dotted, '-' dashed
+    BorderWidth,
+    BorderColor,
+    CellBackground,
+    CellPattern,
+    CellShading,
+    CellPadding,     // ControlWord::character: the side
+    CellPaddingUnit, // the same
     TableProperties, // destination: a nested table row's definition
     // lists: the list tables and the older paragraph numbering (\pn)
     LevelNumberFormat,
@@ -142,6 +159,30 @@ enum class ControlAction : quint16 {
     FontTable,       // destinations from here on
     FontAlternative, // the font table entry's \falt
     ColorTable,
+    // the style sheet, the styles of paragraphs and runs, the document's properties and default
+    // languages
+    ParagraphStyle, // \s: a paragraph style's entry, or the paragraph's style
+    CharacterStyle, // \cs: the same for a character style
+    TableStyle,
+    StyleBasedOn,
+    StyleNext,
+    StyleAdditive,
+    OutlineLevel,
+    DefaultLanguage,
+    DefaultEastAsianLanguage,
+    DefaultRightToLeftLanguage,
+    Version,
+    EditingMinutes,
+    Year, // of an \info time
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    StyleSheet, // destinations from here on
+    Info,
+    InfoText, // one of the properties \info holds as text, by its name
+    InfoTime, // one of the times \info holds, by its name
     // other destinations: the rest of the group goes to ...
     SkippedDestination, // ... nowhere, unread
     TextDestination,    // ... the document
@@ -158,6 +199,7 @@ enum class ControlGroup : quint8 {
     Field,
     Text,
     FontsAndColors,
+    StylesAndInfo,
     Destination,
 };
 
@@ -176,7 +218,8 @@ constexpr ControlGroup controlGroup(ControlAction action)
            : before(A::FieldDestination)   ? G::Note
            : before(A::Character)          ? G::Field
            : before(A::CharsetAnsi)        ? G::Text
-           : before(A::SkippedDestination) ? G::FontsAndColors
+           : before(A::ParagraphStyle)     ? G::FontsAndColors
+           : before(A::SkippedDestination) ? G::StylesAndInfo
                                            : G::Destination;
 }
 

@@ -11,7 +11,7 @@ namespace reading {
 RichText Reader::read()
 {
     m_result.text.reserve(textRoom(m_tokenizer.size()));
-    while (!m_finished) {
+    while (!m_finished && !m_stopped) {
         const Token token = m_tokenizer.next();
         if (token.kind == TokenKind::End)
             break;
@@ -63,13 +63,16 @@ RichText Reader::read()
             break;
         }
     }
+    if (m_stopped)
+        return {};
     flushSurrogate();
     if (m_state.destination == Destination::FontTable)
         finishFontTable();
     while (!m_openTables.empty())
         closeTable();
     m_result.defaultFont = font(m_defaultFont);
-    if (m_part)
+    // Closing the tables above may have given a part whose taker wanted no more.
+    if (m_part && !m_stopped)
         givePart(m_result.text.size(), true);
     return std::move(m_result);
 }
@@ -129,8 +132,9 @@ void Reader::givePart(qsizetype end, bool last)
         ++tables;
     giveNew(m_result.tables, m_givenTables, part.tables, tables);
     part.defaultFont = m_result.defaultFont;
+    part.stylesAndInfo = m_result.stylesAndInfo;
     m_givenText = end;
-    (*m_part)(std::move(part), last);
+    m_stopped = !(*m_part)(std::move(part), last);
 }
 
 void Reader::groupStart()
@@ -138,6 +142,8 @@ void Reader::groupStart()
     flushSurrogate();
     if (m_savedStates.size() < maxKeptGroups && m_deepDestinations.empty()) {
         m_savedStates.push_back(m_state);
+        if (m_state.destination == Destination::StyleSheet)
+            startStyle();
         return;
     }
     if (!m_deepDestinations.empty() && m_deepDestinations.back().first == m_state.destination)
@@ -176,6 +182,9 @@ void Reader::groupEnd()
     }
     if (m_state.oldListText && !outer.oldListText)
         m_oldListTextEnd = m_result.text.size();
+    // The entry's state is what the style gives.
+    if (left == Destination::Style && outer.destination != left)
+        finishStyle();
     if (left == Destination::Document && outer.destination == Destination::Document
         && m_paragraphHasContent && m_pendingBreak == PendingBreak::None
         && !(m_state.paragraph == outer.paragraph)) {
@@ -276,12 +285,19 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
     // may join it.
     if (word.action != ControlAction::Unicode)
         flushSurrogate();
+    if (m_state.destination == Destination::Style)
+        recordStyleWord(word, token);
     switch (controlGroup(word.action)) {
     case ControlGroup::Character:
         characterWord(word, token);
         break;
     case ControlGroup::Paragraph:
         paragraphWord(word, token);
+        if (word.action != ControlAction::ParagraphDefault && word.action != ControlAction::InTable
+            && word.action != ControlAction::TableDepth && word.action != ControlAction::Paragraph
+            && word.action != ControlAction::SectionBreak && word.action != ControlAction::PageBreak
+            && word.action != ControlAction::DocumentWidowControl)
+            m_state.paragraph.ownWords = true;
         break;
     case ControlGroup::Table:
         tableWord(word, token);
@@ -303,6 +319,9 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         break;
     case ControlGroup::FontsAndColors:
         fontsAndColorsWord(word, token);
+        break;
+    case ControlGroup::StylesAndInfo:
+        stylesAndInfoWord(word, token);
         break;
     case ControlGroup::Destination:
         otherDestination(word.action);

@@ -23,7 +23,8 @@ RichText readRtf(QByteArrayView data, LiteralText literalText = LiteralText::Cod
 // before, with the runs that cover it, the paragraphs from the one after the last part's through
 // the one its end falls in, and the formats, lists, tables and pictures new since; indexes and
 // positions count over the whole document. Nothing given changes later; `last` ends the document.
-using ReadPart = std::function<void(RichText &&part, bool last)>;
+// Answers whether to read on: false stops the reading, and no part follows.
+using ReadPart = std::function<bool(RichText &&part, bool last)>;
 
 // Reads as readRtf does, giving the document in parts of at least `partCharacters` characters
 // (but the last) as soon as they can no longer change; once. The memory that reading fills is

@@ -13,8 +13,14 @@ int halfPoints(const Token &token)
 
 size_t qHash(const FormatKey &key, size_t seed)
 {
-    return qHashMulti(
-        seed, key.font, key.color, key.background, key.halfPoints, key.flags, int(key.vertical));
+    return qHashMulti(seed,
+                      key.font,
+                      key.color,
+                      key.background,
+                      key.halfPoints,
+                      key.flags,
+                      int(key.vertical),
+                      key.characterStyle);
 }
 
 void Reader::characterWord(const ControlWord &word, const Token &token)
@@ -83,6 +89,7 @@ void Reader::characterWord(const ControlWord &word, const Token &token)
         m_state.doubleByte = m_state.rightToLeft = false;
         m_state.associatedBold = m_state.associatedItalic = std::nullopt;
         m_state.associatedFont = m_state.associatedHalfPoints = std::nullopt;
+        m_state.characterStyle = -1;
         break;
     case ControlAction::FontSize:
         m_state.halfPoints = halfPoints(token);
@@ -147,6 +154,7 @@ CharacterFormat Reader::characterFormat(bool associated) const
     if (m_state.background > 0 && size_t(m_state.background) < m_colors.size())
         format.background = m_colors[size_t(m_state.background)];
     format.link = m_state.link;
+    format.style = m_state.characterStyle;
     return format;
 }
 
@@ -176,6 +184,7 @@ int Reader::formatIndex(bool associated)
                                 : m_state.halfPoints;
     key.flags = quint8(bold | italic << 1 | m_state.underline << 2 | m_state.strike << 3);
     key.vertical = m_state.vertical;
+    key.characterStyle = m_state.characterStyle;
     auto known = m_formatsByKey.constFind(key);
     if (known == m_formatsByKey.cend())
         known = m_formatsByKey.insert(key, formatIndex(characterFormat(associated)));

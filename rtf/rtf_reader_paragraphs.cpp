@@ -183,7 +183,7 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
     m_previousParagraphStart = m_paragraphStart;
     m_paragraphStart = m_result.text.size();
     m_oldListTextStart = -1;
-    if (m_part) {
+    if (m_part && !m_stopped) {
         const qsizetype end = settledEnd();
         if (end - m_givenText >= m_partCharacters)
             givePart(end, false);
@@ -200,11 +200,14 @@ Paragraph Reader::currentParagraph()
 {
     const ParagraphState &paragraph = m_state.paragraph;
     // In a right-to-left paragraph \ql means the start of the line, the right, and \qr the end.
-    Paragraph result{mirroredAlignment(paragraph.alignment,
-                                       paragraph.direction == ParagraphDirection::RightToLeft),
-                     listIndex(paragraph),
-                     paragraph.direction,
-                     paragraph.format};
+    Paragraph result;
+    result.alignment = mirroredAlignment(paragraph.alignment,
+                                         paragraph.direction == ParagraphDirection::RightToLeft);
+    result.list = listIndex(paragraph);
+    result.direction = paragraph.direction;
+    result.format = paragraph.format;
+    result.style = paragraph.style;
+    result.headingLevel = paragraph.headingLevel;
     ParagraphFormat &format = result.format;
     format.pageBreakBefore = format.pageBreakBefore || m_paragraphBreaksPage;
     if (!format.widowControl && m_widowControlByDefault)

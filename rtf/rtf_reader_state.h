@@ -14,6 +14,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,11 @@ enum class Destination : quint8 {
     OldListNumbering,
     TableProperties,
     Picture,
+    StyleSheet,
+    Style, // an entry of the style sheet
+    Info,
+    InfoText,
+    InfoTime,
 };
 
 // The paragraph properties as the file sets them.
@@ -65,6 +71,10 @@ struct ParagraphState
     ParagraphFormat format;
     // The kind and leader that \tqr, \tldot and the like give the next stop.
     TabStop nextTab;
+    int style = -1;       // index into the style sheet's styles
+    int headingLevel = 0; // Paragraph::headingLevel
+    // A word of the paragraph's own came since \pard: a style named after it only names it.
+    bool ownWords = false;
 
     bool operator==(const ParagraphState &) const = default;
 };
@@ -86,6 +96,7 @@ struct GroupState
     int color = 0;
     int background = 0; // index into the colour table; 0: none
     QString link;
+    int characterStyle = -1; // index into the style sheet's styles
     ParagraphState paragraph;
     // The associated properties (\ab \ai \af \afs) apply to right-to-left characters, and to
     // all text after \rtlch or \dbch: LibreOffice and Word write the formatting of Arabic,
@@ -114,11 +125,50 @@ struct FontEntry
     bool complete = false;
 };
 
+// A cell as its row's definition gives it, up to its \cellx.
+struct CellDefinition
+{
+    TableCell cell;
+    int right = 0;
+    char merge = 0; // 'f': the first of cells merged across; 'm': merged into the one before
+    char verticalMerge = 0; // the same for cells merged down
+    std::array<int, 4> padding{};
+    std::array<int, 4> paddingUnit{}; // 3: twips; else the padding is not the cell's own
+
+    bool operator==(const CellDefinition &) const = default;
+};
+
+struct RowDefinition
+{
+    TableRow row;
+    std::vector<CellDefinition> cells;
+    CellDefinition next; // the one whose \cellx is to come
+    int borderSide = -1; // the cell's side the border words describe; -1: none of a cell's
+
+    bool operator==(const RowDefinition &) const = default;
+};
+
+// A row as read: its definition, and for each of its cells in the file whether a merged cell
+// covers it, which leaves it no mark in the text.
+struct ReadRow
+{
+    // Shared with the rows before that have the same, as most rows of a table do.
+    std::shared_ptr<const RowDefinition> definition;
+    std::vector<bool> covered;
+};
+
 struct OpenTable
 {
     size_t table = 0; // index into RichText::tables
     int cellsInRow = 0;
+    std::vector<bool> coveredInRow; // per cell of the file's row so far
+    std::vector<ReadRow> rows;
 };
+
+// The table's cells, rows and columns from its rows as read: the columns are where any row has a
+// cell's edge, and a table too wide for any page (as LibreOffice writes relative widths) is as
+// wide as the text.
+void describeTable(Table &table, const std::vector<ReadRow> &rows);
 
 enum class PendingBreak { None, Paragraph, Cell, Row };
 
@@ -138,11 +188,21 @@ struct FormatKey
     int halfPoints = 0;
     quint8 flags = 0;
     VerticalPosition vertical = VerticalPosition::Normal;
+    int characterStyle = -1;
 
     bool operator==(const FormatKey &) const = default;
 };
 
 size_t qHash(const FormatKey &key, size_t seed = 0);
+
+// A style as the text takes it: the words its entry lists, which \sN or \csN reads again where
+// a paragraph or run takes the style, so that whatever a word sets, a style sets too.
+struct ReadStyle
+{
+    int index = -1; // into RichText::stylesAndInfo.styles
+    int headingLevel = 0;
+    std::vector<std::pair<const ControlWord *, Token>> words;
+};
 
 class Reader
 {
@@ -228,6 +288,9 @@ private:
     void openTable(bool holdsTable);
     void startCell(bool holdsTable);
     void closeTable();
+    void endRow(OpenTable &open, int depth);
+    bool coversNextCell(const OpenTable &open) const;
+    void cellDefinitionWord(const ControlWord &word, const Token &token);
     void cellOutsideTable();
     int tableDepth() const;
     int contentDepth() const;
@@ -253,6 +316,15 @@ private:
     // rtf_reader_fields.cpp
     void fieldWord(const ControlWord &word, const Token &token);
 
+    // rtf_reader_styles_and_info.cpp
+    void stylesAndInfoWord(const ControlWord &word, const Token &token);
+    void startStyle();
+    void recordStyleWord(const ControlWord &word, const Token &token);
+    void styleNameText(QStringView characters);
+    void finishStyle();
+    void applyStyle(const ReadStyle &style, bool paragraphStyle);
+    void infoText(QStringView characters);
+
     Tokenizer m_tokenizer;
     LiteralText m_literalText = LiteralText::CodePage;
 
@@ -265,6 +337,8 @@ private:
     int m_fallbackLeft = 0;     // characters of a \u fallback still to skip
     bool m_starred = false;
     bool m_finished = false;
+    // The taker of the parts answered that it wants no more.
+    bool m_stopped = false;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
@@ -296,11 +370,19 @@ private:
     std::vector<OpenTable> m_openTables;
     // A row was defined (\trowd) and has not ended: its text is in the table, \intbl or not.
     bool m_rowDefined = false;
-    // The \cellx of the row being defined, per table depth.
-    std::array<std::vector<int>, maxTableDepth> m_cellRights;
+    // The row being defined, per table depth.
+    std::array<RowDefinition, maxTableDepth> m_rowDefinitions;
     int m_rowDefinitionDepth = 1;
 
     PictureReader m_picture;
+
+    // The style sheet: the entry being read, and the styles by number.
+    Style m_style;
+    ReadStyle m_readStyle;
+    QHash<int, ReadStyle> m_paragraphStyles;
+    QHash<int, ReadStyle> m_characterStyles;
+    QString DocumentInfo::*m_infoText = nullptr;
+    DocumentTime DocumentInfo::*m_infoTime = nullptr;
 
     int m_footnotes = 0;
     int m_endnotes = 0;

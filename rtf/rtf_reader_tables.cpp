@@ -1,6 +1,7 @@
 #include "rtf/rtf_reader_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rtf::reading {
 
@@ -27,12 +28,155 @@ void Reader::tableWord(const ControlWord &word, const Token &token)
             = m_state.destination == Destination::TableProperties ? nestedDepth() : 1;
         if (m_rowDefinitionDepth == 1 && m_state.destination == Destination::Document)
             m_rowDefined = true;
-        m_cellRights[size_t(m_rowDefinitionDepth - 1)].clear();
+        // Cleared rather than replaced, so that a table's rows reuse the room of the first.
+        RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
+        definition.row = TableRow();
+        definition.cells.clear();
+        definition.next = CellDefinition();
+        definition.borderSide = -1;
         return;
     }
-    std::vector<int> &rights = m_cellRights[size_t(m_rowDefinitionDepth - 1)];
-    if (rights.size() < size_t(maxTableColumns))
-        rights.push_back(token.parameter);
+    cellDefinitionWord(word, token);
+}
+
+namespace {
+
+int sideOf(char16_t side)
+{
+    switch (side) {
+    case 't':
+        return TopSide;
+    case 'l':
+        return LeftSide;
+    case 'b':
+        return BottomSide;
+    default:
+        return RightSide;
+    }
+}
+
+// Word's default gap between cells, a twentieth of an inch, and the grid's half-point line in the
+// automatic colour are what the model leaves unsaid, as the writer writes them for it.
+constexpr int defaultGapTwips = 108;
+constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
+
+} // namespace
+
+void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
+{
+    RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
+    TableRow &row = definition.row;
+    CellDefinition &next = definition.next;
+    std::optional<CellBorder> *border
+        = definition.borderSide >= 0 ? &next.cell.borders[size_t(definition.borderSide)] : nullptr;
+    const auto color = [&]() -> std::optional<QRgb> {
+        return token.parameter > 0 && size_t(token.parameter) < m_colors.size()
+                   ? m_colors[size_t(token.parameter)]
+                   : std::nullopt;
+    };
+    switch (word.action) {
+    case ControlAction::CellRight: {
+        next.right = token.parameter;
+        // A cell that states any border has none where it states none.
+        const bool bordered = std::any_of(next.cell.borders.begin(),
+                                          next.cell.borders.end(),
+                                          [](const auto &side) { return side.has_value(); });
+        for (size_t side = 0; side < 4; ++side) {
+            if (bordered && !next.cell.borders[side])
+                next.cell.borders[side] = CellBorder{BorderStyle::None, 0, std::nullopt};
+            if (next.paddingUnit[side] == 3)
+                next.cell.paddingTwips[side] = next.padding[side];
+            if (next.cell.borders[side] == gridBorder)
+                next.cell.borders[side].reset();
+        }
+        if (definition.cells.size() < size_t(maxTableColumns))
+            definition.cells.push_back(next);
+        next = CellDefinition();
+        definition.borderSide = -1;
+        return;
+    }
+    case ControlAction::RowGap:
+        if (token.parameter == defaultGapTwips)
+            row.gapTwips.reset();
+        else
+            row.gapTwips = token.parameter;
+        return;
+    case ControlAction::RowLeft:
+        row.leftTwips = token.parameter;
+        return;
+    case ControlAction::RowHeight:
+        row.heightTwips = token.parameter;
+        return;
+    case ControlAction::RowAlignment:
+        row.alignment = word.character == 'c'   ? RowAlignment::Center
+                        : word.character == 'r' ? RowAlignment::Right
+                                                : RowAlignment::Left;
+        return;
+    case ControlAction::CellMerge:
+        next.merge = char(word.character);
+        return;
+    case ControlAction::CellVerticalMerge:
+        next.verticalMerge = char(word.character);
+        return;
+    case ControlAction::CellVerticalAlignment:
+        next.cell.verticalAlignment = word.character == 'c'   ? CellVerticalAlignment::Center
+                                      : word.character == 'b' ? CellVerticalAlignment::Bottom
+                                                              : CellVerticalAlignment::Top;
+        return;
+    case ControlAction::CellBorder:
+        definition.borderSide = sideOf(word.character);
+        next.cell.borders[size_t(definition.borderSide)] = CellBorder();
+        return;
+    case ControlAction::OtherBorder:
+        definition.borderSide = -1;
+        return;
+    case ControlAction::BorderStyle:
+        if (border) {
+            switch (word.character) {
+            case 'n':
+                (*border)->style = BorderStyle::None;
+                break;
+            case 'd':
+                (*border)->style = BorderStyle::Double;
+                break;
+            case '.':
+                (*border)->style = BorderStyle::Dotted;
+                break;
+            case '-':
+                (*border)->style = BorderStyle::Dashed;
+                break;
+            default:
+                (*border)->style = BorderStyle::Single;
+                break;
+            }
+        }
+        return;
+    case ControlAction::BorderWidth:
+        if (border)
+            (*border)->widthTwips = token.parameter;
+        return;
+    case ControlAction::BorderColor:
+        if (border)
+            (*border)->color = color();
+        return;
+    case ControlAction::CellBackground:
+        next.cell.background = color();
+        return;
+    case ControlAction::CellPattern:
+        next.cell.patternColor = color();
+        return;
+    case ControlAction::CellShading:
+        next.cell.shading = token.parameter;
+        return;
+    case ControlAction::CellPadding:
+        next.padding[size_t(sideOf(word.character))] = token.parameter;
+        return;
+    case ControlAction::CellPaddingUnit:
+        next.paddingUnit[size_t(sideOf(word.character))] = token.parameter;
+        return;
+    default:
+        return;
+    }
 }
 
 void Reader::cellBreak(int depth)
@@ -40,6 +184,12 @@ void Reader::cellBreak(int depth)
     flushSurrogate();
     if (m_openTables.empty() && contentDepth() == 0) {
         cellOutsideTable();
+        return;
+    }
+    // An empty cell that a merged cell covers leaves nothing in the text.
+    if ((m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row)
+        && int(m_openTables.size()) == depth && coversNextCell(m_openTables.back())) {
+        m_openTables.back().coveredInRow.push_back(true);
         return;
     }
     enterTableDepth(depth);
@@ -61,19 +211,48 @@ void Reader::rowBreak(int depth)
     // A row's last cell ended; a row without that end gets it now.
     if (m_pendingBreak != PendingBreak::Cell || int(m_openTables.size()) != depth)
         enterTableDepth(depth);
-    OpenTable &open = m_openTables.back();
-    Table &table = m_result.tables[open.table];
-    table.cellsPerRow.push_back(open.cellsInRow);
-    const std::vector<int> &rights = m_cellRights[size_t(std::min(depth, maxTableDepth) - 1)];
-    if (!rights.empty() && rights.size() >= table.columnWidths.size()) {
-        table.columnWidths.clear();
-        for (size_t i = 0; i < rights.size(); ++i) {
-            const int width = rights[i] - (i > 0 ? rights[i - 1] : 0);
-            table.columnWidths.push_back(width > 0 ? std::min(width, maxColumnTwips) : 0);
-        }
-    }
-    open.cellsInRow = 0;
+    endRow(m_openTables.back(), depth);
     m_pendingBreak = PendingBreak::Row;
+}
+
+void Reader::endRow(OpenTable &open, int depth)
+{
+    m_result.tables[open.table].cellsPerRow.push_back(open.cellsInRow);
+    const RowDefinition &definition = m_rowDefinitions[size_t(std::min(depth, maxTableDepth) - 1)];
+    std::shared_ptr<const RowDefinition> shared
+        = !open.rows.empty() && *open.rows.back().definition == definition
+              ? open.rows.back().definition
+              : std::make_shared<const RowDefinition>(definition);
+    open.rows.push_back({std::move(shared), std::move(open.coveredInRow)});
+    open.coveredInRow.clear();
+    open.cellsInRow = 0;
+}
+
+// Whether the next cell of the row is one that the cell before it or a cell above covers. Nested
+// rows are defined after their cells, which are none of them merged therefore.
+bool Reader::coversNextCell(const OpenTable &open) const
+{
+    if (m_openTables.size() != 1)
+        return false;
+    const RowDefinition &definition = m_rowDefinitions[0];
+    const size_t cell = open.coveredInRow.size();
+    if (cell >= definition.cells.size())
+        return false;
+    const CellDefinition &next = definition.cells[cell];
+    if (next.merge == 'm')
+        return cell > 0;
+    if (next.verticalMerge != 'm' || open.rows.empty())
+        return false;
+    const auto leftOf = [](const RowDefinition &row, size_t index) {
+        return index > 0 ? row.cells[index - 1].right : row.row.leftTwips;
+    };
+    const RowDefinition &above = *open.rows.back().definition;
+    for (size_t index = 0; index < above.cells.size(); ++index) {
+        if (above.cells[index].verticalMerge != 0
+            && leftOf(above, index) == leftOf(definition, cell))
+            return true;
+    }
+    return false;
 }
 
 // Breaks are written when text follows them, so the break after the last paragraph, which
@@ -99,25 +278,34 @@ void Reader::openTable(bool holdsTable)
 {
     Table table;
     table.start = m_result.text.size();
-    m_openTables.push_back({m_result.tables.size(), 1});
+    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}});
     m_result.tables.push_back(std::move(table));
     m_pendingBreak = PendingBreak::None;
     appendMark(cellStartMark, holdsTable);
 }
 
+// What a covered cell holds goes on in the cell before it in the text.
 void Reader::startCell(bool holdsTable)
 {
-    ++m_openTables.back().cellsInRow;
+    OpenTable &open = m_openTables.back();
+    const bool covered = coversNextCell(open);
+    open.coveredInRow.push_back(covered);
     m_pendingBreak = PendingBreak::None;
+    if (covered) {
+        appendMark(QChar::ParagraphSeparator, holdsTable);
+        return;
+    }
+    ++open.cellsInRow;
     appendMark(cellStartMark, holdsTable);
 }
 
 void Reader::closeTable()
 {
-    const OpenTable open = m_openTables.back();
+    OpenTable open = std::move(m_openTables.back());
     m_openTables.pop_back();
     if (open.cellsInRow > 0)
-        m_result.tables[open.table].cellsPerRow.push_back(open.cellsInRow);
+        endRow(open, int(m_openTables.size()) + 1);
+    describeTable(m_result.tables[open.table], open.rows);
     m_pendingBreak = PendingBreak::None;
     appendMark(tableEndMark);
 }
@@ -153,11 +341,109 @@ void Reader::cellOutsideTable()
     Table table;
     table.start = std::max<qsizetype>(start - 1, 0);
     m_paragraphStart = table.start + 1;
-    m_openTables.push_back({m_result.tables.size(), 1});
+    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}});
     m_result.tables.push_back(std::move(table));
     m_rowDefined = true;
     recordParagraph();
     m_pendingBreak = PendingBreak::Cell;
+}
+
+namespace {
+
+// Widths this wide are LibreOffice's relative ones, which it shows as wide as the text.
+constexpr int relativeWidthsFrom = 32768;
+
+// The cell edges of every row from the row's left, as the columns' right edges.
+std::vector<int> columnEdges(const std::vector<ReadRow> &rows)
+{
+    std::vector<int> edges;
+    const RowDefinition *previous = nullptr;
+    for (const ReadRow &row : rows) {
+        if (row.definition.get() == previous)
+            continue;
+        previous = row.definition.get();
+        for (const CellDefinition &cell : previous->cells) {
+            const qint64 edge = qint64(cell.right) - previous->row.leftTwips;
+            if (edge > 0)
+                edges.push_back(int(std::min<qint64>(edge, maxColumnTwips)));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+} // namespace
+
+void describeTable(Table &table, const std::vector<ReadRow> &rows)
+{
+    std::vector<int> edges = columnEdges(rows);
+    table.columnWidths.clear();
+    const double scale = !edges.empty() && edges.back() >= relativeWidthsFrom
+                             ? double(defaultTextWidthTwips) / edges.back()
+                             : 1;
+    int left = 0;
+    for (const int edge : edges) {
+        const int right = int(std::lround(edge * scale));
+        table.columnWidths.push_back(right - left);
+        left = right;
+    }
+    const auto columnAt = [&](qint64 edge) {
+        return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
+    };
+
+    table.cells.clear();
+    table.rows.clear();
+    // The cell that each column's merge down started in, by its left edge.
+    std::vector<std::pair<qint64, size_t>> mergedDown;
+    for (const ReadRow &row : rows) {
+        const RowDefinition &definition = *row.definition;
+        table.rows.push_back(definition.row);
+        // The cell that a cell merged across joins.
+        std::optional<size_t> mergedAcross;
+        for (size_t index = 0; index < row.covered.size(); ++index) {
+            const CellDefinition *cell
+                = index < definition.cells.size() ? &definition.cells[index] : nullptr;
+            const qint64 cellLeft = (index > 0 && index - 1 < definition.cells.size()
+                                         ? qint64(definition.cells[index - 1].right)
+                                         : qint64(definition.row.leftTwips))
+                                    - definition.row.leftTwips;
+            const int span = cell
+                                 ? std::max(1,
+                                            columnAt(qint64(cell->right) - definition.row.leftTwips)
+                                                - columnAt(cellLeft + 1) + 1)
+                                 : 1;
+            auto down = std::find_if(mergedDown.begin(), mergedDown.end(), [&](const auto &merge) {
+                return merge.first == cellLeft;
+            });
+            if (row.covered[index]) {
+                // Merged across into a cell merged down: its row above counted it.
+                if (cell && cell->merge == 'm') {
+                    if (mergedAcross)
+                        table.cells[*mergedAcross].columnSpan += span;
+                } else {
+                    if (down != mergedDown.end())
+                        ++table.cells[down->second].rowSpan;
+                    mergedAcross.reset();
+                }
+                continue;
+            }
+            TableCell described = cell ? cell->cell : TableCell();
+            described.columnSpan = span;
+            mergedAcross = table.cells.size();
+            if (down != mergedDown.end())
+                mergedDown.erase(down);
+            if (cell && cell->verticalMerge == 'f')
+                mergedDown.emplace_back(cellLeft, table.cells.size());
+            table.cells.push_back(described);
+        }
+    }
+    // As the table's grid places them, short rows filled up.
+    const TableGrid grid = tableGrid(table);
+    for (size_t i = 0; i < table.cells.size() && i < grid.cells.size(); ++i) {
+        table.cells[i].columnSpan = grid.cells[i].columnSpan;
+        table.cells[i].rowSpan = grid.cells[i].rowSpan;
+    }
 }
 
 int Reader::tableDepth() const

@@ -195,6 +195,12 @@ void Reader::characters(QStringView text)
         if (m_levelText.size() < maxFieldInstruction)
             m_levelText.append(text);
         break;
+    case Destination::Style:
+        styleNameText(text);
+        break;
+    case Destination::InfoText:
+        infoText(text);
+        break;
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "rtf/rtf_writer.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/field_instruction.h"
 
 #include <QBuffer>
@@ -13,9 +14,6 @@ namespace rtf {
 
 namespace {
 
-// The width a column is given where the document sets none: the text width of a letter page with
-// one-inch margins, shared out.
-constexpr int textWidthTwips = 9360;
 constexpr int listIndentTwips = 360;
 constexpr int listLevels = 9;
 constexpr int hexLineLength = 128;
@@ -58,6 +56,7 @@ struct WrittenFormat
     int color = 0;
     int background = 0;     // colour table index; 0: none
     bool highlight = false; // the background is written as \highlight, not \chcbpat
+    int style = -1;         // the character style's index in the styles; -1: none
 
     bool operator==(const WrittenFormat &) const = default;
 };
@@ -191,30 +190,51 @@ public:
     QByteArray write();
 
 private:
+    // A place in a row's definition, one column wide: a cell of the text, or one that the cell
+    // of the text it is merged into covers.
+    struct Slot
+    {
+        size_t cell = 0; // in text order
+        bool covered = false;
+        bool mergedAcross = false;
+        bool mergedDown = false;
+        int columns = 1; // the columns the place takes
+    };
     struct OpenTable
     {
         const Table *table = nullptr;
+        TableGrid grid;
+        std::vector<std::vector<Slot>> slots; // per row, left to right
         size_t row = 0;
-        int cell = 0;
+        size_t slot = 0;
     };
 
     void header();
     int colorIndex(QRgb color);
     void listTable();
+    void styleSheet();
+    void info();
+    void infoText(const char *destination, const QString &text);
+    void infoTime(const char *destination, const DocumentTime &time);
+    const Style *style(int index, StyleKind kind) const;
     void body();
     const Paragraph &paragraph(size_t index) const;
     void paragraphStart();
+    void paragraphProperties(const Paragraph &current);
     void paragraphFormat(const ParagraphFormat &format, bool rightToLeft);
     void mark(QChar mark, qsizetype position);
     void tableStart();
     void nextCell();
+    void coveredCells(bool tableEnds);
     void tableEnd();
     void cellEnd();
     void rowEnd();
     void rowDefinition();
+    void cellDefinition(const TableCell &cell);
     void picture(const Image &image);
     void linkChange(const QString &link);
     void formatChange(const WrittenFormat &wanted, bool eastAsian);
+    void characterProperties(const WrittenFormat &wanted, bool eastAsian);
     void runEnd();
     void character(char16_t character);
     void word(const char *name);
@@ -227,7 +247,7 @@ private:
     std::vector<Font> m_fonts;
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndexes;
-    std::vector<WrittenFormat> m_formats; // per RichText::formats
+    std::vector<WrittenFormat> m_formats; // per RichText::formats, then per style
     std::vector<int> m_listItems;         // items written so far, per list
     std::vector<OpenTable> m_tables;
     size_t m_nextTable = 0;
@@ -271,7 +291,10 @@ void Writer::header()
         return *it;
     };
     fontIndex(m_text.defaultFont);
-    for (const CharacterFormat &format : m_text.formats) {
+    std::vector<CharacterFormat> formats = m_text.formats;
+    for (const Style &style : m_text.stylesAndInfo.styles)
+        formats.push_back(style.character);
+    for (const CharacterFormat &format : formats) {
         WrittenFormat written;
         written.bold = format.bold;
         written.italic = format.italic;
@@ -288,8 +311,32 @@ void Writer::header()
         }
         m_formats.push_back(written);
     }
+    for (size_t i = 0; i < m_text.formats.size(); ++i) {
+        if (style(m_text.formats[i].style, StyleKind::Character))
+            m_formats[i].style = m_text.formats[i].style;
+    }
+    for (const Table &table : m_text.tables) {
+        for (const TableCell &cell : table.cells) {
+            for (const std::optional<CellBorder> &border : cell.borders) {
+                if (border && border->color)
+                    colorIndex(*border->color);
+            }
+            for (const std::optional<QRgb> &color : {cell.background, cell.patternColor}) {
+                if (color)
+                    colorIndex(*color);
+            }
+        }
+    }
 
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    const DefaultLanguages &languages = m_text.stylesAndInfo.languages;
+    if (languages.language)
+        word("deflang", *languages.language);
+    if (languages.eastAsian)
+        word("deflangfe", *languages.eastAsian);
+    if (languages.rightToLeft)
+        word("adeflang", *languages.rightToLeft);
+    m_out.append("{\\fonttbl");
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         m_out.append("{");
         word("f", int(i));
@@ -315,7 +362,9 @@ void Writer::header()
         m_wordOpen = false;
     }
     m_out.append("}\n");
+    styleSheet();
     listTable();
+    info();
     word("uc", 1);
 }
 
@@ -365,6 +414,123 @@ void Writer::listTable()
         m_out.append("}");
     }
     m_out.append("}\n");
+    m_wordOpen = false;
+}
+
+const Style *Writer::style(int index, StyleKind kind) const
+{
+    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
+    if (index < 0 || size_t(index) >= styles.size() || styles[size_t(index)].kind != kind)
+        return nullptr;
+    return &styles[size_t(index)];
+}
+
+// Each style with what it gives: a paragraph style its paragraph and character properties, a
+// character style its character properties, a table style its name.
+void Writer::styleSheet()
+{
+    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
+    if (styles.empty())
+        return;
+    m_out.append("{\\stylesheet");
+    for (size_t i = 0; i < styles.size(); ++i) {
+        const Style &entry = styles[i];
+        m_out.append("\n{");
+        switch (entry.kind) {
+        case StyleKind::Paragraph:
+            word("s", entry.number);
+            break;
+        case StyleKind::Character:
+            m_out.append("\\*");
+            word("cs", entry.number);
+            break;
+        case StyleKind::Table:
+            m_out.append("\\*");
+            word("ts", entry.number);
+            break;
+        }
+        if (entry.additive)
+            word("additive");
+        if (entry.basedOn)
+            word("sbasedon", *entry.basedOn);
+        if (entry.next)
+            word("snext", *entry.next);
+        if (entry.kind == StyleKind::Paragraph)
+            paragraphProperties(entry.paragraph);
+        if (entry.kind != StyleKind::Table)
+            characterProperties(m_formats[m_text.formats.size() + i], false);
+        m_out.append(' ');
+        m_wordOpen = false;
+        // A semicolon would end the name early.
+        escapedText(QString(entry.name).remove(u';'));
+        m_out.append(";}");
+        m_wordOpen = false;
+    }
+    m_out.append("}\n");
+}
+
+void Writer::info()
+{
+    const DocumentInfo &info = m_text.stylesAndInfo.info;
+    if (info == DocumentInfo())
+        return;
+    m_out.append("{\\info");
+    infoText("title", info.title);
+    infoText("subject", info.subject);
+    infoText("author", info.author);
+    infoText("manager", info.manager);
+    infoText("company", info.company);
+    infoText("operator", info.operatorName);
+    infoText("category", info.category);
+    infoText("keywords", info.keywords);
+    infoText("comment", info.comment);
+    infoText("doccomm", info.documentComment);
+    infoText("hlinkbase", info.hyperlinkBase);
+    infoTime("creatim", info.created);
+    infoTime("revtim", info.revised);
+    infoTime("printim", info.printed);
+    infoTime("buptim", info.backedUp);
+    if (info.version) {
+        m_out.append('{');
+        word("version", *info.version);
+        m_out.append('}');
+    }
+    if (info.editingMinutes) {
+        m_out.append('{');
+        word("edmins", *info.editingMinutes);
+        m_out.append('}');
+    }
+    m_out.append("}\n");
+    m_wordOpen = false;
+}
+
+void Writer::infoText(const char *destination, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_out.append('{');
+    word(destination);
+    m_out.append(' ');
+    m_wordOpen = false;
+    escapedText(text);
+    m_out.append('}');
+    m_wordOpen = false;
+}
+
+void Writer::infoTime(const char *destination, const DocumentTime &time)
+{
+    if (!time.isSet())
+        return;
+    m_out.append('{');
+    word(destination);
+    word("yr", time.year);
+    word("mo", time.month);
+    word("dy", time.day);
+    word("hr", time.hour);
+    word("min", time.minute);
+    if (time.second != 0)
+        word("sec", time.second);
+    m_out.append('}');
     m_wordOpen = false;
 }
 
@@ -422,6 +588,37 @@ void Writer::paragraphStart()
         word("intbl");
         word("itap", int(m_tables.size()));
     }
+    // The style is named after the paragraph's own words, at least its alignment, so that a
+    // reader that gives a paragraph its style's words where the style comes first leaves the
+    // paragraph's alone; and the text is plain, as the runs state all their formatting.
+    const Style *paragraphStyle = style(current.style, StyleKind::Paragraph);
+    if (paragraphStyle
+        && mirroredAlignment(current.alignment,
+                             current.direction == ParagraphDirection::RightToLeft)
+               == ParagraphAlignment::Left)
+        word("ql");
+    paragraphProperties(current);
+    if (paragraphStyle) {
+        word("s", paragraphStyle->number);
+        word("plain");
+    }
+    if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
+        return;
+    const List &list = m_text.lists[size_t(current.list)];
+    // The list's level gives the indents a paragraph does not.
+    word("ls", current.list + 1);
+    word("ilvl", list.level);
+    m_out.append("{\\listtext\\pard\\plain ");
+    m_wordOpen = false;
+    escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
+    word("tab");
+    m_out.append('}');
+    m_wordOpen = false;
+}
+
+// What the paragraph, or a paragraph style, states beside its style and list.
+void Writer::paragraphProperties(const Paragraph &current)
+{
     const bool rightToLeft = current.direction == ParagraphDirection::RightToLeft;
     if (rightToLeft)
         word("rtlpar");
@@ -441,18 +638,8 @@ void Writer::paragraphStart()
         break;
     }
     paragraphFormat(current.format, rightToLeft);
-    if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
-        return;
-    const List &list = m_text.lists[size_t(current.list)];
-    // The list's level gives the indents a paragraph does not.
-    word("ls", current.list + 1);
-    word("ilvl", list.level);
-    m_out.append("{\\listtext\\pard\\plain ");
-    m_wordOpen = false;
-    escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
-    word("tab");
-    m_out.append('}');
-    m_wordOpen = false;
+    if (current.headingLevel > 0)
+        word("outlinelevel", std::min(current.headingLevel, maxHeadingLevel) - 1);
 }
 
 // What differs from a paragraph's defaults. LibreOffice takes \li and \ri for the start and the
@@ -516,9 +703,7 @@ void Writer::mark(QChar mark, qsizetype position)
         if (position > m_paragraphStart || !startsContainer
             || !(paragraph(m_paragraph) == Paragraph()))
             word("par");
-        m_tables.push_back({&m_text.tables[m_nextTable++]});
-        if (m_tables.size() == 1)
-            rowDefinition();
+        tableStart();
     } else {
         nextCell();
     }
@@ -527,17 +712,75 @@ void Writer::mark(QChar mark, qsizetype position)
     paragraphStart();
 }
 
+void Writer::tableStart()
+{
+    OpenTable open;
+    open.table = &m_text.tables[m_nextTable++];
+    open.grid = tableGrid(*open.table);
+    open.slots.resize(size_t(open.grid.rows));
+    // Merged cells are written as Word writes them, one place for each column and row, so that
+    // the columns stay where no other row has a cell's edge. A nested row's definition follows
+    // its cells, too late for a reader to know which of them are merged: there a cell merged
+    // across is one place as wide as its columns.
+    const bool nested = !m_tables.empty();
+    std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
+    for (size_t i = 0; i < open.grid.cells.size(); ++i) {
+        const TableGrid::Cell &cell = open.grid.cells[i];
+        const int step = nested ? cell.columnSpan : 1;
+        for (int row = cell.row; row < cell.row + cell.rowSpan; ++row) {
+            for (int column = cell.column; column < cell.column + cell.columnSpan; column += step) {
+                const bool across = column > cell.column;
+                const bool down = row > cell.row;
+                places[size_t(row)].push_back({column, {i, across || down, across, down, step}});
+            }
+        }
+    }
+    for (size_t row = 0; row < places.size(); ++row) {
+        std::stable_sort(places[row].begin(), places[row].end(), [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        });
+        for (const auto &place : places[row])
+            open.slots[row].push_back(place.second);
+    }
+    m_tables.push_back(std::move(open));
+    if (m_tables.size() == 1)
+        rowDefinition();
+    coveredCells(false);
+}
+
 void Writer::nextCell()
 {
     if (m_tables.empty())
         return;
-    OpenTable &open = m_tables.back();
     cellEnd();
-    const std::vector<int> &rows = open.table->cellsPerRow;
-    if (open.row < rows.size() && ++open.cell >= rows[open.row]) {
+    ++m_tables.back().slot;
+    coveredCells(false);
+}
+
+// Writes the empty cells that cells above cover, up to the next cell of the text; rows end on
+// the way, and where the table ends, so do the rows after its last cell.
+void Writer::coveredCells(bool tableEnds)
+{
+    OpenTable &open = m_tables.back();
+    for (;;) {
+        const std::vector<Slot> &slots = open.slots[open.row];
+        while (open.slot < slots.size() && slots[open.slot].covered) {
+            word("pard");
+            word("intbl");
+            if (m_tables.size() > 1)
+                word("itap", int(m_tables.size()));
+            cellEnd();
+            ++open.slot;
+        }
+        // Cells beyond the last row's go on in it.
+        const bool lastRow = open.row + 1 >= open.slots.size();
+        if (open.slot < slots.size() || (lastRow && !tableEnds))
+            return;
         rowEnd();
+        if (lastRow)
+            return;
         ++open.row;
-        open.cell = 0;
+        open.slot = 0;
         if (m_tables.size() == 1)
             rowDefinition();
     }
@@ -548,7 +791,8 @@ void Writer::tableEnd()
     if (m_tables.empty())
         return;
     cellEnd();
-    rowEnd();
+    ++m_tables.back().slot;
+    coveredCells(true);
     m_tables.pop_back();
 }
 
@@ -578,32 +822,99 @@ void Writer::rowDefinition()
 {
     const OpenTable &open = m_tables.back();
     const Table &table = *open.table;
-    const int cells = open.row < table.cellsPerRow.size() ? table.cellsPerRow[open.row] : 1;
-    int columns = 1;
-    for (const int count : table.cellsPerRow)
-        columns = std::max(columns, count);
+    const TableRow row = open.row < table.rows.size() ? table.rows[open.row] : TableRow();
     word("trowd");
-    word("trgaph", 108);
+    word("trgaph", row.gapTwips.value_or(108));
+    if (row.leftTwips != 0)
+        word("trleft", row.leftTwips);
+    if (row.alignment == RowAlignment::Center)
+        word("trqc");
+    else if (row.alignment == RowAlignment::Right)
+        word("trqr");
+    if (row.heightTwips != 0)
+        word("trrh", row.heightTwips);
+    const int columns = open.grid.columns;
     const auto columnWidth = [&](int column) {
         const int width
             = size_t(column) < table.columnWidths.size() ? table.columnWidths[size_t(column)] : 0;
-        return width > 0 ? width : textWidthTwips / columns;
+        // Where the document sets none, the text width shared out.
+        return width > 0 ? width : defaultTextWidthTwips / columns;
     };
-    int right = 0;
-    for (int cell = 0; cell < std::max(cells, 1); ++cell) {
-        right += columnWidth(cell);
-        // The last cell of a short row spans the columns it lacks.
-        if (cell == cells - 1) {
-            for (int column = cells; column < columns; ++column)
-                right += columnWidth(column);
-        }
-        for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
-            word(side);
-            word("brdrs");
-            word("brdrw", 10);
-        }
+    int right = row.leftTwips;
+    int column = 0;
+    const std::vector<Slot> &slots = open.slots[open.row];
+    for (size_t index = 0; index < slots.size(); ++index) {
+        const Slot &slot = slots[index];
+        const TableGrid::Cell &place = open.grid.cells[slot.cell];
+        // The last place of a row that no cell fills up to the table's end (a cell above that
+        // spans down is shorter) reaches as far as the place's column.
+        const int last
+            = index + 1 < slots.size() ? column + slot.columns - 1 : open.grid.columns - 1;
+        for (const int end = std::max(column, last); column <= end; ++column)
+            right += columnWidth(column);
+        if (place.columnSpan > slot.columns)
+            word(slot.mergedAcross ? "clmrg" : "clmgf");
+        if (place.rowSpan > 1)
+            word(slot.mergedDown ? "clvmrg" : "clvmgf");
+        cellDefinition(slot.cell < table.cells.size() ? table.cells[slot.cell] : TableCell());
         word("cellx", right);
     }
+}
+
+void Writer::cellDefinition(const TableCell &cell)
+{
+    switch (cell.verticalAlignment) {
+    case CellVerticalAlignment::Top:
+        break;
+    case CellVerticalAlignment::Center:
+        word("clvertalc");
+        break;
+    case CellVerticalAlignment::Bottom:
+        word("clvertalb");
+        break;
+    }
+    constexpr const char *sides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+    // Word reads \clpadl as the top padding and \clpadt as the left, and so do others.
+    constexpr const char *paddings[][2] = {
+        {"clpadfl", "clpadl"}, {"clpadft", "clpadt"}, {"clpadfb", "clpadb"}, {"clpadfr", "clpadr"}};
+    for (size_t side = 0; side < 4; ++side) {
+        word(sides[side]);
+        // What the table's grid is drawn with where the cell has no border of its own.
+        const CellBorder border
+            = cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}});
+        switch (border.style) {
+        case BorderStyle::None:
+            word("brdrnone");
+            continue;
+        case BorderStyle::Single:
+            word("brdrs");
+            break;
+        case BorderStyle::Double:
+            word("brdrdb");
+            break;
+        case BorderStyle::Dotted:
+            word("brdrdot");
+            break;
+        case BorderStyle::Dashed:
+            word("brdrdash");
+            break;
+        }
+        word("brdrw", border.widthTwips);
+        if (border.color)
+            word("brdrcf", colorIndex(*border.color));
+    }
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.paddingTwips[side]) {
+            word(paddings[side][0], 3);
+            word(paddings[side][1], *cell.paddingTwips[side]);
+        }
+    }
+    if (cell.patternColor)
+        word("clcfpat", colorIndex(*cell.patternColor));
+    if (cell.background)
+        word("clcbpat", colorIndex(*cell.background));
+    if (cell.shading != 0)
+        word("clshdng", cell.shading);
 }
 
 // A PNG or JPEG as it was read, at its size; its pixel size from the data.
@@ -665,6 +976,27 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
     if (wanted == plainFormat)
         return;
     m_out.append('{');
+    if (wanted.style >= 0) {
+        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+        // What the style gives and the run has not is undone.
+        const WrittenFormat &given = m_formats[m_text.formats.size() + size_t(wanted.style)];
+        if (given.bold && !wanted.bold)
+            word("b", 0);
+        if (given.italic && !wanted.italic)
+            word("i", 0);
+        if (given.underline && !wanted.underline)
+            word("ulnone");
+        if (given.strike && !wanted.strike)
+            word("strike", 0);
+    }
+    characterProperties(wanted, eastAsian);
+    m_written = wanted;
+    m_writtenEastAsian = eastAsian;
+}
+
+// What differs from plain text, for a run or a style.
+void Writer::characterProperties(const WrittenFormat &wanted, bool eastAsian)
+{
     const bool font = wanted.font != plainFormat.font;
     const bool size = wanted.halfPoints != plainFormat.halfPoints;
     if (wanted.bold || wanted.italic || font || size) {
@@ -708,8 +1040,6 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
         word("chcbpat", wanted.background);
         word("cb", wanted.background);
     }
-    m_written = wanted;
-    m_writtenEastAsian = eastAsian;
 }
 
 void Writer::runEnd()

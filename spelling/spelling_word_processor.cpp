@@ -22,39 +22,45 @@ namespace spelling {
 namespace {
 
 using platform::automation::Argument;
-using platform::automation::AutomationError;
 using platform::automation::AutomationErrorKind;
 
 // The mark a word processor ends its last paragraph with; Selection hands it back after the text.
 constexpr QChar FinalParagraphMark = u'\r';
 constexpr int CloseWithoutSaving = 2;
 
-AutomationError callFailed(const QString &description)
+base::Failure callFailed(const QString &description)
 {
-    return AutomationError(AutomationErrorKind::CallFailed, description);
+    return platform::automation::automationFailure(AutomationErrorKind::CallFailed, description);
 }
 
-QString stringArgument(const QString &member, const Argument &argument)
+base::Result<QString> stringArgument(const QString &member, const Argument &argument)
 {
     if (argument.value().typeId() != QMetaType::QString)
-        throw callFailed(QString("The argument of %1 must be a text.").arg(member));
+        return callFailed(QString("The argument of %1 must be a text.").arg(member));
     return argument.value().toString();
 }
 
-int integerArgument(const QString &member, const Argument &argument)
+base::Result<int> integerArgument(const QString &member, const Argument &argument)
 {
     bool isNumber = false;
     const int value = argument.value().toInt(&isNumber);
     if (!isNumber)
-        throw callFailed(QString("The argument of %1 must be a whole number.").arg(member));
+        return callFailed(QString("The argument of %1 must be a whole number.").arg(member));
     return value;
 }
 
-template<void (SpellingWordProcessor::*Method)()>
-QVariant withoutArguments(SpellingWordProcessor &self, std::span<Argument>)
+// A member that answers nothing, as a call answers it: an empty value or the failure.
+base::Result<QVariant> answered(const base::Result<void> &done)
 {
-    (self.*Method)();
-    return {};
+    if (!done)
+        return done.failure();
+    return QVariant();
+}
+
+template<base::Result<void> (SpellingWordProcessor::*Method)()>
+base::Result<QVariant> withoutArguments(SpellingWordProcessor &self, std::span<Argument>)
+{
+    return answered((self.*Method)());
 }
 
 } // namespace
@@ -75,9 +81,10 @@ SpellingWordProcessor::~SpellingWordProcessor()
     m_window->showNothing();
 }
 
-QVariant SpellingWordProcessor::invoke(const QString &member, std::span<Argument> arguments)
+base::Result<QVariant> SpellingWordProcessor::invoke(const QString &member,
+                                                     std::span<Argument> arguments)
 {
-    using Run = QVariant (*)(SpellingWordProcessor &, std::span<Argument>);
+    using Run = base::Result<QVariant> (*)(SpellingWordProcessor &, std::span<Argument>);
     struct Member
     {
         const char *name;
@@ -90,21 +97,22 @@ QVariant SpellingWordProcessor::invoke(const QString &member, std::span<Argument
         {"Insert",
          1,
          [](SpellingWordProcessor &self, std::span<Argument> given) {
-             self.Insert(stringArgument("Insert", given[0]));
-             return QVariant();
+             const base::Result<QString> text = stringArgument("Insert", given[0]);
+             return text ? answered(self.Insert(*text)) : text.failure();
          }},
         {"ToolsSpelling", 0, withoutArguments<&SpellingWordProcessor::ToolsSpelling>},
         {"EditSelectAll", 0, withoutArguments<&SpellingWordProcessor::EditSelectAll>},
         {"Selection",
          0,
-         [](SpellingWordProcessor &self, std::span<Argument>) {
-             return QVariant(self.Selection());
+         [](SpellingWordProcessor &self, std::span<Argument>) -> base::Result<QVariant> {
+             const base::Result<QString> selection = self.Selection();
+             return selection ? base::Result<QVariant>(QVariant(*selection)) : selection.failure();
          }},
         {"FileClose",
          1,
          [](SpellingWordProcessor &self, std::span<Argument> given) {
-             self.FileClose(integerArgument("FileClose", given[0]));
-             return QVariant();
+             const base::Result<int> option = integerArgument("FileClose", given[0]);
+             return option ? answered(self.FileClose(*option)) : option.failure();
          }},
     };
 
@@ -112,22 +120,23 @@ QVariant SpellingWordProcessor::invoke(const QString &member, std::span<Argument
         if (member.compare(QLatin1String(candidate.name), Qt::CaseInsensitive) != 0)
             continue;
         if (int(arguments.size()) != candidate.argumentCount) {
-            throw callFailed(QString("%1 takes %2 argument(s), not %3.")
-                                 .arg(candidate.name)
-                                 .arg(candidate.argumentCount)
-                                 .arg(arguments.size()));
+            return callFailed(QString("%1 takes %2 argument(s), not %3.")
+                                  .arg(candidate.name)
+                                  .arg(candidate.argumentCount)
+                                  .arg(arguments.size()));
         }
         return candidate.run(*this, arguments);
     }
-    throw AutomationError(AutomationErrorKind::MemberNotFound,
-                          QString("The spelling word processor has no member \"%1\".").arg(member));
+    return platform::automation::automationFailure(
+        AutomationErrorKind::MemberNotFound,
+        QString("The spelling word processor has no member \"%1\".").arg(member));
 }
 
-QTextDocument &SpellingWordProcessor::document(const QString &member) const
+base::Result<QTextDocument *> SpellingWordProcessor::document(const QString &member) const
 {
     if (!m_document)
-        throw callFailed(QString("%1 needs an open document, and none is open.").arg(member));
-    return *m_document;
+        return callFailed(QString("%1 needs an open document, and none is open.").arg(member));
+    return m_document.get();
 }
 
 SpellingPlacement SpellingWordProcessor::placement() const
@@ -142,7 +151,7 @@ SpellingPlacement SpellingWordProcessor::placement() const
                                 SpellingDialog::InitialSize);
 }
 
-void SpellingWordProcessor::AppShow()
+base::Result<void> SpellingWordProcessor::AppShow()
 {
     // The word processor opens over the window the user asked from, and wears its icon.
     if (const QWidget *caller = QApplication::activeWindow(); caller && caller != m_window.get()) {
@@ -155,9 +164,10 @@ void SpellingWordProcessor::AppShow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    return {};
 }
 
-void SpellingWordProcessor::FileNew()
+base::Result<void> SpellingWordProcessor::FileNew()
 {
     // One document at a time: a new one takes the place of any other, which is never saved.
     auto document = std::make_unique<QTextDocument>();
@@ -166,11 +176,15 @@ void SpellingWordProcessor::FileNew()
     m_wholeDocumentSelected = false;
     m_document = std::move(document);
     m_asInserted.reset();
+    return {};
 }
 
-void SpellingWordProcessor::Insert(const QString &text)
+base::Result<void> SpellingWordProcessor::Insert(const QString &text)
 {
-    QTextDocument &inserted = document("Insert");
+    const base::Result<QTextDocument *> open = document("Insert");
+    if (!open)
+        return open.failure();
+    QTextDocument &inserted = **open;
     const bool whole = inserted.isEmpty();
     m_selection->removeSelectedText();
     m_wholeDocumentSelected = false;
@@ -183,19 +197,23 @@ void SpellingWordProcessor::Insert(const QString &text)
         m_selection->insertText(text);
     m_asInserted.reset();
     if (!whole)
-        return;
+        return {};
     // A document the check leaves alone goes back exactly as it came, not as written again.
     m_asInserted = text;
     QObject::connect(
         &inserted, &QTextDocument::contentsChanged, &inserted, [this] { m_asInserted.reset(); });
+    return {};
 }
 
-void SpellingWordProcessor::ToolsSpelling()
+base::Result<void> SpellingWordProcessor::ToolsSpelling()
 {
-    QTextDocument &checked = document("ToolsSpelling");
+    const base::Result<QTextDocument *> open = document("ToolsSpelling");
+    if (!open)
+        return open.failure();
+    QTextDocument &checked = **open;
     base::Result<std::unique_ptr<SpellingEngine>> opened = m_engineFactory();
     if (!opened)
-        throw callFailed(opened.error());
+        return callFailed(opened.error());
     const std::unique_ptr<SpellingEngine> engine = std::move(opened).value();
 
     SpellingSession session(checked, *engine);
@@ -207,44 +225,51 @@ void SpellingWordProcessor::ToolsSpelling()
         m_window->showWord(session.current().position, int(session.current().word.size()));
         // Cancel ends the check early; what was changed until then stays.
         if (dialog.exec() != QDialog::Accepted)
-            return;
+            return {};
     }
     platform::MsgBox("The spelling check is complete.",
                      base::ProgramName,
                      platform::MessageIcon::Information,
                      m_window.get());
+    return {};
 }
 
-void SpellingWordProcessor::EditSelectAll()
+base::Result<void> SpellingWordProcessor::EditSelectAll()
 {
-    document("EditSelectAll");
+    if (const base::Result<QTextDocument *> open = document("EditSelectAll"); !open)
+        return open.failure();
     m_selection->select(QTextCursor::Document);
     // An empty document selected has no selected text, and is still the whole document.
     m_wholeDocumentSelected = true;
+    return {};
 }
 
-QString SpellingWordProcessor::Selection() const
+base::Result<QString> SpellingWordProcessor::Selection() const
 {
-    const QTextDocument &selected = document("Selection");
+    const base::Result<QTextDocument *> selected = document("Selection");
+    if (!selected)
+        return selected.failure();
     // Only EditSelectAll selects, so a selection is always the whole document.
     if (!m_wholeDocumentSelected)
-        return {};
+        return QString();
     if (m_asInserted)
         return *m_asInserted + FinalParagraphMark;
-    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(selected))) + FinalParagraphMark;
+    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(**selected))) + FinalParagraphMark;
 }
 
-void SpellingWordProcessor::FileClose(int option)
+base::Result<void> SpellingWordProcessor::FileClose(int option)
 {
-    document("FileClose");
+    if (const base::Result<QTextDocument *> open = document("FileClose"); !open)
+        return open.failure();
     if (option != CloseWithoutSaving) {
-        throw callFailed(
+        return callFailed(
             "The spelling word processor keeps no files: FileClose takes 2, close without saving.");
     }
     m_window->showNothing();
     m_window->close();
     m_selection.reset();
     m_document.reset();
+    return {};
 }
 
 } // namespace spelling

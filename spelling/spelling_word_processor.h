@@ -37,19 +37,20 @@ public:
     explicit SpellingWordProcessor(SpellingEngineFactory engineFactory);
     ~SpellingWordProcessor() override;
 
-    QVariant invoke(const QString &member,
-                    std::span<platform::automation::Argument> arguments) override;
+    base::Result<QVariant> invoke(const QString &member,
+                                  std::span<platform::automation::Argument> arguments) override;
 
 private:
-    void AppShow();
-    void FileNew();
-    void Insert(const QString &text);
-    void ToolsSpelling();
-    void EditSelectAll();
-    QString Selection() const;
-    void FileClose(int option);
+    base::Result<void> AppShow();
+    base::Result<void> FileNew();
+    base::Result<void> Insert(const QString &text);
+    base::Result<void> ToolsSpelling();
+    base::Result<void> EditSelectAll();
+    base::Result<QString> Selection() const;
+    base::Result<void> FileClose(int option);
 
-    QTextDocument &document(const QString &member) const;
+    // The open document, or the failure of a member that needs one.
+    base::Result<QTextDocument *> document(const QString &member) const;
     SpellingPlacement placement() const;
 
     SpellingEngineFactory m_engineFactory;

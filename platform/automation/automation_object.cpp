@@ -35,14 +35,19 @@ QVariant AutomationObject::call(const QString &member, std::vector<Argument> arg
         throw AutomationError(AutomationErrorKind::ObjectNotSet,
                               QString("\"%1\" was called on a released object.").arg(member));
     }
-    return m_object->invoke(member, arguments);
+    base::Result<QVariant> answer = m_object->invoke(member, arguments);
+    if (!answer)
+        throw AutomationError(answer.failure());
+    return std::move(answer).value();
 }
 
 void AutomationObject::release()
 {
     const std::unique_ptr<Dispatch> object = std::move(m_object);
-    if (object)
-        object->release();
+    if (!object)
+        return;
+    if (const base::Result<void> released = object->release(); !released)
+        throw AutomationError(released.failure());
 }
 
 void AutomationObject::releaseQuietly() noexcept

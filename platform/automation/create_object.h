@@ -9,8 +9,7 @@
 
 namespace platform::automation {
 
-// Makes a new object of a registered class. It may raise AutomationError when the program behind
-// the class cannot start.
+// Makes a new object of a registered class; none when the program behind the class cannot start.
 using ClassFactory = std::function<std::unique_ptr<Dispatch>()>;
 
 // Creates an object of the class registered under the programmatic identifier (matched without

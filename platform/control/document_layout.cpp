@@ -28,6 +28,7 @@ constexpr int BlocksLaidOutAtOnce = 64;
 constexpr int CharactersLaidOutAtOnce = 32 * 1024;
 constexpr qreal Unbounded = 1e9;
 
+// The direction QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 lays the paragraph out in.
 Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat &format)
 {
     Qt::LayoutDirection direction = format.layoutDirection();
@@ -41,11 +42,6 @@ Qt::LayoutDirection directionOf(const QTextBlock &block, const QTextBlockFormat 
 
 } // namespace
 
-int DocumentLayout::units(qreal pixels)
-{
-    return qRound(pixels * Units);
-}
-
 DocumentLayout::DocumentLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
 {
@@ -57,6 +53,7 @@ void DocumentLayout::setCursorWidth(int width)
     m_cursorWidth = width;
 }
 
+// As QTextDocumentLayoutPrivate::scaleToDevice, against Qt's default 96 dots per inch.
 qreal DocumentLayout::scale() const
 {
     const QPaintDevice *device = paintDevice();
@@ -64,7 +61,8 @@ qreal DocumentLayout::scale() const
 }
 
 // Paragraph spacing collapses: the larger of the space below the paragraph before and the space
-// above this one. The first paragraph keeps none.
+// above this one, as QTextDocumentLayoutPrivate::layoutFlow adds it. The first paragraph keeps
+// none.
 qreal DocumentLayout::gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const
 {
     const QTextBlock previous = block.previous();
@@ -84,8 +82,8 @@ qreal DocumentLayout::lineWidthLimit() const
     return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
 }
 
-// Lays the paragraph's lines out `lineWidth` wide as Qt's layout does, relative to the paragraph's
-// top.
+// Lays the paragraph's lines out `lineWidth` wide as QTextDocumentLayoutPrivate::layoutBlock in
+// Qt 6.4 does, relative to the paragraph's top.
 DocumentLayout::Lines
 DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayout *layout) const
 {
@@ -154,12 +152,12 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
     return {qMax(y, bottom), widest};
 }
 
-// Lays a paragraph of the document's own flow out and records its height in the user state.
+// Lays a paragraph of the document's own flow out and keeps its height.
 void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 {
     const Lines lines = layOutLines(block, lineWidthLimit(), layout);
-    m_widest = qMax(m_widest, lines.widest);
-    const_cast<QTextBlock &>(block).setUserState(units(lines.height));
+    m_cache.widest = qMax(m_cache.widest, lines.widest);
+    m_cache.setHeight(block, ParagraphHeight::measured(toUnits(lines.height)));
 }
 
 // Stands in for a paragraph not laid out yet: its length in average characters over the line
@@ -167,35 +165,34 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 void DocumentLayout::estimate(const QTextBlock &block) const
 {
     const qreal lines = qMax(1.0, std::ceil(block.length() / m_estimatedLineLength));
-    const_cast<QTextBlock &>(block).setUserState(-units(lines * m_estimatedLineHeight) - 1);
+    m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(lines * m_estimatedLineHeight)));
 }
 
 // A paragraph's extent in the block map: the gap above it and its height.
 void DocumentLayout::refreshExtent(const QTextBlock &block) const
 {
-    QTextBlock editable = block;
     if (!block.isVisible()) {
-        editable.setLineCount(0);
+        m_cache.setExtent(block, 0);
         return;
     }
-    const int state = block.userState();
-    int height = state < 0 ? -state - 1 : state;
+    int height = m_cache.height(block).units();
     // A measured table's height is on its first paragraph (see layOutOuterTable). An empty
     // paragraph just before a table takes no room, nor one just after it, beside its last row,
-    // as on Qt's layout.
+    // as QTextDocumentLayoutPrivate::layoutFlow places them (isEmptyBlockBeforeTable,
+    // isEmptyBlockAfterTable).
     if (outerTable(block)) {
-        editable.setLineCount(height);
+        m_cache.setExtent(block, height);
         return;
     }
     if (precedesTable(block) || (block.length() == 1 && tableBefore(block)))
         height = 0;
-    editable.setLineCount(units(gapAbove(block, block.blockFormat())) + height);
+    m_cache.setExtent(block, toUnits(gapAbove(block, block.blockFormat())) + height);
 }
 
 qreal DocumentLayout::top(const QTextBlock &block) const
 {
-    const int gap = units(gapAbove(block, block.blockFormat()));
-    return document()->documentMargin() + qreal(block.firstLineNumber() + gap) / Units;
+    const int gap = toUnits(gapAbove(block, block.blockFormat()));
+    return document()->documentMargin() + fromUnits(LayoutCache::extentAbove(block) + gap);
 }
 
 // Lays the paragraph out if it is not, and puts it where the paragraphs above it end.
@@ -208,11 +205,11 @@ void DocumentLayout::place(const QTextBlock &block) const
     }
     QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0) {
-        const int before = block.lineCount();
+        const int before = LayoutCache::extent(block);
         measure(block);
         refreshExtent(block);
-        if (block.lineCount() != before)
-            heightsChanged(top(block));
+        if (LayoutCache::extent(block) != before)
+            m_cache.heightsChangedFrom(top(block));
     }
     if (QTextFrame *table = tableBefore(block); table && block.length() == 1) {
         placeAfterTable(block, table);
@@ -226,12 +223,12 @@ void DocumentLayout::place(const QTextBlock &block) const
 // 6.7 million short lines). Drawing lays it out again.
 void DocumentLayout::measureOutOfView(const QTextBlock &block) const
 {
-    const int before = block.lineCount();
+    const int before = LayoutCache::extent(block);
     QTextLayout measured(block);
     measure(block, &measured);
     refreshExtent(block);
-    if (block.lineCount() != before)
-        heightsChanged(top(block));
+    if (LayoutCache::extent(block) != before)
+        m_cache.heightsChangedFrom(top(block));
 }
 
 // Measures the estimated paragraphs up to a screen's height above the block: otherwise drawing
@@ -246,9 +243,9 @@ void DocumentLayout::measureBefore(const QTextBlock &block) const
          above = above.previous()) {
         if (QTextFrame *table = outerTable(above)) {
             above = document()->findBlock(table->firstPosition());
-            if (above.userState() < 0)
+            if (m_cache.height(above).isEstimated())
                 layOutOuterTable(table);
-        } else if (above.isVisible() && above.userState() < 0) {
+        } else if (above.isVisible() && m_cache.height(above).isEstimated()) {
             measureOutOfView(above);
         }
         height += extentHeight(above);
@@ -257,22 +254,22 @@ void DocumentLayout::measureBefore(const QTextBlock &block) const
 
 qreal DocumentLayout::extentTop(const QTextBlock &block) const
 {
-    return document()->documentMargin() + qreal(block.firstLineNumber()) / Units;
+    return document()->documentMargin() + fromUnits(LayoutCache::extentAbove(block));
 }
 
 qreal DocumentLayout::extentHeight(const QTextBlock &block) const
 {
-    return qreal(block.lineCount()) / Units;
+    return fromUnits(LayoutCache::extent(block));
 }
 
 QTextBlock DocumentLayout::blockAt(qreal y) const
 {
     QTextDocument *doc = document();
     const QTextBlock last = doc->lastBlock();
-    const int offset = units(y - doc->documentMargin());
+    const int offset = toUnits(y - doc->documentMargin());
     if (offset <= 0)
         return doc->firstBlock();
-    if (offset >= last.firstLineNumber() + last.lineCount())
+    if (offset >= LayoutCache::extentAbove(last) + LayoutCache::extent(last))
         return last;
     const QTextBlock block = doc->findBlockByLineNumber(offset);
     return block.isValid() ? block : last;
@@ -283,9 +280,9 @@ QSizeF DocumentLayout::documentSize() const
     const QTextDocument *doc = document();
     const QTextBlock last = doc->lastBlock();
     const qreal margin = doc->documentMargin();
-    const qreal height = qreal(last.firstLineNumber() + last.lineCount()) / Units;
+    const qreal height = fromUnits(LayoutCache::extentAbove(last) + LayoutCache::extent(last));
     const qreal pageWidth = doc->pageSize().width();
-    return {qMax(pageWidth, m_widest + 2 * margin), height + 2 * margin};
+    return {qMax(pageWidth, m_cache.widest + 2 * margin), height + 2 * margin};
 }
 
 QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
@@ -293,10 +290,11 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (!block.isValid() || !block.isVisible())
         return {};
     // Asked for a paragraph not measured yet, usually to scroll the view to it.
-    if (block.layout()->lineCount() == 0 && block.userState() < 0)
+    if (block.layout()->lineCount() == 0 && m_cache.height(block).isEstimated())
         measureBefore(block);
     place(block);
-    // From the paragraph's position, whatever its margins, as on Qt's layout.
+    // From the paragraph's position, whatever its margins, as
+    // QTextDocumentLayout::blockBoundingRect gives it.
     const QTextLayout *layout = block.layout();
     return {layout->position(), layout->boundingRect().size()};
 }
@@ -312,10 +310,10 @@ QRectF DocumentLayout::frameBoundingRect(QTextFrame *frame) const
         return {};
     placeTable(outer);
     placeRowAt(outer, frame->firstPosition());
-    const auto found = m_tables.constFind(frame);
-    if (found == m_tables.constEnd() || !found->table)
+    const auto found = m_cache.tables.constFind(frame);
+    if (found == m_cache.tables.constEnd() || !found->table)
         return {};
-    // At the table's first cell, as on Qt's layout.
+    // At the table's first cell, as QTextDocumentLayoutPrivate::frameBoundingRectInternal puts it.
     return {found->contentOrigin(found->table->cellAt(0, 0)), found->size};
 }
 
@@ -324,7 +322,7 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     const QPointF point = inFixedPoint(exactPoint);
     QTextBlock block = blockAt(point.y());
     // On an edge between a table or a paragraph and the next one, the one above takes the point,
-    // as on Qt's layout.
+    // as in QTextDocumentLayoutPrivate::hitTest over the root frame's flow.
     QTextFrame *table = outerTable(block);
     if (const QTextBlock previous = block.previous(); !table && previous.isValid()) {
         // The table above, or the one the empty paragraph above stands beside.
@@ -380,6 +378,7 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     return std::clamp(position, 0, document()->characterCount() - 1);
 }
 
+// As QTextDocumentLayoutPrivate::hitTest for a block goes over its lines.
 int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
                                  const QPointF &local,
                                  Qt::HitTestAccuracy accuracy,
@@ -407,7 +406,8 @@ int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
 void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(), documentSize());
-    // Selections that run past a line's end stop at the text area, as on Qt's layout.
+    // Selections that run past a line's end stop at the text area, as
+    // QTextDocumentLayoutPrivate::drawBlock cuts them at its clipRect.
     const qreal margin = document()->documentMargin();
     const QRectF textArea(margin, clip.top(), documentSize().width() - 2 * margin, clip.height());
     for (QTextBlock block = blockAt(clip.top()); block.isValid(); block = block.next()) {
@@ -449,6 +449,7 @@ void DocumentLayout::drawPageBreak(QPainter *painter,
     painter->restore();
 }
 
+// As QTextDocumentLayoutPrivate::drawBlock.
 void DocumentLayout::drawBlock(QPainter *painter,
                                const PaintContext &context,
                                const QTextBlock &block,
@@ -500,7 +501,8 @@ void DocumentLayout::drawBlock(QPainter *painter,
 }
 
 // The bullet or number a space's width before the first line of a list item, in the colours of
-// a selection that covers the item's start.
+// a selection that covers the item's start, as QTextDocumentLayoutPrivate::drawListItem draws
+// it.
 void DocumentLayout::drawListItem(QPainter *painter,
                                   const PaintContext &context,
                                   const QTextBlock &block,
@@ -544,7 +546,7 @@ void DocumentLayout::drawListItem(QPainter *painter,
         const QBrush foreground = charFormat.foreground();
         painter->setPen(QPen(foreground == Qt::NoBrush ? context.palette.text() : foreground, 0));
     }
-    // Filled shapes take the text colour, as on Qt's layout.
+    // Filled shapes take the text colour, as in drawListItem.
     const QBrush text = context.palette.brush(QPalette::Text);
     switch (style) {
     case QTextListFormat::ListSquare:
@@ -575,21 +577,6 @@ void DocumentLayout::drawListItem(QPainter *painter,
     painter->restore();
 }
 
-void DocumentLayout::heightsChanged(qreal fromY) const
-{
-    m_changedFrom = m_changedFrom < 0 ? fromY : qMin(m_changedFrom, fromY);
-    m_extentsMoved = true;
-    if (!m_sizeTimer.isActive())
-        m_sizeTimer.start(0, const_cast<DocumentLayout *>(this));
-}
-
-void DocumentLayout::measureLater(int position) const
-{
-    m_measureFrom = m_measureFrom < 0 ? position : qMin(m_measureFrom, position);
-    if (!m_measureTimer.isActive())
-        m_measureTimer.start(0, const_cast<DocumentLayout *>(this));
-}
-
 void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
@@ -601,40 +588,61 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     const bool whole = from == 0 && charsAdded == doc->characterCount();
     if (whole)
-        m_tables.clear();
+        m_cache.tables.clear();
+    // A null page size suspends the layout during a batch of edits, as
+    // QTextDocumentLayout::documentChanged in Qt 6.4 then does nothing.
     if (doc->pageSize().isNull()) {
-        // A null page size suspends the layout during a batch of edits, as on Qt's layout. An
-        // edited paragraph keeps its height as its estimate until the layout resumes.
-        if (whole) {
+        if (whole)
             m_suspended = true;
-            return;
-        }
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            block.clearLayout();
-            if (const int state = block.userState(); state >= 0)
-                block.setUserState(-state - 1);
-            // A table edited is laid out again from its first paragraph.
-            if (QTextFrame *table = outerTable(block)) {
-                QTextBlock start = doc->findBlock(table->firstPosition());
-                if (const int state = start.userState(); state >= 0)
-                    start.setUserState(-state - 1);
-            }
-            if (block == last)
-                break;
-        }
+        else
+            keepUntilResumed(first, last);
         return;
     }
-    // When a suspension ends at the same width, what was measured stays, and only the
-    // paragraphs edited meanwhile are done again.
+    const bool resuming = takeWidth(whole, charsRemoved);
+    if (layOutChanged(first, last, resuming))
+        m_cache.measureFrom(first.position());
+    Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
+    reportSize();
+}
+
+// While the layout is suspended, an edited paragraph keeps its height as its estimate until the
+// layout resumes.
+void DocumentLayout::keepUntilResumed(const QTextBlock &first, const QTextBlock &last)
+{
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        block.clearLayout();
+        m_cache.setHeight(block, m_cache.height(block).toEstimate());
+        // A table edited is laid out again from its first paragraph.
+        if (QTextFrame *table = outerTable(block)) {
+            const QTextBlock start = document()->findBlock(table->firstPosition());
+            m_cache.setHeight(start, m_cache.height(start).toEstimate());
+        }
+        if (block == last)
+            break;
+    }
+}
+
+// Takes the line width to lay out in, and the document's font for estimates. True when a
+// suspension ends at the same width: what was measured stays, and only the paragraphs edited
+// meanwhile are done again.
+bool DocumentLayout::takeWidth(bool whole, int charsRemoved)
+{
     const qreal width = lineWidthLimit();
     const bool resuming = m_suspended && whole && charsRemoved == 0 && width == m_laidOutWidth;
     m_suspended = false;
     if (whole && !resuming)
-        m_widest = 0;
+        m_cache.widest = 0;
     m_laidOutWidth = width;
-    const QFontMetricsF metrics(doc->defaultFont());
+    const QFontMetricsF metrics(document()->defaultFont());
     m_estimatedLineHeight = std::ceil(metrics.lineSpacing());
     m_estimatedLineLength = qMax(1.0, width / qMax(1.0, metrics.averageCharWidth()));
+    return resuming;
+}
+
+// Measures the paragraphs from first to last as far as an edit is laid out at once, estimates
+// the others, and lays out the tables among them; true when some are left estimated.
+bool DocumentLayout::layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming)
+{
     const int layOutTo = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
                              ? std::numeric_limits<int>::max()
                              : first.position() + CharactersLaidOutAtOnce;
@@ -649,8 +657,8 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     int tableEditFrom = 0;
     int tableEditTo = 0;
     for (; block.isValid(); block = block.next()) {
-        const int state = block.userState();
-        if (QTextFrame *table = outerTable(block); table && (!resuming || state < 0)) {
+        const ParagraphHeight height = m_cache.height(block);
+        if (QTextFrame *table = outerTable(block); table && (!resuming || height.isEstimated())) {
             if (table != changedTable && table != estimatedTable) {
                 if (changedTable)
                     layOutTableEdit(changedTable, tableEditFrom, tableEditTo);
@@ -664,14 +672,14 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
                 refreshExtent(block);
                 estimated = true;
             }
-        } else if (!resuming || state < 0) {
+        } else if (!resuming || height.isEstimated()) {
             block.clearLayout();
             beforeLimit = beforeLimit && block.position() < layOutTo;
             if (beforeLimit) {
                 measure(block);
             } else {
                 // A paragraph edited during the suspension keeps its old height meanwhile.
-                if (!resuming || state == -1)
+                if (!resuming || height.isUnknown())
                     estimate(block);
                 estimated = true;
             }
@@ -685,10 +693,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // The gap above the next paragraph depends on the last one changed.
     if (block.isValid() && block.next().isValid())
         refreshExtent(block.next());
-    if (estimated)
-        measureLater(first.position());
-    Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
-    reportSize();
+    return estimated;
 }
 
 // Where an edit that starts in the block shows: a paragraph in a table is at the top of its row,
@@ -699,41 +704,42 @@ qreal DocumentLayout::changedTop(const QTextBlock &first) const
         const qreal tableTop = top(document()->findBlock(frame->firstPosition()));
         auto *table = qobject_cast<QTextTable *>(frame);
         const QTextTableCell cell = table ? table->cellAt(first.position()) : QTextTableCell();
-        const auto found = m_tables.constFind(frame);
-        if (found == m_tables.constEnd() || !cell.isValid() || cell.row() >= found->rowTops.size())
+        const auto found = m_cache.tables.constFind(frame);
+        if (found == m_cache.tables.constEnd() || !cell.isValid()
+            || cell.row() >= found->rowTops.size())
             return tableTop;
         return tableTop + found->rowTops[cell.row()];
     }
     return top(first) - gapAbove(first, first.blockFormat());
 }
 
-void DocumentLayout::reportHeights() const
+void DocumentLayout::reportHeights()
 {
-    if (m_changedFrom < 0)
+    if (m_cache.changedFrom < 0)
         return;
-    m_sizeTimer.stop();
-    const qreal from = m_changedFrom;
-    m_changedFrom = -1;
+    m_cache.sizeTimer.stop();
+    const qreal from = m_cache.changedFrom;
+    m_cache.changedFrom = -1;
     reportSize();
-    Q_EMIT const_cast<DocumentLayout *>(this)->update(QRectF(0, from, Unbounded, Unbounded));
+    Q_EMIT update(QRectF(0, from, Unbounded, Unbounded));
 }
 
-void DocumentLayout::reportSize() const
+void DocumentLayout::reportSize()
 {
     const QSizeF size = documentSize();
-    if (size == m_reportedSize && !m_extentsMoved)
+    if (size == m_cache.reportedSize && !m_cache.extentsMoved)
         return;
-    m_reportedSize = size;
-    m_extentsMoved = false;
-    Q_EMIT const_cast<DocumentLayout *>(this)->documentSizeChanged(size);
+    m_cache.reportedSize = size;
+    m_cache.extentsMoved = false;
+    Q_EMIT documentSizeChanged(size);
 }
 
 void DocumentLayout::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_measureTimer.timerId()) {
+    if (event->timerId() == m_cache.measureTimer.timerId()) {
         QElapsedTimer clock;
         clock.start();
-        QTextBlock block = document()->findBlock(m_measureFrom);
+        QTextBlock block = document()->findBlock(m_cache.measuringAt);
         for (; block.isValid() && clock.elapsed() < MeasureStepMs; block = block.next()) {
             if (QTextFrame *table = outerTable(block)) {
                 if (!measureTableAtIdle(table, clock))
@@ -741,20 +747,20 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
                 block = document()->findBlock(table->lastPosition());
                 continue;
             }
-            if (block.userState() >= 0 || !block.isVisible())
+            if (m_cache.height(block).isMeasured() || !block.isVisible())
                 continue;
             measureOutOfView(block);
         }
         if (block.isValid()) {
-            m_measureFrom = block.position();
+            m_cache.measuringAt = block.position();
         } else {
-            m_measureFrom = -1;
-            m_measureTimer.stop();
+            m_cache.measuringAt = -1;
+            m_cache.measureTimer.stop();
         }
         reportHeights();
         return;
     }
-    if (event->timerId() == m_sizeTimer.timerId()) {
+    if (event->timerId() == m_cache.sizeTimer.timerId()) {
         reportHeights();
         return;
     }

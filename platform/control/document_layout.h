@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/control/layout_cache.h"
 #include "platform/control/table_geometry.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBasicTimer>
-#include <QHash>
 #include <QTextFrame>
 
 class QElapsedTimer;
@@ -16,11 +15,11 @@ namespace platform {
 
 // The control's document layout, with the geometry of Qt's own but a cost per edit bounded by
 // what changed and what is shown. Qt's layout positions every later paragraph again on each edit,
-// so a keystroke costs time in proportion to the text after the caret. Here a paragraph's height
-// is kept in the document's block map, in the field Qt provides for a block's line count, whose
-// running sums give the position of any paragraph and the paragraph at any height in logarithmic
-// time. A paragraph is laid out when it is edited, drawn, hit or asked for; the others keep an
-// estimate until an idle-time pass has measured them all.
+// so a keystroke costs time in proportion to the text after the caret. Here a paragraph's extent
+// is kept in the document's block map, whose running sums give the position of any paragraph and
+// the paragraph at any height in logarithmic time (see LayoutCache). A paragraph is laid out when
+// it is edited, drawn, hit or asked for; the others keep an estimate until an idle-time pass has
+// measured them all.
 //
 // A table is one unit of the flow: its height is kept on its first paragraph and none on the
 // others. An edit in a cell lays out the rows it touches when the columns take no width from
@@ -30,7 +29,7 @@ namespace platform {
 class DocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
-    // Set by QTextEdit::setCursorWidth, as on Qt's layout.
+    // Set by QTextEdit::setCursorWidth, as QTextDocumentLayout's own property is.
     Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
 
 public:
@@ -47,7 +46,9 @@ public:
     void setCursorWidth(int width);
 
     // False while some paragraph's height is still an estimate.
-    bool measuredAll() const { return m_measureFrom < 0; }
+    bool measuredAll() const { return m_cache.measuringAt < 0; }
+    // Nothing is left for idle time: every height measured, and the size reported to the view.
+    bool settled() const { return measuredAll() && !m_cache.sizeTimer.isActive(); }
 
     // The paragraph at a height, and the room it takes in the flow (the gap above it included):
     // a view holds its place by a paragraph, since measuring the paragraphs above it moves it.
@@ -74,16 +75,12 @@ private:
     };
     struct Extents;
 
-    // Heights are kept in 1/64 of a pixel, as Qt's layout keeps them (QFixed): exact for lines of
-    // any spacing, and room for the 33 million pixels of document that Qt's layout has room for.
-    static constexpr int Units = 64;
     // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
     static constexpr qint64 MeasureStepMs = 4;
     // Taller than any screen: what is measured above a paragraph reached far from what is
     // measured, so that a view put around it keeps it in sight once the paragraphs in view are
     // drawn; and as far as a long table is laid out at once.
     static constexpr qreal ScreenHeight = 4096;
-    static int units(qreal pixels);
 
     qreal scale() const;
     qreal gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const;
@@ -109,9 +106,11 @@ private:
                       const PaintContext &context,
                       const QTextBlock &block,
                       const QTextCharFormat *selected) const;
+    void keepUntilResumed(const QTextBlock &first, const QTextBlock &last);
+    bool takeWidth(bool whole, int charsRemoved);
+    bool layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming);
     qreal changedTop(const QTextBlock &first) const;
-    void heightsChanged(qreal fromY) const;
-    void reportHeights() const;
+    void reportHeights();
 
     // Tables, in document_layout_tables.cpp.
     QTextFrame *frameOf(const QTextBlock &block) const;
@@ -169,27 +168,15 @@ private:
                   const QTextTableCell &cell,
                   const QRectF &box,
                   const QRectF &clip) const;
-    void measureLater(int position) const;
-    void reportSize() const;
+    void reportSize();
 
     int m_cursorWidth = 1;
-    // Position from which the idle-time pass goes on measuring, -1 when all are measured.
-    mutable int m_measureFrom = -1;
-    mutable QBasicTimer m_measureTimer;
-    mutable QBasicTimer m_sizeTimer;
-    mutable qreal m_changedFrom = -1;
-    // Some paragraph's extent changed since the size was last reported, whether the size did or
-    // not: a view above which it happened must follow.
-    mutable bool m_extentsMoved = false;
-    mutable qreal m_widest = 0;
+    mutable LayoutCache m_cache{this};
     // The line width that the measured heights hold for; none at first, since the document may
     // hold heights of an earlier layout.
     qreal m_laidOutWidth = -1;
     // The page size was nulled to suspend the layout during a batch of edits.
     bool m_suspended = false;
-    mutable QSizeF m_reportedSize;
-    // The tables laid out, nested ones included.
-    mutable QHash<const QTextFrame *, TableGeometry> m_tables;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;
     qreal m_estimatedLineLength = 80;

@@ -113,8 +113,7 @@ bool DocumentLayout::precedesTable(const QTextBlock &block) const
 
 // Lays a frame's paragraphs and tables out one under the other from `origin`, `width` wide, as
 // QTextDocumentLayoutPrivate::layoutFlow does in a table cell for layoutCell, and gives the height
-// they take. With extents, the layout is
-// only to find how wide the contents are.
+// they take. With extents, the layout is only to find how wide the contents are.
 qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
                                  const QPointF &origin,
                                  qreal width,
@@ -180,6 +179,7 @@ TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal availa
     // Collapsed borders leave a grid of one-pixel lines between the cells.
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
+    geometry.scale = scaling;
     return geometry;
 }
 
@@ -255,7 +255,7 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
 {
     auto *table = qobject_cast<QTextTable *>(frame);
     if (!table)
-        return *m_tables.insert(frame, TableGeometry{});
+        return *m_cache.tables.insert(frame, TableGeometry{});
     const qreal scaling = scale();
     TableGeometry geometry = framedTable(table, origin, available, scaling);
     const TableRoom room = roomOf(geometry, scaling);
@@ -279,13 +279,13 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
         = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
     layOutRowsDown(geometry, room.edge, room.between, inParts);
     if (geometry.rowsMeasured < geometry.rowTops.size())
-        measureLater(frame->firstPosition());
+        m_cache.measureFrom(frame->firstPosition());
 
     if (extents) {
         setNeededWidths(geometry, widths, room.between);
         extents->add(geometry.minimumWidth, geometry.maximumWidth);
     }
-    return *m_tables.insert(frame, geometry);
+    return *m_cache.tables.insert(frame, geometry);
 }
 
 // What each cell's contents need across, column by column, each column's cells from the top.
@@ -294,7 +294,6 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
     QTextTable *table = geometry.table;
     const auto rows = size_t(std::max(1, table->rows()));
     const auto columns = size_t(std::max(1, table->columns()));
-    const qreal padding = 2 * geometry.padding;
     std::vector<CellExtent> needs;
     for (size_t column = 0; column < columns; ++column) {
         for (size_t row = 0; row < rows; ++row) {
@@ -303,6 +302,8 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
                 continue;
             Extents cellExtents;
             layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
+            const QMarginsF margins = geometry.cellPadding(cell.format().toTableCellFormat());
+            const qreal padding = margins.left() + margins.right();
             needs.push_back({int(column),
                              cell.columnSpan(),
                              cellExtents.minimum + padding,
@@ -347,15 +348,48 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
     const QPointF at = geometry.origin + QPointF(0, geometry.rowTops[row]);
     geometry.rowPlacedAt[row] = at;
     qreal height = 0;
+    struct Aligned
+    {
+        QTextTableCell cell;
+        QMarginsF padding;
+        QPointF content;
+        qreal width = 0;
+        qreal contents = 0;
+        bool middle = false;
+    };
+    std::vector<Aligned> aligned;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
             continue;
-        const qreal width = geometry.contentWidth(column, cell.columnSpan());
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const QMarginsF padding = geometry.cellPadding(format);
+        const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
-            = at + QPointF(geometry.columnLefts[column] + geometry.padding, geometry.padding);
+            = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, pixelRound(contents + 2 * geometry.padding));
+        height = qMax(height, pixelRound(contents + padding.top() + padding.bottom()));
+        const auto alignment = format.verticalAlignment();
+        if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom)
+            aligned.push_back({cell,
+                               padding,
+                               content,
+                               width,
+                               contents,
+                               alignment == QTextCharFormat::AlignMiddle});
+    }
+    // Cells aligned to the middle or the bottom are moved down within the row's height, as
+    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point.
+    for (const Aligned &cell : aligned) {
+        const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
+                           - fixedFrom(cell.contents);
+        const Fixed offset = cell.middle ? room / 2 : room;
+        if (offset > 0) {
+            layOutFlow(cell.cell.begin(),
+                       cell.content + QPointF(0, qreal(offset) / FixedOne),
+                       cell.width,
+                       nullptr);
+        }
     }
     return height;
 }
@@ -366,24 +400,26 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
 {
     QTextTable *table = geometry.table;
     const qreal charactersPerPixel = m_estimatedLineLength / qMax(1.0, lineWidthLimit());
-    qreal lines = 1;
+    qreal height = 0;
     for (size_t column = 0; column < geometry.columnLefts.size(); ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const qreal width = geometry.contentWidth(column, cell.columnSpan());
-        const qreal perLine = qMax(1.0, width * charactersPerPixel);
-        lines = qMax(lines, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
+        const QMarginsF padding = geometry.cellPadding(cell.format().toTableCellFormat());
+        const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
+        const qreal lines
+            = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
+        height = qMax(height, lines * m_estimatedLineHeight + padding.top() + padding.bottom());
     }
-    return pixelRound(lines * m_estimatedLineHeight + 2 * geometry.padding);
+    return pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their
 // height changed, and keeps the table's height in the block map, on its first paragraph.
 void DocumentLayout::layOutRows(QTextFrame *frame, qsizetype first, qsizetype last) const
 {
-    const auto found = m_tables.find(frame);
-    if (found == m_tables.end() || !found->table)
+    const auto found = m_cache.tables.find(frame);
+    if (found == m_cache.tables.end() || !found->table)
         return;
     // Taken out, as the tables in the cells are laid out into the same hash.
     TableGeometry geometry = std::move(*found);
@@ -404,32 +440,33 @@ void DocumentLayout::layOutRows(QTextFrame *frame, qsizetype first, qsizetype la
             geometry.rowTops[row] += grown;
         geometry.size.rheight() += grown;
     }
-    const int height = units(geometry.size.height());
-    m_tables.insert(frame, std::move(geometry));
-    if (start.userState() == height)
+    const ParagraphHeight height = ParagraphHeight::measured(toUnits(geometry.size.height()));
+    m_cache.tables.insert(frame, std::move(geometry));
+    if (m_cache.height(start) == height)
         return;
-    start.setUserState(height);
+    m_cache.setHeight(start, height);
     refreshExtent(start);
-    heightsChanged(changedFrom);
+    m_cache.heightsChangedFrom(changedFrom);
 }
 
 // Lays out the rows down to lastRow that only have an estimate. Rows are laid out in order, so
 // that measuring never moves a row that is shown: every row above it is measured already.
 void DocumentLayout::measureRows(QTextFrame *frame, qsizetype lastRow) const
 {
-    const auto found = m_tables.constFind(frame);
-    if (found != m_tables.constEnd() && found->table && lastRow >= found->rowsMeasured)
+    const auto found = m_cache.tables.constFind(frame);
+    if (found != m_cache.tables.constEnd() && found->table && lastRow >= found->rowsMeasured)
         layOutRows(frame, found->rowsMeasured, lastRow);
 }
 
 // Measures rows of the table until the step's time is up; true once it has none left.
 bool DocumentLayout::measureTableAtIdle(QTextFrame *table, const QElapsedTimer &clock) const
 {
-    if (document()->findBlock(table->firstPosition()).userState() < 0)
+    if (m_cache.height(document()->findBlock(table->firstPosition())).isEstimated())
         layOutOuterTable(table);
-    for (auto found = m_tables.constFind(table); found != m_tables.constEnd() && found->table
-                                                 && found->rowsMeasured < found->rowTops.size();
-         found = m_tables.constFind(table)) {
+    for (auto found = m_cache.tables.constFind(table);
+         found != m_cache.tables.constEnd() && found->table
+         && found->rowsMeasured < found->rowTops.size();
+         found = m_cache.tables.constFind(table)) {
         if (clock.elapsed() >= MeasureStepMs)
             return false;
         measureRows(table, found->rowsMeasured + RowsMeasuredAtOnce - 1);
@@ -445,25 +482,26 @@ void DocumentLayout::layOutOuterTable(QTextFrame *table) const
     const QTextBlock first = doc->findBlock(table->firstPosition());
     const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
     const QTextBlock last = doc->lastBlock();
-    const int end = last.firstLineNumber() + last.lineCount();
-    const int extentBefore
-        = (after.isValid() ? after.firstLineNumber() : end) - first.firstLineNumber();
+    // The table's extent in the block map, from its first paragraph to the one after it.
+    const auto tableExtent = [&] {
+        const int end = LayoutCache::extentAbove(last) + LayoutCache::extent(last);
+        return (after.isValid() ? LayoutCache::extentAbove(after) : end)
+               - LayoutCache::extentAbove(first);
+    };
+    const int extentBefore = tableExtent();
     const QPointF origin(doc->documentMargin(), top(first));
     const TableGeometry &geometry = layOutTable(table, origin, lineWidthLimit(), nullptr);
     const qreal height = geometry.size.height();
-    m_widest = qMax(m_widest, geometry.size.width());
+    m_cache.widest = qMax(m_cache.widest, geometry.size.width());
     for (QTextBlock block = first; block.isValid() && block.position() <= table->lastPosition();
          block = block.next()) {
-        block.setUserState(block == first ? units(height) : 0);
+        m_cache.setHeight(block, ParagraphHeight::measured(block == first ? toUnits(height) : 0));
         refreshExtent(block);
     }
     if (after.isValid())
         refreshExtent(after);
-    const int endAfter = last.firstLineNumber() + last.lineCount();
-    const int extentAfter
-        = (after.isValid() ? after.firstLineNumber() : endAfter) - first.firstLineNumber();
-    if (extentAfter != extentBefore)
-        heightsChanged(origin.y());
+    if (tableExtent() != extentBefore)
+        m_cache.heightsChangedFrom(origin.y());
 }
 
 // An edit within rows of a table whose columns take no width from their contents lays out those
@@ -472,11 +510,11 @@ void DocumentLayout::layOutOuterTable(QTextFrame *table) const
 void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
 {
     auto *table = qobject_cast<QTextTable *>(frame);
-    const auto found = m_tables.find(frame);
+    const auto found = m_cache.tables.find(frame);
     const QTextBlock first = document()->findBlock(frame->firstPosition());
     const bool rowsAlone
-        = table && found != m_tables.end() && found->table == table && found->rowsApart
-          && first.userState() >= 0 && found->rowTops.size() == table->rows()
+        = table && found != m_cache.tables.end() && found->table == table && found->rowsApart
+          && m_cache.height(first).isMeasured() && found->rowTops.size() == table->rows()
           && found->columnLefts.size() == size_t(table->columns())
           && found->available == lineWidthLimit() && found->format == table->format();
     const auto cellAt = [&](int position) {
@@ -493,8 +531,8 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
     for (QTextBlock block = document()->findBlock(top.firstPosition());
          block.isValid() && block.position() <= bottom.lastPosition();
          block = block.next()) {
-        if (block != first && block.userState() != 0) {
-            block.setUserState(0);
+        if (block != first && m_cache.height(block) != ParagraphHeight::measured(0)) {
+            m_cache.setHeight(block, ParagraphHeight::measured(0));
             refreshExtent(block);
         }
     }
@@ -505,11 +543,11 @@ void DocumentLayout::layOutTableEdit(QTextFrame *frame, int from, int to) const
 const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
 {
     const QTextBlock first = document()->findBlock(table->firstPosition());
-    auto found = m_tables.find(table);
-    if (found == m_tables.end() || !found->table || first.userState() < 0
+    auto found = m_cache.tables.find(table);
+    if (found == m_cache.tables.end() || !found->table || m_cache.height(first).isEstimated()
         || first.layout()->lineCount() == 0) {
         layOutOuterTable(table);
-        found = m_tables.find(table);
+        found = m_cache.tables.find(table);
     }
     found->origin = QPointF(document()->documentMargin(), top(first));
     return *found;
@@ -518,12 +556,13 @@ const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
 // Puts the row's paragraphs, and the tables in its cells, where the row is now.
 void DocumentLayout::placeRow(QTextFrame *frame, qsizetype row) const
 {
-    auto found = m_tables.find(frame);
-    if (found == m_tables.end() || !found->table || row < 0 || row >= found->rowPlacedAt.size())
+    auto found = m_cache.tables.find(frame);
+    if (found == m_cache.tables.end() || !found->table || row < 0
+        || row >= found->rowPlacedAt.size())
         return;
     if (row >= found->rowsMeasured) {
         measureRows(frame, row);
-        found = m_tables.find(frame);
+        found = m_cache.tables.find(frame);
     }
     const QPointF at = found->origin + QPointF(0, found->rowTops[row]);
     const QPointF offset = at - found->rowPlacedAt[row];
@@ -561,7 +600,7 @@ void DocumentLayout::placeRowAt(QTextFrame *frame, int position) const
 // paragraphs.
 void DocumentLayout::shiftTable(QTextFrame *frame, const QPointF &offset) const
 {
-    if (auto found = m_tables.find(frame); found != m_tables.end()) {
+    if (auto found = m_cache.tables.find(frame); found != m_cache.tables.end()) {
         found->origin += offset;
         for (QPointF &at : found->rowPlacedAt)
             at += offset;
@@ -575,7 +614,8 @@ void DocumentLayout::shiftTable(QTextFrame *frame, const QPointF &offset) const
 void DocumentLayout::placeAfterTable(const QTextBlock &block, QTextFrame *table) const
 {
     const TableGeometry &geometry = placeTable(table);
-    const qreal height = qreal(qMax(0, block.userState())) / Units;
+    const ParagraphHeight own = m_cache.height(block);
+    const qreal height = own.isMeasured() ? own.pixels() : 0;
     block.layout()->setPosition(QRectF(geometry.origin, geometry.size).bottomRight()
                                 - QPointF(0, height));
 }
@@ -634,16 +674,16 @@ DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
                                              int *position,
                                              Qt::HitTestAccuracy accuracy) const
 {
-    auto found = m_tables.constFind(frame);
-    while (found != m_tables.constEnd() && found->table
+    auto found = m_cache.tables.constFind(frame);
+    while (found != m_cache.tables.constEnd() && found->table
            && found->rowsMeasured < found->rowTops.size()) {
         const auto row = qsizetype(indexAt(found->rowTops, point.y() - found->origin.y()));
         if (row < found->rowsMeasured)
             break;
         measureRows(frame, row);
-        found = m_tables.constFind(frame);
+        found = m_cache.tables.constFind(frame);
     }
-    if (found == m_tables.constEnd() || !found->table) {
+    if (found == m_cache.tables.constEnd() || !found->table) {
         *position = frame->firstPosition() - 1;
         return Hit::Before;
     }
@@ -817,8 +857,8 @@ bool DocumentLayout::rowsInClip(QTextFrame *frame,
 {
     // Measuring the rows can bring more rows into the clip.
     for (;;) {
-        const auto found = m_tables.constFind(frame);
-        if (found == m_tables.constEnd() || !found->table)
+        const auto found = m_cache.tables.constFind(frame);
+        if (found == m_cache.tables.constEnd() || !found->table)
             return false;
         *firstRow = qsizetype(indexAt(found->rowTops, clip.top() - found->origin.y()));
         *endRow = *firstRow;
@@ -846,7 +886,7 @@ void DocumentLayout::drawTable(QPainter *painter,
         return;
     for (qsizetype row = firstRow; row < endRow; ++row)
         placeRow(frame, row);
-    const TableGeometry geometry = m_tables.value(frame);
+    const TableGeometry geometry = m_cache.tables.value(frame);
     QTextTable *table = geometry.table;
     painter->save();
     if (frame->parentFrame() != document()->rootFrame())

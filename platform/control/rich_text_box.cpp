@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 
+#include "rtf/document_styles.h"
 #include "rtf/document_text.h"
 #include "rtf/installed_fonts.h"
 #include "rtf/rich_text_document.h"
@@ -145,6 +146,12 @@ bool RichTextBox::hasOwnLayout() const
     return qobject_cast<DocumentLayout *>(document()->documentLayout()) != nullptr;
 }
 
+bool RichTextBox::layoutSettled() const
+{
+    const auto *layout = qobject_cast<const DocumentLayout *>(document()->documentLayout());
+    return !layout || layout->settled();
+}
+
 // The control's own layout keeps the cost of a keystroke apart from the document's length and
 // places the tables documents hold, but not every frame Qt's layout can (see placeableFrame), so
 // a document that holds another is laid out by Qt's, which a document without a layout makes for
@@ -171,6 +178,8 @@ void RichTextBox::setText(const QString &text)
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    // The text replaces the document, whose styles and properties go with it.
+    rtf::setStylesAndInfo(*document(), {});
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(QTextCharFormat());
     cursor.insertText(text, QTextCharFormat());

@@ -120,6 +120,11 @@ public:
     int topOfViewPosition() const;
     void showAtTop(int position);
 
+    // Whether the layout has finished the work it keeps for idle time, so that what follows an
+    // edit or a load can be waited for. Qt's layout, which the control uses for tables it cannot
+    // place, keeps none that it tells of.
+    bool layoutSettled() const;
+
     // Makes the control the focus widget of its window without activating the window, so a
     // modeless dialog that calls it keeps the keyboard.
     void SetFocus();

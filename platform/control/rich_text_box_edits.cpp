@@ -2,6 +2,7 @@
 #include "platform/control/rich_text_box.h"
 
 #include "base/out_of_memory.h"
+#include "rtf/document_styles.h"
 #include "rtf/document_text.h"
 #include "platform/control/paragraph_direction.h"
 
@@ -305,6 +306,11 @@ base::Result<void> RichTextBox::replaceContent(History history,
         const base::Result<void> edited = editOrUndo(cursor, inserted, [&] {
             cursor.select(QTextCursor::Document);
             cursor.removeSelectedText();
+            // What replaces the document starts from nothing of it: a plain-text file takes
+            // neither its styles and properties nor its first paragraph's format.
+            rtf::setStylesAndInfo(replaced, {});
+            cursor.setBlockFormat(QTextBlockFormat());
+            cursor.setBlockCharFormat(QTextCharFormat());
             markRightToLeftParagraphs(replaced, insert(cursor));
         });
         if (edited)

@@ -16,14 +16,14 @@ bool placeableCell(const QTextTableCell &cell)
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
     if (cell.rowSpan() != 1)
         return false;
-    const auto alignment = format.verticalAlignment();
-    if (alignment != QTextCharFormat::AlignNormal && alignment != QTextCharFormat::AlignTop)
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignNormal:
+    case QTextCharFormat::AlignTop:
+    case QTextCharFormat::AlignMiddle:
+    case QTextCharFormat::AlignBottom:
+        break;
+    default:
         return false;
-    for (int property = QTextFormat::TableCellTopPadding;
-         property <= QTextFormat::TableCellRightPadding;
-         ++property) {
-        if (format.hasProperty(property))
-            return false;
     }
     for (int property = QTextFormat::TableCellTopBorder;
          property <= QTextFormat::TableCellRightBorderBrush;
@@ -47,15 +47,32 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
                           rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
-qreal TableGeometry::contentWidth(size_t column, int span) const
+QMarginsF TableGeometry::cellPadding(const QTextTableCellFormat &cellFormat) const
 {
-    const size_t last = std::min(columnLefts.size(), column + size_t(span)) - 1;
-    return columnLefts[last] + columnWidths[last] - columnLefts[column] - 2 * padding;
+    const auto side = [&](int property) {
+        const QVariant own = cellFormat.property(property);
+        if (!own.isValid())
+            return padding;
+        return qreal(fixedFrom(own.toReal() * scale)) / FixedOne + grid / 2;
+    };
+    return {side(QTextFormat::TableCellLeftPadding),
+            side(QTextFormat::TableCellTopPadding),
+            side(QTextFormat::TableCellRightPadding),
+            side(QTextFormat::TableCellBottomPadding)};
+}
+
+qreal TableGeometry::contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const
+{
+    const auto column = size_t(cell.column());
+    const size_t last = std::min(columnLefts.size(), column + size_t(cell.columnSpan())) - 1;
+    return columnLefts[last] + columnWidths[last] - columnLefts[column] - cellPadding.left()
+           - cellPadding.right();
 }
 
 QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 {
-    return origin + cellBox(cell).topLeft() + QPointF(padding, padding);
+    const QMarginsF margins = cellPadding(cell.format().toTableCellFormat());
+    return origin + cellBox(cell).topLeft() + QPointF(margins.left(), margins.top());
 }
 
 bool placeableFrame(QTextFrame *frame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -39,15 +40,20 @@ struct TableGeometry
     qreal border = 0;
     qreal cellBorder = 0;
     qreal grid = 0;
-    // On each side of a cell's contents, half the grid's line included.
+    // On each side of a cell's contents where the cell has no padding of its own, half the
+    // grid's line included.
     qreal padding = 0;
+    qreal scale = 1;
     // What the table's contents need, for the cell of an enclosing table that holds it.
     qreal minimumWidth = 0;
     qreal maximumWidth = 0;
 
     QRectF cellBox(const QTextTableCell &cell) const;
-    // What a cell's contents have across, from the column over `span` columns, padding taken off.
-    qreal contentWidth(size_t column, int span) const;
+    // A cell's padding on each side from its format, its own or the table's, half the grid's
+    // line included, as QTextTableData::paddingProperty and cellBorderWidth give it.
+    QMarginsF cellPadding(const QTextTableCellFormat &cellFormat) const;
+    // What a cell's contents have across, its padding taken off.
+    qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
 };
 

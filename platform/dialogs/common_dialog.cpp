@@ -1,5 +1,7 @@
 #include "platform/dialogs/common_dialog.h"
 
+#include <cassert>
+
 namespace platform {
 
 CommonDialog::CommonDialog(std::unique_ptr<PrinterSystem> printers)
@@ -8,86 +10,75 @@ CommonDialog::CommonDialog(std::unique_ptr<PrinterSystem> printers)
 
 CommonDialog::~CommonDialog() = default;
 
-void CommonDialog::throwIfCancelError() const
+DialogResult CommonDialog::cancelled() const
 {
     if (m_cancelError)
-        throw DialogCancelled();
+        return base::Failure{"Cancel was selected.", CancelErrorNumber};
+    return DialogAnswer::Cancelled;
 }
 
-bool CommonDialog::showFileDialog(FileDialogKind kind)
+DialogResult CommonDialog::showFileDialog(FileDialogKind kind)
 {
     const std::optional<FileChoice> choice = askForFile(kind);
-    if (!choice) {
-        throwIfCancelError();
-        return false;
-    }
+    if (!choice)
+        return cancelled();
     m_fileName = choice->fileName;
     m_filterIndex = choice->filterIndex;
-    return true;
+    return DialogAnswer::Confirmed;
 }
 
-bool CommonDialog::ShowOpen()
+DialogResult CommonDialog::ShowOpen()
 {
     return showFileDialog(FileDialogKind::Open);
 }
 
-bool CommonDialog::ShowSave()
+DialogResult CommonDialog::ShowSave()
 {
     return showFileDialog(FileDialogKind::Save);
 }
 
-bool CommonDialog::ShowPrinter()
+DialogResult CommonDialog::ShowPrinter()
 {
     const std::vector<PrinterDescription> printers = m_printers->printers();
     if (printers.empty())
-        throw DialogError("No printer is installed.");
+        return base::Failure{"No printer is installed."};
     const std::optional<PrintSetup> setup = askForPrintSetup(printers);
-    if (!setup) {
-        throwIfCancelError();
-        return false;
-    }
+    if (!setup)
+        return cancelled();
     m_printSetup = *setup;
     if (m_printerDefault) {
         const base::Result<void> madeDefault = m_printers->makeDefault(*setup);
         if (!madeDefault) {
-            throw DialogError(QString("\"%1\" could not be made the default printer.\n\n%2")
-                                  .arg(setup->printerName, madeDefault.error())
-                                  .toStdString());
+            return base::Failure{QString("\"%1\" could not be made the default printer.\n\n%2")
+                                     .arg(setup->printerName, madeDefault.error())};
         }
     }
-    return true;
+    return DialogAnswer::Confirmed;
 }
 
-bool CommonDialog::ShowFont()
+DialogResult CommonDialog::ShowFont()
 {
     const std::optional<FontChoice> font = askForFont();
-    if (!font) {
-        throwIfCancelError();
-        return false;
-    }
+    if (!font)
+        return cancelled();
     m_fontName = font->name;
     m_fontSize = font->size;
-    return true;
+    return DialogAnswer::Confirmed;
 }
 
-bool CommonDialog::ShowColor()
+DialogResult CommonDialog::ShowColor()
 {
     const std::optional<quint32> color = askForColor();
-    if (!color) {
-        throwIfCancelError();
-        return false;
-    }
+    if (!color)
+        return cancelled();
     m_color = *color;
-    return true;
+    return DialogAnswer::Confirmed;
 }
 
-bool confirmed(CommonDialog &dialog, bool (CommonDialog::*show)())
+bool confirmed(const DialogResult &answer)
 {
-    try {
-        return (dialog.*show)();
-    } catch (const DialogCancelled &) {
-        return false;
-    }
+    assert(answer || answer.errorNumber() == CancelErrorNumber);
+    return answer && *answer == DialogAnswer::Confirmed;
 }
 
 } // namespace platform

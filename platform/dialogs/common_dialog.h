@@ -2,12 +2,12 @@
 
 #include "platform/printing/printer_system.h"
 
+#include "base/result.h"
+
 #include <QString>
 
-#include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace platform {
@@ -20,20 +20,12 @@ inline constexpr int PreventFullOpen = 0x4; // colour dialog: no custom-colour p
 inline constexpr int PrintSetup = 0x40;     // printer dialog: the print-setup dialog
 } // namespace dialog_flags
 
-// Error 32755: the user cancelled a dialog while CancelError was on.
-class DialogCancelled : public std::exception
-{
-public:
-    static constexpr int Number = 32755;
-    const char *what() const noexcept override { return "Cancel was selected."; }
-};
-
-// A dialog failed for a reason other than Cancel, for instance a print setup with no printer.
-class DialogError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+// How a dialog ended. A Cancel is an answer, or, while CancelError is on, a failure numbered
+// CancelErrorNumber, so that a caller who asked for it meets it as an error. A failure with
+// another number is the dialog failing, for instance a print setup with no printer.
+enum class DialogAnswer { Confirmed, Cancelled };
+using DialogResult = base::Result<DialogAnswer>;
+inline constexpr int CancelErrorNumber = 32755;
 
 // The editor window's one common-dialog component (CommonDialog1): the open, save, print-setup,
 // font and colour dialogs. Its properties carry over from one use to the next, so each dialog
@@ -47,15 +39,14 @@ public:
     CommonDialog(const CommonDialog &) = delete;
     CommonDialog &operator=(const CommonDialog &) = delete;
 
-    // Each shows its dialog modally and returns true when the user confirmed it. Cancel returns
-    // false, or throws DialogCancelled while CancelError is on.
-    [[nodiscard]] bool ShowOpen();
-    [[nodiscard]] bool ShowSave();
-    // Throws DialogError when no printer is installed, or when the confirmed printer cannot be
-    // made the default one; in the second case the confirmed set-up is kept all the same.
-    [[nodiscard]] bool ShowPrinter();
-    [[nodiscard]] bool ShowFont();
-    [[nodiscard]] bool ShowColor();
+    // Each shows its dialog modally and answers how the user ended it.
+    DialogResult ShowOpen();
+    DialogResult ShowSave();
+    // Fails as well when no printer is installed, or when the confirmed printer cannot be made
+    // the default one; in the second case the confirmed set-up is kept all the same.
+    DialogResult ShowPrinter();
+    DialogResult ShowFont();
+    DialogResult ShowColor();
 
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
@@ -106,10 +97,8 @@ protected:
     virtual std::optional<quint32> askForColor() = 0;
 
 private:
-    bool showFileDialog(FileDialogKind kind);
-    // Cancel: throws DialogCancelled while CancelError is on, else returns and the caller answers
-    // false.
-    void throwIfCancelError() const;
+    DialogResult showFileDialog(FileDialogKind kind);
+    DialogResult cancelled() const;
 
     std::unique_ptr<PrinterSystem> m_printers;
     QString m_fileName;
@@ -125,8 +114,8 @@ private:
     quint32 m_color = 0;
 };
 
-// For the commands that end on Cancel without asking for the error: whatever CancelError an
-// earlier command left on, Cancel answers false.
-[[nodiscard]] bool confirmed(CommonDialog &dialog, bool (CommonDialog::*show)());
+// For the commands that end on Cancel without asking for the error, from a dialog that fails in no
+// other way: whatever CancelError an earlier command left on, Cancel is false.
+[[nodiscard]] bool confirmed(const DialogResult &answer);
 
 } // namespace platform

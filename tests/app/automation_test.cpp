@@ -10,6 +10,7 @@
 using platform::automation::Argument;
 using platform::automation::AutomationError;
 using platform::automation::AutomationErrorKind;
+using platform::automation::automationFailure;
 using platform::automation::AutomationObject;
 using platform::automation::CreateObject;
 using platform::automation::Dispatch;
@@ -35,19 +36,20 @@ public:
     {}
     ~Exclaimer() override { ++m_lifetime.destroyed; }
 
-    QVariant invoke(const QString &member, std::span<Argument> arguments) override
+    base::Result<QVariant> invoke(const QString &member, std::span<Argument> arguments) override
     {
         if (member.compare("Exclaim", Qt::CaseInsensitive) != 0)
-            throw AutomationError(AutomationErrorKind::MemberNotFound, member);
+            return automationFailure(AutomationErrorKind::MemberNotFound, member);
         arguments[0].setValue(arguments[0].value().toString() + "!");
         return arguments[0].value();
     }
 
-    void release() override
+    base::Result<void> release() override
     {
         ++m_lifetime.releases;
         if (m_failOnRelease)
-            throw AutomationError(AutomationErrorKind::CallFailed, "refused to let go");
+            return automationFailure(AutomationErrorKind::CallFailed, "refused to let go");
+        return {};
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using app::SplashWindow;
 
@@ -104,8 +105,8 @@ private Q_SLOTS:
     void firstTimerTickHandsOverOnceAndTheSplashCloses()
     {
         QTRY_COMPARE_WITH_TIMEOUT(m_handOvers, 1, 4000);
+        // Gone with its timer: no later tick can hand over again.
         QTRY_VERIFY(m_splash.isNull());
-        QTest::qWait(100);
         QCOMPARE(m_handOvers, 1);
     }
 
@@ -113,9 +114,12 @@ private Q_SLOTS:
     {
         QTest::keyClick(m_splash, Qt::Key_A);
         QCOMPARE(m_handOvers, 1);
-        if (m_splash)
-            QTest::keyClick(m_splash, Qt::Key_B);
-        QTest::qWait(2500);
+        // Closed, the splash is deleted only when the event loop runs: until then its timer must
+        // not tick again.
+        QVERIFY(m_splash);
+        QVERIFY(!m_splash->findChild<QTimer *>("Timer1")->isActive());
+        QTest::keyClick(m_splash, Qt::Key_B);
+        QTRY_VERIFY(m_splash.isNull());
         QCOMPARE(m_handOvers, 1);
     }
 };

@@ -72,7 +72,8 @@ QString pictureRtf()
 class FinalMarkOnlyWordProcessor : public platform::automation::Dispatch
 {
 public:
-    QVariant invoke(const QString &member, std::span<platform::automation::Argument>) override
+    base::Result<QVariant> invoke(const QString &member,
+                                  std::span<platform::automation::Argument>) override
     {
         return member == "Selection" ? QVariant(QString("\r")) : QVariant();
     }

@@ -130,13 +130,13 @@ private Q_SLOTS:
         dialog.cancelNext();
         dialog.confirmFile("/tmp/b/copy.rtf", 1);
 
-        QVERIFY(dialog.ShowOpen());
+        QVERIFY(platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(dialog.FileName(), QString("/tmp/a/letter.txt"));
         QCOMPARE(dialog.FilterIndex(), 2);
-        QVERIFY(!dialog.ShowSave());
+        QVERIFY(!platform::confirmed(dialog.ShowSave()));
         QCOMPARE(dialog.FileName(), QString("/tmp/a/letter.txt"));
         QCOMPARE(dialog.FilterIndex(), 2);
-        QVERIFY(dialog.ShowSave());
+        QVERIFY(platform::confirmed(dialog.ShowSave()));
 
         // Each dialog opened on what the last confirmed one chose.
         QCOMPARE(dialog.shown().size(), size_t(3));
@@ -156,16 +156,15 @@ private Q_SLOTS:
         dialog.cancelNext();
         dialog.cancelNext();
 
-        QVERIFY(!dialog.ShowOpen());
+        const platform::DialogResult answered = dialog.ShowOpen();
+        QVERIFY(answered);
+        QCOMPARE(*answered, platform::DialogAnswer::Cancelled);
         dialog.setCancelError(true);
-        try {
-            (void)dialog.ShowSave();
-            QFAIL("Cancel returned normally with CancelError on");
-        } catch (const platform::DialogCancelled &error) {
-            QCOMPARE(error.Number, 32755);
-        }
+        const platform::DialogResult failed = dialog.ShowSave();
+        QVERIFY2(!failed, "Cancel returned normally with CancelError on");
+        QCOMPARE(failed.errorNumber(), 32755);
         // The commands that do not ask for the error still see Cancel as false.
-        QVERIFY(!platform::confirmed(dialog, &platform::CommonDialog::ShowOpen));
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QVERIFY(dialog.allAnswersUsed());
     }
 
@@ -182,16 +181,16 @@ private Q_SLOTS:
         dialog.confirmPrintSetup(office);
         dialog.confirmPrintSetup(label);
 
-        QVERIFY(!dialog.ShowPrinter());
+        QVERIFY(!platform::confirmed(dialog.ShowPrinter()));
         QVERIFY(fake->defaults().empty());
-        QVERIFY(dialog.ShowPrinter());
+        QVERIFY(platform::confirmed(dialog.ShowPrinter()));
         QCOMPARE(fake->defaults().size(), size_t(1));
         QCOMPARE(fake->defaults()[0].printerName, QString("Office Laser"));
         QCOMPARE(fake->defaults()[0].pageSize, QPageSize(QPageSize::Letter));
         QCOMPARE(fake->defaults()[0].orientation, QPageLayout::Landscape);
 
         dialog.setPrinterDefault(false);
-        QVERIFY(dialog.ShowPrinter());
+        QVERIFY(platform::confirmed(dialog.ShowPrinter()));
         QCOMPARE(fake->defaults().size(), size_t(1));
         QCOMPARE(dialog.printSetup().printerName, QString("Label Writer"));
         // The third dialog opened on the second one's choice.
@@ -202,7 +201,9 @@ private Q_SLOTS:
     {
         ScriptedCommonDialog noPrinters(
             std::make_unique<FakePrinterSystem>(std::vector<platform::PrinterDescription>{}));
-        QVERIFY_THROWS_EXCEPTION(platform::DialogError, (void)noPrinters.ShowPrinter());
+        const platform::DialogResult none = noPrinters.ShowPrinter();
+        QVERIFY(!none);
+        QCOMPARE_NE(none.errorNumber(), platform::CancelErrorNumber);
         QVERIFY(noPrinters.shown().empty());
 
         auto printers = std::make_unique<FakePrinterSystem>();
@@ -210,14 +211,12 @@ private Q_SLOTS:
         ScriptedCommonDialog failing(std::move(printers));
         const PrintSetup office{"Office Laser", QPageSize(QPageSize::A4), QPageLayout::Portrait};
         failing.confirmPrintSetup(office);
-        try {
-            (void)failing.ShowPrinter();
-            QFAIL("a failed default printer went unreported");
-        } catch (const platform::DialogError &error) {
-            const QString message = QString::fromStdString(error.what());
-            QVERIFY2(message.contains("Office Laser"), qPrintable(message));
-            QVERIFY2(message.contains("Unable to write the configuration."), qPrintable(message));
-        }
+        const platform::DialogResult notDefault = failing.ShowPrinter();
+        QVERIFY2(!notDefault, "a failed default printer went unreported");
+        QCOMPARE_NE(notDefault.errorNumber(), platform::CancelErrorNumber);
+        const QString message = notDefault.error();
+        QVERIFY2(message.contains("Office Laser"), qPrintable(message));
+        QVERIFY2(message.contains("Unable to write the configuration."), qPrintable(message));
         QCOMPARE(failing.printSetup().printerName, QString("Office Laser"));
     }
 
@@ -242,7 +241,7 @@ private Q_SLOTS:
             allListing = listedNames(shown, 4);
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
 
         QCOMPARE(types, (QStringList{"RTF file (*.RTF)", "All files (*.*)"}));
         QCOMPARE(rtfListing, (QStringList{"LETTER.RTF", "notes.rtf"}));
@@ -276,7 +275,7 @@ private Q_SLOTS:
             type = shown.findChild<QComboBox *>("fileTypeCombo")->currentText();
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(folder, documentsExists ? home.filePath("Documents") : home.path());
         QCOMPARE(type, QString("RTF file (*.RTF)"));
     }
@@ -293,7 +292,7 @@ private Q_SLOTS:
             chooseFileType(shown, 2);
             typeFileNameAndConfirm(shown, "report");
         });
-        QVERIFY(dialog.ShowSave());
+        QVERIFY(platform::confirmed(dialog.ShowSave()));
         QCOMPARE(dialog.FileName(), folder.filePath("report.rtf"));
         QCOMPARE(dialog.FilterIndex(), 2);
 
@@ -306,7 +305,7 @@ private Q_SLOTS:
             proposedType = shown.findChild<QComboBox *>("fileTypeCombo")->currentText();
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(proposedName, QString("report.rtf"));
         QCOMPARE(proposedFolder, folder.path());
         QCOMPARE(proposedType, QString("All files (*.*)"));
@@ -333,7 +332,7 @@ private Q_SLOTS:
             stillOpenAfterNo = shown.isVisible();
             typeFileNameAndConfirm(shown, "fresh.rtf");
         });
-        QVERIFY(dialog.ShowSave());
+        QVERIFY(platform::confirmed(dialog.ShowSave()));
         QVERIFY2(question.contains("taken.rtf already exists"), qPrintable(question));
         QVERIFY(stillOpenAfterNo);
         QCOMPARE(dialog.FileName(), folder.filePath("fresh.rtf"));
@@ -347,7 +346,7 @@ private Q_SLOTS:
         dialog.setFileName(folder.filePath("x.rtf"));
         whenShown<QFileDialog>(
             [](QFileDialog &shown) { typeFileNameAndConfirm(shown, "missing.rtf"); });
-        QVERIFY(dialog.ShowOpen());
+        QVERIFY(platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(dialog.FileName(), folder.filePath("missing.rtf"));
     }
 
@@ -390,7 +389,7 @@ private Q_SLOTS:
         dialog.setFileName(folder.filePath("x.rtf"));
 
         whenShown<QFileDialog>([&](QFileDialog &shown) { typeFileNameAndConfirm(shown, typed); });
-        QVERIFY(save ? dialog.ShowSave() : dialog.ShowOpen());
+        QVERIFY(platform::confirmed(save ? dialog.ShowSave() : dialog.ShowOpen()));
         QCOMPARE(dialog.FileName(), folder.filePath(chosen));
     }
 
@@ -426,7 +425,7 @@ private Q_SLOTS:
             shownName = shown.findChild<QLineEdit *>("fileNameEdit")->text();
             shown.reject();
         });
-        QVERIFY(!dialog.ShowSave());
+        QVERIFY(!platform::confirmed(dialog.ShowSave()));
         QCOMPARE(shownFolder, QDir::cleanPath(top.filePath(folder)));
         QCOMPARE(shownName, QString("x.rtf"));
     }
@@ -471,7 +470,7 @@ private Q_SLOTS:
             shown.resize(firstSize + QSize(37, 23));
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QVERIFY2(cutColumns.isEmpty(), qPrintable(cutColumns.join(", ")));
         QVERIFY(firstSize.width() <= 900 && firstSize.height() <= 600);
 
@@ -480,7 +479,7 @@ private Q_SLOTS:
             secondSize = shown.size();
             shown.reject();
         });
-        QVERIFY(!dialog.ShowSave());
+        QVERIFY(!platform::confirmed(dialog.ShowSave()));
         QCOMPARE(secondSize, firstSize + QSize(37, 23));
     }
 
@@ -504,7 +503,7 @@ private Q_SLOTS:
             QTest::mouseClick(shown.findChild<QRadioButton *>("landscape"), Qt::LeftButton);
             shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
-        QVERIFY(dialog.ShowPrinter());
+        QVERIFY(platform::confirmed(dialog.ShowPrinter()));
         // With nothing chosen yet it opens on the default printer.
         QCOMPARE(firstPrinter, QString("Label Writer"));
         QCOMPARE(
@@ -526,7 +525,7 @@ private Q_SLOTS:
             reopenedLandscape = shown.findChild<QRadioButton *>("landscape")->isChecked();
             shown.reject();
         });
-        QVERIFY(!dialog.ShowPrinter());
+        QVERIFY(!platform::confirmed(dialog.ShowPrinter()));
         QCOMPARE(reopenedOn, QString("Office Laser"));
         QCOMPARE(reopenedPaper, QPageSize(QPageSize::Letter).name());
         QVERIFY(reopenedLandscape);

@@ -223,6 +223,17 @@ void addLayoutCases()
     QTest::newRow("merged cells")
         << "a" + grid + "><tr><td colspan=2>across " + words
                + "</td></tr><tr><td>left</td><td>right</td></tr></table>b";
+    QTest::newRow("cells with padding of their own, in fractions of a pixel too")
+        << "a" + grid
+               + "><tr><td style='padding-left:10px; padding-top:7px'>one</td><td "
+                 "style='padding:1.87px'>"
+               + words
+               + "</td></tr><tr><td style='padding-bottom:12px'>x</td><td>y</td></tr>"
+                 "</table>b";
+    QTest::newRow("cells aligned to the middle and the bottom of their row")
+        << "a" + grid + "><tr><td>" + words
+               + "</td><td valign=middle>middle</td><td valign=bottom style='padding:5px'>"
+                 "bottom<p>two</p></td></tr></table>b";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
@@ -719,7 +730,8 @@ private Q_SLOTS:
         };
         QVERIFY(ownLayout());
         QTextTable *table = box.textCursor().insertTable(3, 3);
-        QTest::qWait(0);
+        // The control chooses its layout in a queued call after the edit.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(ownLayout());
         // Away from the caret: the merge alone takes the document to Qt's layout.
         table->mergeCells(1, 1, 2, 1);
@@ -751,7 +763,7 @@ private Q_SLOTS:
         platform::RichTextBox box;
         box.resize(500, 400);
         QVERIFY(box.LoadFile(file, platform::FileFormat::RichText));
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QTextDocument &document = *box.document();
         QVERIFY(!document.rootFrame()->childFrames().isEmpty());
         QAbstractTextDocumentLayout *ours = document.documentLayout();
@@ -858,7 +870,7 @@ private Q_SLOTS:
             // The same text in white on white, so that the rows are as tall.
             box->setTextRTF(documentWith(box == &with ? text : "{\\cf1 " + text + "}"));
         }
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(qobject_cast<DocumentLayout *>(with.document()->documentLayout()));
         auto *table
             = qobject_cast<QTextTable *>(with.document()->rootFrame()->childFrames().front());

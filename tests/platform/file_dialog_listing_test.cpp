@@ -95,7 +95,7 @@ private Q_SLOTS:
             rows = listedTypes(shown, 1);
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(rows, QStringList{name + ": " + type});
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
             listed = listedTypes(shown, rows.size());
             shown.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(listed, rows);
     }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
             }
             open.reject();
         });
-        QVERIFY(!dialog.ShowOpen());
+        QVERIFY(!platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(entered, folder.filePath("letters"));
     }
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
             if (open.isVisible())
                 open.reject();
         });
-        QVERIFY(dialog.ShowOpen());
+        QVERIFY(platform::confirmed(dialog.ShowOpen()));
         QCOMPARE(nameField, shown);
         QCOMPARE(rtf::encodeFileName(dialog.FileName()), files.systemPath("caf\xe9.txt"));
     }

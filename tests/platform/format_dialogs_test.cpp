@@ -190,7 +190,7 @@ private Q_SLOTS:
             typeSize(shown.findChild<QLineEdit *>("fontSize"), "13.5");
             QTest::mouseClick(buttonOf(shown, QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QVERIFY(dialog->ShowFont());
+        QVERIFY(platform::confirmed(dialog->ShowFont()));
         QCOMPARE(openedOn, QString("Liberation Sans 10"));
         QCOMPARE(dialog->FontName(), QString("Liberation Mono"));
         QCOMPARE(dialog->FontSize(), 13.5f);
@@ -201,7 +201,7 @@ private Q_SLOTS:
             clickItem(shown.findChild<QListWidget *>("fontFamilies"), "Liberation Serif");
             QTest::mouseClick(buttonOf(shown, QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        QVERIFY(!dialog->ShowFont());
+        QVERIFY(!platform::confirmed(dialog->ShowFont()));
         QCOMPARE(openedOn, QString("Liberation Mono 13.5"));
         QCOMPARE(dialog->FontName(), QString("Liberation Mono"));
         QCOMPARE(dialog->FontSize(), 13.5f);
@@ -268,7 +268,7 @@ private Q_SLOTS:
             QTest::mouseClick(shown.findChild<QToolButton *>("basicColor17"), Qt::LeftButton);
             QTest::mouseClick(buttonOf(shown, QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QVERIFY(dialog->ShowColor());
+        QVERIFY(platform::confirmed(dialog->ShowColor()));
         QCOMPARE(dialog->Color(), picked);
 
         dialog->setFlags(flags);
@@ -278,7 +278,7 @@ private Q_SLOTS:
             QTest::mouseClick(shown.findChild<QToolButton *>("basicColor30"), Qt::LeftButton);
             QTest::mouseClick(buttonOf(shown, QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        QVERIFY(!dialog->ShowColor());
+        QVERIFY(!platform::confirmed(dialog->ShowColor()));
         QCOMPARE(marked, openedOn);
         QCOMPARE(dialog->Color(), picked);
     }

@@ -74,6 +74,7 @@ QStringList paragraphFacts(const QByteArray &fodt)
     OdfStyle *style = nullptr;
     QStringList *tabs = nullptr;
     bool inBody = false;
+    bool inPicture = false; // a picture's data, which is no text
     int paragraphDepth = 0;
     QString paragraphStyle;
     QString text;
@@ -128,6 +129,8 @@ QStringList paragraphFacts(const QByteArray &fodt)
                 tabs = &*style->tabs;
             } else if (name == u"style:tab-stop" && tabs) {
                 tabs->append(tabDescribed(xml.attributes()));
+            } else if (name == u"office:binary-data") {
+                inPicture = true;
             } else if (name == u"office:text") {
                 inBody = true;
             } else if (inBody && (name == u"text:p" || name == u"text:h")) {
@@ -136,16 +139,19 @@ QStringList paragraphFacts(const QByteArray &fodt)
                     text.clear();
                 }
             }
-        } else if (xml.isCharacters() && paragraphDepth > 0) {
+        } else if (xml.isCharacters() && !xml.isWhitespace() && paragraphDepth > 0 && !inPicture) {
             text += xml.text();
         } else if (xml.isEndElement()) {
-            if (name == u"style:tab-stops") {
+            if (name == u"office:binary-data") {
+                inPicture = false;
+            } else if (name == u"style:tab-stops") {
                 tabs = nullptr;
             } else if (name == u"style:style" || name == u"style:default-style") {
                 style = nullptr;
             } else if (inBody && (name == u"text:p" || name == u"text:h")
                        && --paragraphDepth == 0) {
-                facts << QString("“%1” %2").arg(text.left(16), resolved(paragraphStyle));
+                facts << QString("“%1” %2").arg(text.simplified().left(16),
+                                                resolved(paragraphStyle));
             }
         }
     }
@@ -194,9 +200,6 @@ private Q_SLOTS:
         QEXPECT_FAIL("pandoc/structure.rtf",
                      "LibreOffice drops a tab stop that comes after the paragraph's first text "
                      "(\\bullet\\tx360\\tab), which Word keeps, and so do we",
-                     Abort);
-        QEXPECT_FAIL("abiword/structure.rtf",
-                     "its heading keeps with the next paragraph by its style, which is not read",
                      Abort);
         QCOMPARE(facts(soffice, saved), facts(soffice, original));
     }

@@ -460,16 +460,17 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<int>>("widths");
         QTest::newRow("\\cellx-2147483648 then \\cellx2147483647")
             << QByteArray("\\cellx-2147483648\\cellx2147483647")
-            << std::vector<int>{0, rtf::maxColumnTwips};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
         QTest::newRow("\\cellx2147483647 then \\cellx-2147483648")
             << QByteArray("\\cellx2147483647\\cellx-2147483648")
-            << std::vector<int>{rtf::maxColumnTwips, 0};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
         QTest::newRow("\\cellx of 1000 digits after \\cellx-1")
             << "\\cellx-1\\cellx" + QByteArray(1000, '9')
-            << std::vector<int>{0, rtf::maxColumnTwips};
+            << std::vector<int>{rtf::defaultTextWidthTwips};
     }
 
-    // The right edges are clamped before one is taken from the next.
+    // The right edges are clamped before one is taken from the next; a table that wide is as
+    // wide as the text.
     void extremeCellRightsGiveWidthsInRange()
     {
         QFETCH(QByteArray, rights);
@@ -912,7 +913,7 @@ private Q_SLOTS:
         joined.paragraphs.clear();
         int parts = 0;
         bool ended = false;
-        rtf::RtfPartReader(rtf, 1).read([&](RichText &&part, bool last) {
+        const auto take = [&](RichText &&part, bool last) {
             QVERIFY(!ended);
             ended = last;
             ++parts;
@@ -935,6 +936,10 @@ private Q_SLOTS:
             append(joined.lists, part.lists);
             append(joined.tables, part.tables);
             append(joined.images, part.images);
+        };
+        rtf::RtfPartReader(rtf, 1).read([&](RichText &&part, bool last) {
+            take(std::move(part), last);
+            return true;
         });
         QVERIFY(ended);
         QCOMPARE(joined.text, whole.text);
@@ -950,6 +955,13 @@ private Q_SLOTS:
         }
         if (whole.paragraphs.size() > 3)
             QVERIFY(parts > 1);
+        // A taker that wants no more after the first part gets no other.
+        int taken = 0;
+        rtf::RtfPartReader(rtf, 1).read([&](RichText &&, bool) {
+            ++taken;
+            return false;
+        });
+        QCOMPARE(taken, 1);
 
         QTextDocument built;
         QTextCursor wholeCursor(&built);

@@ -208,8 +208,9 @@ private Q_SLOTS:
             const Qt::Key key = Qt::Key(QKeySequence(gesture)[0].key());
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         }
-        // An access key clicks the button a moment later; give a second run every chance.
-        QTest::qWait(300);
+        // An access key presses the button and clicks it a moment later: the activation is over
+        // once the button is up again.
+        QTRY_VERIFY(!item<QPushButton>(dialog, button)->isDown());
         QCOMPARE(drawnDocument(*text1()), after);
         QCOMPARE(testsupport::shownMessages(recorder), messages);
         QVERIFY(dialog->isVisible());
@@ -313,7 +314,7 @@ private Q_SLOTS:
         QWidget *cancel = item(dialog, platform::IDCANCEL);
         QTest::mousePress(cancel, Qt::LeftButton);
         QTest::mouseRelease(cancel, Qt::LeftButton, {}, QPoint(-20, -20));
-        QTest::qWait(50);
+        // A click would have closed the dialog within the release.
         QVERIFY(dialog->isVisible());
         press(dialog, platform::IDOK);
         QCOMPARE(drawnDocument(*text1()), QString("[cat] cat"));

@@ -10,8 +10,8 @@
 #include <QTextDocument>
 
 using platform::automation::Argument;
-using platform::automation::AutomationError;
 using platform::automation::AutomationErrorKind;
+using platform::automation::automationFailure;
 using platform::automation::Dispatch;
 
 namespace {
@@ -38,22 +38,23 @@ public:
     {}
     ~RecordingWordBasic() override { ++m_recording.destroyed; }
 
-    QVariant invoke(const QString &member, std::span<Argument> arguments) override
+    base::Result<QVariant> invoke(const QString &member, std::span<Argument> arguments) override
     {
         QStringList passed;
         for (const Argument &argument : arguments)
             passed.append((argument.isByReference() ? "&" : "") + argument.value().toString());
         m_recording.calls.append(QString("%1(%2)").arg(member, passed.join(", ")));
         if (member == m_recording.failAt)
-            throw AutomationError(AutomationErrorKind::CallFailed, member + " went wrong.");
+            return automationFailure(AutomationErrorKind::CallFailed, member + " went wrong.");
         return member == "Selection" ? QVariant(m_recording.selection) : QVariant();
     }
 
-    void release() override
+    base::Result<void> release() override
     {
         ++m_recording.releases;
         if (m_recording.failAt == "release")
-            throw AutomationError(AutomationErrorKind::CallFailed, "release went wrong.");
+            return automationFailure(AutomationErrorKind::CallFailed, "release went wrong.");
+        return {};
     }
 
 private:

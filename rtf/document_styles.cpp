@@ -1,0 +1,124 @@
+#include "rtf/document_styles.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+
+namespace rtf {
+
+namespace {
+
+QString headingStyleName(int level)
+{
+    return QStringLiteral("heading %1").arg(level);
+}
+
+} // namespace
+
+void setStylesAndInfo(QTextDocument &document, const StylesAndInfo &stylesAndInfo)
+{
+    QTextFrame &root = *document.rootFrame();
+    QTextFrameFormat format = root.frameFormat();
+    if (stylesAndInfo == StylesAndInfo()) {
+        if (!format.hasProperty(stylesAndInfoProperty))
+            return;
+        format.clearProperty(stylesAndInfoProperty);
+    } else {
+        format.setProperty(stylesAndInfoProperty, QVariant::fromValue(stylesAndInfo));
+    }
+    root.setFrameFormat(format);
+}
+
+StylesAndInfo stylesAndInfoOf(const QTextDocument &document)
+{
+    return document.rootFrame()
+        ->frameFormat()
+        .property(stylesAndInfoProperty)
+        .value<StylesAndInfo>();
+}
+
+int headingLevel(const Style &style)
+{
+    if (style.kind != StyleKind::Paragraph)
+        return 0;
+    if (style.paragraph.headingLevel > 0)
+        return style.paragraph.headingLevel;
+    static const QRegularExpression heading(QStringLiteral("^heading ([1-9])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = heading.match(style.name.trimmed());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void setParagraphStyle(QTextBlockFormat &format,
+                       const Paragraph &paragraph,
+                       const StylesAndInfo &stylesAndInfo)
+{
+    if (paragraph.style >= 0 && size_t(paragraph.style) < stylesAndInfo.styles.size())
+        format.setProperty(paragraphStyleProperty,
+                           stylesAndInfo.styles[size_t(paragraph.style)].name);
+    if (paragraph.headingLevel > 0)
+        format.setHeadingLevel(paragraph.headingLevel);
+}
+
+void setCharacterStyle(QTextCharFormat &format,
+                       const CharacterFormat &character,
+                       const StylesAndInfo &stylesAndInfo)
+{
+    if (character.style >= 0 && size_t(character.style) < stylesAndInfo.styles.size())
+        format.setProperty(characterStyleProperty,
+                           stylesAndInfo.styles[size_t(character.style)].name);
+}
+
+StyleIndexes::StyleIndexes(StylesAndInfo &stylesAndInfo)
+    : m_stylesAndInfo(stylesAndInfo)
+{
+    const std::vector<Style> &styles = stylesAndInfo.styles;
+    for (size_t i = 0; i < styles.size(); ++i) {
+        // A character style is found by name among character styles, the others among the rest.
+        const int kind = styles[i].kind == StyleKind::Character;
+        m_indexes.insert({kind, styles[i].name}, int(i));
+        m_nextNumber = std::max(m_nextNumber, styles[i].number + 1);
+    }
+}
+
+int StyleIndexes::paragraphStyle(const QTextBlockFormat &format)
+{
+    if (format.hasProperty(paragraphStyleProperty))
+        return styleIndex(StyleKind::Paragraph, format.stringProperty(paragraphStyleProperty));
+    const int level = std::min(format.headingLevel(), maxHeadingLevel);
+    if (level <= 0)
+        return -1;
+    const std::vector<Style> &styles = m_stylesAndInfo.styles;
+    const auto heading = std::find_if(styles.cbegin(), styles.cend(), [&](const Style &style) {
+        return headingLevel(style) == level;
+    });
+    if (heading != styles.cend())
+        return int(heading - styles.cbegin());
+    return styleIndex(StyleKind::Paragraph, headingStyleName(level));
+}
+
+int StyleIndexes::characterStyle(const QTextCharFormat &format)
+{
+    if (!format.hasProperty(characterStyleProperty))
+        return -1;
+    return styleIndex(StyleKind::Character, format.stringProperty(characterStyleProperty));
+}
+
+int StyleIndexes::styleIndex(StyleKind kind, const QString &name)
+{
+    const std::pair<int, QString> key{kind == StyleKind::Character, name};
+    if (const auto known = m_indexes.constFind(key); known != m_indexes.cend())
+        return *known;
+    Style style;
+    style.kind = kind;
+    style.number = m_nextNumber++;
+    style.name = name;
+    const int index = int(m_stylesAndInfo.styles.size());
+    m_stylesAndInfo.styles.push_back(std::move(style));
+    m_indexes.insert(key, index);
+    return index;
+}
+
+} // namespace rtf
