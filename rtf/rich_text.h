@@ -141,11 +141,54 @@ struct List
     bool operator==(const List &) const = default;
 };
 
+enum class TabKind { Left, Right, Center, Decimal, Bar };
+
+// What fills the room before the text a tab takes to its stop.
+enum class TabLeader { None, Dots, MiddleDots, Hyphens, Underline, ThickLine, Equals };
+
+struct TabStop
+{
+    int position = 0; // twips from the text's left margin
+    TabKind kind = TabKind::Left;
+    TabLeader leader = TabLeader::None;
+
+    bool operator==(const TabStop &) const = default;
+};
+
+// The spacing, indents, tab stops and page flow of a paragraph, as a file or a style gives them;
+// every default means that nothing was said. Lengths are in twips. The start and the end are the
+// sides its lines start and end at, the left and the right unless it reads right to left, as
+// \li and \ri are for Word and LibreOffice.
+struct ParagraphFormat
+{
+    int startIndent = 0;
+    int endIndent = 0;
+    int firstLineIndent = 0; // from the start indent
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    // \sbauto, \saauto: the space is the writer's own choice, which other readers take as the
+    // space given beside it.
+    bool autoSpaceBefore = false;
+    bool autoSpaceAfter = false;
+    // As \sl and \slmult give it: 0 single; above 0 at least so many twips, or with
+    // lineSpacingMultiple so many 240ths of a single line; below 0 exactly minus so many twips.
+    int lineSpacing = 0;
+    bool lineSpacingMultiple = false;
+    std::vector<TabStop> tabs; // by position
+    bool pageBreakBefore = false;
+    bool keepTogether = false;
+    bool keepWithNext = false;
+    std::optional<bool> widowControl; // std::nullopt: the reader's default
+
+    bool operator==(const ParagraphFormat &) const = default;
+};
+
 struct Paragraph
 {
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     int list = -1; // index into RichText::lists; -1: not a list item
     ParagraphDirection direction = ParagraphDirection::FromText;
+    ParagraphFormat format{};
     int style = -1;       // index into RichText::stylesAndInfo.styles; -1: none
     int headingLevel = 0; // 1 to 9, as \outlinelevel 0 to 8 or a heading style gives it; 0: none
     int section = 0;      // index into RichText::sections, where there are any

@@ -4,6 +4,7 @@
 #include "rtf/document_parts_properties.h"
 #include "rtf/document_styles.h"
 #include "rtf/installed_fonts.h"
+#include "rtf/paragraph_block_format.h"
 #include "rtf/plain_text.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/table_cell_format.h"
@@ -30,13 +31,11 @@
 #include <malloc.h>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace rtf {
 
 namespace {
-
-// Twips per pixel of the document's layout, at 96 pixels to the inch.
-constexpr double twipsPerPixel = 15;
 
 // The bytes of a picture as its file held them, kept beside the image resource (which Qt may
 // replace with a decoded pixmap), so a save writes the picture back as it came.
@@ -132,6 +131,7 @@ QTextBlockFormat blockFormat(const Paragraph &paragraph, const StylesAndInfo &st
         format.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     if (paragraph.direction == ParagraphDirection::LeftToRight)
         format.setProperty(derivedDirectionProperty, true);
+    setParagraphFormat(format, paragraph.format, rightToLeft, paragraph.list >= 0);
     return format;
 }
 
@@ -664,6 +664,8 @@ private:
     QHash<QString, int> m_images;
     std::optional<ParagraphSection> m_section; // the last paragraph's that had one
     QHash<const Note *, int> m_notes;
+    QHash<qint64, ParagraphFormat> m_paragraphFormats;
+    bool m_breakAfterPrevious = false;
 };
 
 RichText DocumentReader::read()
@@ -768,6 +770,21 @@ Paragraph DocumentReader::paragraphOf(const QTextBlock &block)
         }
         paragraph.list = *known;
     }
+    // Paragraphs share a few block formats: each is read once.
+    const bool rightToLeft = paragraph.direction == ParagraphDirection::RightToLeft;
+    const qint64 key
+        = qint64(block.blockFormatIndex()) << 2 | (paragraph.list >= 0) << 1 | rightToLeft;
+    auto known = m_paragraphFormats.constFind(key);
+    if (known == m_paragraphFormats.cend())
+        known = m_paragraphFormats.insert(
+            key,
+            paragraphFormatOf(
+                properties, rightToLeft, paragraph.list >= 0, m_document.indentWidth()));
+    paragraph.format = *known;
+    // Pasted markup may break the page after a paragraph, which RTF says before the next.
+    paragraph.format.pageBreakBefore
+        = paragraph.format.pageBreakBefore || std::exchange(m_breakAfterPrevious, false);
+    m_breakAfterPrevious = properties.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
     return paragraph;
 }
 

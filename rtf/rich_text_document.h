@@ -21,6 +21,9 @@ namespace rtf {
 // paragraph's text starts right to left.
 inline constexpr int derivedDirectionProperty = QTextFormat::UserProperty + 3;
 
+// Twips per pixel of the document's layout, at 96 pixels to the inch.
+inline constexpr double twipsPerPixel = 15;
+
 // Inserts the rich text at the cursor with its formats, paragraphs, lists, tables and pictures,
 // as one edit block.
 void insertRichText(QTextCursor &cursor, const RichText &text);

@@ -151,6 +151,7 @@ constexpr ControlWord table[] = {
     {"ffl", A::SkippedDestination},
     {"ffname", A::SkippedDestination},
     {"ffstattext", A::SkippedDestination},
+    {"fi", A::FirstLineIndent},
     {"field", A::FieldDestination},
     {"file", A::SkippedDestination},
     {"filetbl", A::SkippedDestination},
@@ -200,6 +201,8 @@ constexpr ControlWord table[] = {
     {"intbl", A::InTable},
     {"itap", A::TableDepth},
     {"jpegblip", A::JpegPicture},
+    {"keep", A::KeepTogether},
+    {"keepn", A::KeepWithNext},
     {"keycode", A::SkippedDestination},
     {"keywords", A::InfoText},
     {"landscape", A::PageFlag, char16_t(PageFlagName::Landscape)},
@@ -214,6 +217,8 @@ constexpr ControlWord table[] = {
     {"levelnumbers", A::SkippedDestination},
     {"leveltext", A::LevelText},
     {"lfolevel", A::SkippedDestination},
+    {"li", A::LeftIndent},
+    {"lin", A::LeftIndent},
     {"line", A::Line},
     {"linkval", A::SkippedDestination},
     {"list", A::ListDefinition},
@@ -258,6 +263,7 @@ constexpr ControlWord table[] = {
     {"nonesttables", A::SkippedDestination},
     {"nonshppict", A::SkippedDestination},
     {"nosupersub", A::NoSuperSub},
+    {"nowidctlpar", A::NoWidowControl},
     {"objalias", A::SkippedDestination},
     {"objclass", A::SkippedDestination},
     {"objdata", A::SkippedDestination},
@@ -272,7 +278,8 @@ constexpr ControlWord table[] = {
     {"oleclsid", A::SkippedDestination},
     {"operator", A::InfoText},
     {"outlinelevel", A::OutlineLevel},
-    {"page", A::SectionBreak},
+    {"page", A::PageBreak},
+    {"pagebb", A::PageBreakBefore},
     {"panose", A::SkippedDestination},
     {"paperh", A::PageLength, char16_t(PageLengthName::PaperHeight)},
     {"paperw", A::PageLength, char16_t(PageLengthName::PaperWidth)},
@@ -335,6 +342,8 @@ constexpr ControlWord table[] = {
     {"result", A::SkippedDestination},
     {"revtbl", A::SkippedDestination},
     {"revtim", A::InfoTime},
+    {"ri", A::RightIndent},
+    {"rin", A::RightIndent},
     {"row", A::Row},
     {"rquote", A::Character, 0x2019},
     {"rsidtbl", A::SkippedDestination},
@@ -343,7 +352,11 @@ constexpr ControlWord table[] = {
     {"rtlpar", A::RightToLeftParagraph},
     {"rxe", A::SkippedDestination},
     {"s", A::ParagraphStyle},
+    {"sa", A::SpaceAfter},
+    {"saauto", A::AutoSpaceAfter},
+    {"sb", A::SpaceBefore},
     {"sbasedon", A::StyleBasedOn},
+    {"sbauto", A::AutoSpaceBefore},
     {"sbkcol", A::SectionStartKind, char16_t(SectionStart::NewColumn)},
     {"sbkeven", A::SectionStartKind, char16_t(SectionStart::EvenPage)},
     {"sbknone", A::SectionStartKind, char16_t(SectionStart::Continuous)},
@@ -359,6 +372,8 @@ constexpr ControlWord table[] = {
     {"shppict", A::TextDestination},
     {"shprslt", A::SkippedDestination},
     {"shptxt", A::SkippedDestination},
+    {"sl", A::LineSpacing},
+    {"slmult", A::LineSpacingMultiple},
     {"sn", A::SkippedDestination},
     {"snext", A::StyleNext},
     {"sp", A::SkippedDestination},
@@ -372,11 +387,21 @@ constexpr ControlWord table[] = {
     {"sv", A::SkippedDestination},
     {"svb", A::SkippedDestination},
     {"tab", A::Tab},
+    {"tb", A::BarTabPosition},
     {"tc", A::SkippedDestination},
     {"template", A::SkippedDestination},
     {"themedata", A::SkippedDestination},
     {"title", A::InfoText},
     {"titlepg", A::SectionFlag, char16_t(SectionFlagName::TitlePage)},
+    {"tldot", A::TabLeader, char16_t(TabLeader::Dots)},
+    {"tleq", A::TabLeader, char16_t(TabLeader::Equals)},
+    {"tlhyph", A::TabLeader, char16_t(TabLeader::Hyphens)},
+    {"tlmdot", A::TabLeader, char16_t(TabLeader::MiddleDots)},
+    {"tlth", A::TabLeader, char16_t(TabLeader::ThickLine)},
+    {"tlul", A::TabLeader, char16_t(TabLeader::Underline)},
+    {"tqc", A::TabKind, char16_t(TabKind::Center)},
+    {"tqdec", A::TabKind, char16_t(TabKind::Decimal)},
+    {"tqr", A::TabKind, char16_t(TabKind::Right)},
     {"trbrdrb", A::OtherBorder},
     {"trbrdrh", A::OtherBorder},
     {"trbrdrl", A::OtherBorder},
@@ -391,6 +416,7 @@ constexpr ControlWord table[] = {
     {"trqr", A::RowAlignment, 'r'},
     {"trrh", A::RowHeight},
     {"ts", A::TableStyle},
+    {"tx", A::TabPosition},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
     {"uc", A::UnicodeSkip},
@@ -421,6 +447,8 @@ constexpr ControlWord table[] = {
     {"version", A::Version},
     {"wbitmap", A::OtherPicture},
     {"wgrffmtfilter", A::SkippedDestination},
+    {"widctlpar", A::WidowControl},
+    {"widowctrl", A::DocumentWidowControl},
     {"windowcaption", A::SkippedDestination},
     {"wmetafile", A::OtherPicture},
     {"writereservation", A::SkippedDestination},
@@ -554,6 +582,14 @@ ParameterRange parameterRange(ControlAction action)
     case A::RowGap:
     case A::RowLeft:
     case A::RowHeight:
+    case A::LeftIndent:
+    case A::RightIndent:
+    case A::FirstLineIndent:
+    case A::SpaceBefore:
+    case A::SpaceAfter:
+    case A::LineSpacing:
+    case A::TabPosition:
+    case A::BarTabPosition:
         return {-maxColumnTwips, maxColumnTwips};
     case A::BorderWidth:
         return {0, 255}; // as Word limits it

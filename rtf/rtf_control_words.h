@@ -61,7 +61,27 @@ enum class ControlAction : quint16 {
     TableDepth,
     ListOverrideNumber, // \ls: the paragraph's list, or the number an override gives a list
     ListLevelNumber,
+    LeftIndent, // \li and \lin: the start's, as Word and LibreOffice take both
+    RightIndent,
+    FirstLineIndent,
+    SpaceBefore,
+    SpaceAfter,
+    AutoSpaceBefore,
+    AutoSpaceAfter,
+    LineSpacing,
+    LineSpacingMultiple,
+    TabPosition, // \tx: a stop of the kind and leader the words before it gave
+    BarTabPosition,
+    TabKind,   // ControlWord::character: the rtf::TabKind
+    TabLeader, // ControlWord::character: the rtf::TabLeader
+    PageBreakBefore,
+    KeepTogether,
+    KeepWithNext,
+    WidowControl,
+    NoWidowControl,
+    DocumentWidowControl, // \widowctrl: paragraphs have widow control unless they say otherwise
     Paragraph,
+    PageBreak,
     SectionBreak,
     // tables
     RowDefaults,

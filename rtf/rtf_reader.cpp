@@ -310,7 +310,8 @@ void Reader::controlWord(const ControlWord &word, const Token &token)
         paragraphWord(word, token);
         if (word.action != ControlAction::ParagraphDefault && word.action != ControlAction::InTable
             && word.action != ControlAction::TableDepth && word.action != ControlAction::Paragraph
-            && word.action != ControlAction::SectionBreak)
+            && word.action != ControlAction::SectionBreak && word.action != ControlAction::PageBreak
+            && word.action != ControlAction::DocumentWidowControl)
             m_state.paragraph.ownWords = true;
         break;
     case ControlGroup::Table:

@@ -1,6 +1,26 @@
 #include "rtf/rtf_reader_state.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace rtf::reading {
+
+namespace {
+
+// Stops stay in the order of their positions, one at each.
+void addTab(std::vector<TabStop> &tabs, TabStop tab)
+{
+    const auto at = std::lower_bound(
+        tabs.begin(), tabs.end(), tab.position, [](const TabStop &stop, int position) {
+            return stop.position < position;
+        });
+    if (at != tabs.end() && at->position == tab.position)
+        *at = tab;
+    else
+        tabs.insert(at, tab);
+}
+
+} // namespace
 
 void Reader::paragraphWord(const ControlWord &word, const Token &token)
 {
@@ -50,11 +70,104 @@ void Reader::paragraphWord(const ControlWord &word, const Token &token)
     case ControlAction::ListLevelNumber:
         paragraph.listLevel = token.parameter;
         break;
-    default:
+    case ControlAction::PageBreak:
+        if (m_state.destination == Destination::Document)
+            pageBreak();
         return;
+    case ControlAction::DocumentWidowControl:
+        m_widowControlByDefault = true;
+        return;
+    default:
+        if (!paragraphFormatWord(paragraph, word, token))
+            return;
+        break;
     }
     if (m_state.destination == Destination::Document)
         m_paragraphFromGroup = false;
+}
+
+bool paragraphFormatWord(ParagraphState &paragraph, const ControlWord &word, const Token &token)
+{
+    ParagraphFormat &format = paragraph.format;
+    // A toggle without a number sets its property, one with 0 clears it.
+    const bool on = !token.hasParameter || token.parameter != 0;
+    const int value = token.hasParameter ? token.parameter : 0;
+    switch (word.action) {
+    case ControlAction::LeftIndent:
+        format.startIndent = value;
+        break;
+    case ControlAction::RightIndent:
+        format.endIndent = value;
+        break;
+    case ControlAction::FirstLineIndent:
+        format.firstLineIndent = value;
+        break;
+    case ControlAction::SpaceBefore:
+        format.spaceBefore = value;
+        break;
+    case ControlAction::SpaceAfter:
+        format.spaceAfter = value;
+        break;
+    case ControlAction::AutoSpaceBefore:
+        format.autoSpaceBefore = on;
+        break;
+    case ControlAction::AutoSpaceAfter:
+        format.autoSpaceAfter = on;
+        break;
+    case ControlAction::LineSpacing:
+        format.lineSpacing = value;
+        break;
+    case ControlAction::LineSpacingMultiple:
+        format.lineSpacingMultiple = on;
+        break;
+    case ControlAction::TabKind:
+        paragraph.nextTab.kind = rtf::TabKind(word.character);
+        break;
+    case ControlAction::TabLeader:
+        paragraph.nextTab.leader = rtf::TabLeader(word.character);
+        break;
+    case ControlAction::TabPosition:
+    case ControlAction::BarTabPosition:
+        if (word.action == ControlAction::BarTabPosition)
+            paragraph.nextTab.kind = rtf::TabKind::Bar;
+        paragraph.nextTab.position = value;
+        addTab(format.tabs, std::exchange(paragraph.nextTab, TabStop()));
+        break;
+    case ControlAction::PageBreakBefore:
+        format.pageBreakBefore = on;
+        break;
+    case ControlAction::KeepTogether:
+        format.keepTogether = on;
+        break;
+    case ControlAction::KeepWithNext:
+        format.keepWithNext = on;
+        break;
+    case ControlAction::WidowControl:
+        format.widowControl = true;
+        break;
+    case ControlAction::NoWidowControl:
+        format.widowControl = false;
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// LibreOffice and Word take a page break in a table for none.
+void Reader::pageBreak()
+{
+    if (m_state.paragraph.inTable)
+        return;
+    if (m_pendingBreak != PendingBreak::None) {
+        m_nextParagraphBreaksPage = true;
+    } else if (m_paragraphHasContent) {
+        paragraphBreak();
+        m_nextParagraphBreaksPage = true;
+    } else {
+        m_paragraphBreaksPage = true;
+        recordParagraph();
+    }
 }
 
 void Reader::appendMark(char16_t mark, bool plainParagraph)
@@ -63,6 +176,7 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
         ++m_oldListSequence;
     m_result.text.append(QChar(mark));
     extendRuns(1, currentFormat());
+    m_paragraphBreaksPage = std::exchange(m_nextParagraphBreaksPage, false);
     // Paragraphs outside tables start the section that has started, and so does a table's first
     // cell; the other cells stay in the table's section.
     const bool firstCell = mark == cellStartMark && m_openTables.size() == 1
@@ -100,9 +214,16 @@ Paragraph Reader::currentParagraph()
                                          paragraph.direction == ParagraphDirection::RightToLeft);
     result.list = listIndex(paragraph);
     result.direction = paragraph.direction;
+    result.format = paragraph.format;
     result.style = paragraph.style;
     result.headingLevel = paragraph.headingLevel;
     result.section = currentSectionIndex();
+    ParagraphFormat &format = result.format;
+    format.pageBreakBefore = format.pageBreakBefore || m_paragraphBreaksPage;
+    if (!format.widowControl && m_widowControlByDefault)
+        format.widowControl = true;
+    // \slmult means nothing without a spacing to multiply, and exactly is exactly.
+    format.lineSpacingMultiple = format.lineSpacingMultiple && format.lineSpacing > 0;
     return result;
 }
 

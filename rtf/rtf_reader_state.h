@@ -69,6 +69,9 @@ struct ParagraphState
     std::optional<ListStyle> oldListStyle; // \pn numbering
     int oldListLevel = 0;
     bool oldList = false;
+    ParagraphFormat format;
+    // The kind and leader that \tqr, \tldot and the like give the next stop.
+    TabStop nextTab;
     int style = -1;       // index into the style sheet's styles
     int headingLevel = 0; // Paragraph::headingLevel
     // A word of the paragraph's own came since \pard: a style named after it only names it.
@@ -76,6 +79,10 @@ struct ParagraphState
 
     bool operator==(const ParagraphState &) const = default;
 };
+
+// Sets what the word gives of the paragraph's format or its next tab stop, as in a paragraph so
+// in a style's definition; false for another word.
+bool paragraphFormatWord(ParagraphState &paragraph, const ControlWord &word, const Token &token);
 
 // The character properties as the file sets them, in a group or in a style: \plain sets them
 // back to these.
@@ -310,6 +317,7 @@ private:
     Paragraph currentParagraph();
     void paragraphBreak();
     void sectionBreak();
+    void pageBreak();
 
     // rtf_reader_tables.cpp
     void tableWord(const ControlWord &word, const Token &token);
@@ -450,6 +458,10 @@ private:
     // A group that set the paragraph's properties closed after its text: they hold, not those
     // in force at its end.
     bool m_paragraphFromGroup = false;
+    // \page: the paragraph read starts a page, or the next one does.
+    bool m_paragraphBreaksPage = false;
+    bool m_nextParagraphBreaksPage = false;
+    bool m_widowControlByDefault = false;
     char16_t m_highSurrogate = 0;
     QString m_decoded;
     // The paragraph before the current one starts here: the mark after it may yet become a

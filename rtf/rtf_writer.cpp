@@ -99,6 +99,42 @@ const char *fontFamilyWord(FontFamily family)
     return "fnil";
 }
 
+// The word before \tx for the kind of stop: none for a left one, and a bar's is \tb itself.
+const char *tabKindWord(TabKind kind)
+{
+    switch (kind) {
+    case TabKind::Right:
+        return "tqr";
+    case TabKind::Center:
+        return "tqc";
+    case TabKind::Decimal:
+        return "tqdec";
+    default:
+        return nullptr;
+    }
+}
+
+const char *tabLeaderWord(TabLeader leader)
+{
+    switch (leader) {
+    case TabLeader::Dots:
+        return "tldot";
+    case TabLeader::MiddleDots:
+        return "tlmdot";
+    case TabLeader::Hyphens:
+        return "tlhyph";
+    case TabLeader::Underline:
+        return "tlul";
+    case TabLeader::ThickLine:
+        return "tlth";
+    case TabLeader::Equals:
+        return "tleq";
+    case TabLeader::None:
+        break;
+    }
+    return nullptr;
+}
+
 // The number Word's \levelnfc gives the style.
 int levelNumberFormat(ListStyle style)
 {
@@ -270,6 +306,7 @@ private:
     const Paragraph &paragraph(size_t index) const;
     void paragraphStart();
     void paragraphProperties(const Paragraph &current);
+    void paragraphFormat(const ParagraphFormat &format, bool rightToLeft);
     void mark(QChar mark, qsizetype position);
     void tableStart();
     void nextCell();
@@ -860,10 +897,9 @@ void Writer::paragraphStart()
     if (current.list < 0 || size_t(current.list) >= m_text.lists.size())
         return;
     const List &list = m_text.lists[size_t(current.list)];
+    // The list's level gives the indents a paragraph does not.
     word("ls", m_firstList + current.list + 1);
     word("ilvl", list.level);
-    word("fi", -listIndentTwips);
-    word("li", listIndentTwips * (list.level + 1));
     m_out.append("{\\listtext\\pard\\plain ");
     m_wordOpen = false;
     escapedText(listMarker(list.style, ++m_listItems[size_t(current.list)]));
@@ -893,8 +929,51 @@ void Writer::paragraphProperties(const Paragraph &current)
         word("qj");
         break;
     }
+    paragraphFormat(current.format, rightToLeft);
     if (current.headingLevel > 0)
         word("outlinelevel", std::min(current.headingLevel, maxHeadingLevel) - 1);
+}
+
+// What differs from a paragraph's defaults. LibreOffice takes \li and \ri for the start and the
+// end in a right-to-left paragraph, as \lin and \rin are.
+void Writer::paragraphFormat(const ParagraphFormat &format, bool rightToLeft)
+{
+    const auto nonZero = [this](const char *name, int value) {
+        if (value != 0)
+            word(name, value);
+    };
+    nonZero("fi", format.firstLineIndent);
+    nonZero("li", format.startIndent);
+    nonZero("ri", format.endIndent);
+    if (rightToLeft) {
+        nonZero("lin", format.startIndent);
+        nonZero("rin", format.endIndent);
+    }
+    nonZero("sb", format.spaceBefore);
+    nonZero("sa", format.spaceAfter);
+    if (format.autoSpaceBefore)
+        word("sbauto", 1);
+    if (format.autoSpaceAfter)
+        word("saauto", 1);
+    if (format.lineSpacing != 0) {
+        word("sl", format.lineSpacing);
+        word("slmult", format.lineSpacingMultiple ? 1 : 0);
+    }
+    for (const TabStop &tab : format.tabs) {
+        if (const char *leader = tabLeaderWord(tab.leader))
+            word(leader);
+        if (const char *kind = tabKindWord(tab.kind))
+            word(kind);
+        word(tab.kind == TabKind::Bar ? "tb" : "tx", tab.position);
+    }
+    if (format.pageBreakBefore)
+        word("pagebb");
+    if (format.keepTogether)
+        word("keep");
+    if (format.keepWithNext)
+        word("keepn");
+    if (format.widowControl)
+        word(*format.widowControl ? "widctlpar" : "nowidctlpar");
 }
 
 // A paragraph ends: at a paragraph separator, where a table or one of its cells starts, or

@@ -349,12 +349,22 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
             return accuracy == Qt::ExactHit && hit != Hit::Exact ? -1 : position;
         return hitAfterTable(table, point, position, accuracy);
     }
+    // Where the lines stand, which the lines of a set line height leave: Qt's layout hits them
+    // there, and takes a point below them, in the room a proportional line height leaves, for
+    // before the next paragraph.
+    const auto linesRect = [this](const QTextBlock &of) {
+        blockBoundingRect(of);
+        return of.layout()->boundingRect().translated(of.layout()->position());
+    };
+    if (const QTextBlock next = block.next();
+        next.isValid() && !outerTable(next) && point.y() > linesRect(block).bottom())
+        block = next;
     if (const QTextBlock previous = block.previous(); previous.isValid() && !outerTable(previous)) {
-        const QRectF above = blockBoundingRect(previous);
+        const QRectF above = linesRect(previous);
         if (point.y() >= above.top() && point.y() <= above.bottom())
             block = previous;
     }
-    const QRectF text = blockBoundingRect(block);
+    const QRectF text = linesRect(block);
     bool exact = false;
     int position = block.position();
     if (point.y() < text.top()) {
@@ -415,8 +425,30 @@ void DocumentLayout::draw(QPainter *painter, const PaintContext &context)
         place(block);
         if (block.layout()->position().y() > clip.bottom())
             break;
+        drawPageBreak(painter, context, block, textArea);
         drawBlock(painter, context, block, clip & textArea);
     }
+}
+
+// A paragraph that starts a page has a dashed line across the text area above it, amid the space
+// between it and the paragraph before: the document has no pages to show the break by.
+void DocumentLayout::drawPageBreak(QPainter *painter,
+                                   const PaintContext &context,
+                                   const QTextBlock &block,
+                                   const QRectF &textArea) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid()
+        || !((block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+             || (previous.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)))
+        return;
+    const qreal y
+        = std::floor(block.layout()->position().y() - gapAbove(block, block.blockFormat()) / 2)
+          + 0.5;
+    painter->save();
+    painter->setPen(QPen(context.palette.color(QPalette::Mid), 0, Qt::DashLine));
+    painter->drawLine(QPointF(textArea.left(), y), QPointF(textArea.right(), y));
+    painter->restore();
 }
 
 // As QTextDocumentLayoutPrivate::drawBlock.

@@ -98,6 +98,10 @@ private:
                    const PaintContext &context,
                    const QTextBlock &block,
                    const QRectF &clip) const;
+    void drawPageBreak(QPainter *painter,
+                       const PaintContext &context,
+                       const QTextBlock &block,
+                       const QRectF &textArea) const;
     void drawListItem(QPainter *painter,
                       const PaintContext &context,
                       const QTextBlock &block,

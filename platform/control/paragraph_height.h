@@ -4,9 +4,9 @@
 
 namespace platform {
 
-// Heights are kept in sixteenths of a pixel: exact for the whole-pixel lines and margins that
-// fonts and twips give, and room for 268 million pixels of document.
-constexpr int Units = 16;
+// Heights are kept in 1/64 of a pixel, as Qt's layout keeps them (QFixed): exact for lines of
+// any spacing, and room for the 33 million pixels of document that Qt's layout has room for.
+constexpr int Units = 64;
 
 inline int toUnits(qreal pixels)
 {

@@ -40,16 +40,27 @@ QPointF inFixedPoint(const QPointF &point)
     return {qreal(fixedFrom(point.x())) / FixedOne, qreal(fixedFrom(point.y())) / FixedOne};
 }
 
+// In QFixed, which getLineHeightParams converts each length to, and whose fromReal truncates
+// toward zero there (as QTextLine::setPosition shows): a line height of any per cent, or of
+// twips that are no whole pixel, adds up line by line as on Qt's layout.
 LineHeight lineHeight(const QTextLine &line, const QTextBlockFormat &format, qreal scale)
 {
+    const auto truncated = [](qreal value) {
+        return Fixed(value * FixedOne);
+    };
+    const auto real = [](Fixed value) {
+        return qreal(value) / FixedOne;
+    };
     const qreal raw = std::ceil(line.ascent() + line.descent() + line.leading());
+    const Fixed height = truncated(format.lineHeight(raw, scale));
     LineHeight result;
-    result.height = format.lineHeight(raw, scale);
-    result.bottom = format.lineHeight(line.height(), scale);
+    result.height = real(height);
+    result.bottom = real(truncated(format.lineHeight(line.height(), scale)));
     if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
-        result.adjustment = line.ascent() + qMax(line.leading(), 0.0) - result.height * 4 / 5;
+        result.adjustment
+            = real(truncated(line.ascent() + qMax(line.leading(), 0.0)) - height * 4 / 5);
     else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
-        result.adjustment = line.height() - result.height;
+        result.adjustment = real(truncated(line.height()) - height);
     return result;
 }
 

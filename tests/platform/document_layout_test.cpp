@@ -1,5 +1,6 @@
 #include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
+#include "rtf/rich_text_document.h"
 #include "support/test_support.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -105,7 +106,8 @@ void walkAlike(QTextEdit &box, QTextEdit &reference, const std::vector<Qt::Key> 
     }
 }
 
-// The same content twice: laid out by Qt's own layout and by the control's.
+// The same content twice: laid out by Qt's own layout and by the control's. The content is HTML,
+// or RTF as the reader puts it in.
 struct LayoutPair
 {
     explicit LayoutPair(const QString &html)
@@ -121,7 +123,12 @@ struct LayoutPair
         }
         ours.setDocumentLayout(new DocumentLayout(&ours));
         for (QTextDocument *document : {&qt, &ours}) {
-            document->setHtml(html);
+            if (html.startsWith(u"{\\rtf")) {
+                QTextCursor cursor(document);
+                rtf::insertRtf(cursor, html.toUtf8());
+            } else {
+                document->setHtml(html);
+            }
             document->setTextWidth(Width);
         }
     }
@@ -161,6 +168,28 @@ void addLayoutCases()
         << "<ul><li>first</li><li>" + words + "</li></ul><ol><li>one</li><li>two</li></ol>";
     QTest::newRow("paragraph backgrounds")
         << "<p style='background-color:yellow'>" + words + "</p>";
+
+    // Paragraphs as the RTF reader makes them, in twips that are no whole pixels.
+    const QString rtfWords = QString(words).replace(u'.', u' ');
+    QTest::newRow("indents: start, end, hanging and indented first lines")
+        << "{\\rtf1 \\li720\\ri365\\fi-360 " + rtfWords + "\\par\\pard\\li1443\\fi725 " + rtfWords
+               + "\\par\\pard\\ri2000 " + rtfWords + "}";
+    QTest::newRow("space before and after, collapsing between paragraphs")
+        << "{\\rtf1 \\sb100\\sa50 " + rtfWords + "\\par\\pard\\sb37 one\\par\\pard\\sa203 "
+               + rtfWords + "\\par\\pard\\sb100\\sbauto1 two}";
+    QTest::newRow("line spacing exactly, at least and multiple")
+        << "{\\rtf1 \\sl-300 " + rtfWords + "\\par\\pard\\sl-170 " + rtfWords
+               + "\\par\\pard\\sl410 " + rtfWords + "\\par\\pard\\sl276\\slmult1 " + rtfWords
+               + "\\par\\pard\\sl259\\slmult1 " + rtfWords + "\\par\\pard\\sl480\\slmult1 "
+               + rtfWords + "}";
+    QTest::newRow("tab stops left, right, centred and decimal, with leaders")
+        << "{\\rtf1 \\tx1000\\tqr\\tldot\\tx4000\\tqc\\tx2500\\tqdec\\tx3500\\tb4500 "
+           "a\\tab centre\\tab 12.5\\tab right\\par\\pard\\li600\\tx400\\tx1300 x\\tab y\\tab z"
+           "\\par\\pard\\tqr\\tx4000 "
+               + rtfWords + "\\tab end}";
+    QTest::newRow("right-to-left paragraphs with indents")
+        << "{\\rtf1 \\rtlpar\\li720\\ri1440\\fi360 \\u1588?\\u1604?\\u1575?\\u1605? " + rtfWords
+               + "\\par\\pard\\rtlpar\\lin1000\\fi-300 \\u1588?\\u1604? " + rtfWords + "}";
 
     // Tables as the RTF reader makes them (collapsed one-pixel borders, padding 2, no
     // spacing) and as pasted HTML may hold them.
@@ -227,6 +256,10 @@ private Q_SLOTS:
         // stands at half a pixel, fall a pixel apart.
         const QString grid
             = "<table border=1 cellpadding=2 cellspacing=0 style='border-collapse:collapse'";
+        // The control draws a page break, where Qt's layout shows none in a document without
+        // pages; its paragraphs stand where Qt's stand.
+        QTest::newRow("page breaks in a paragraph, between paragraphs and before one")
+            << "{\\rtf1 one\\page two\\par\\page\\pard\\sb200 three\\par\\pard\\pagebb four}";
         QTest::newRow("nested table in a collapsed grid")
             << "a" + grid + "><tr><td>outer" + grid
                    + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>words in "
@@ -302,6 +335,51 @@ private Q_SLOTS:
                 = paintedWithSelection(*document, selection, size);
         }
         QCOMPARE(actual, expected);
+    }
+
+    void pageBreaksAreDrawnAsALine_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("unbroken");
+        QTest::newRow("\\page in a paragraph") << "{\\rtf1 one\\page two}"
+                                               << "{\\rtf1 one\\par two}";
+        QTest::newRow("\\pagebb amid the space before")
+            << "{\\rtf1 one\\par\\pard\\sa100\\sb400\\pagebb two}"
+            << "{\\rtf1 one\\par\\pard\\sa100\\sb400 two}";
+    }
+
+    // A page break is a dashed line across the text area between the paragraphs, where Qt's
+    // layout, in a document without pages, shows none; nothing else is painted otherwise.
+    void pageBreaksAreDrawnAsALine()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, unbroken);
+        LayoutPair withBreak(broken);
+        LayoutPair without(unbroken);
+        const QSize size = without.ours.documentLayout()->documentSize().toSize() + QSize(20, 20);
+        const QImage a = paintedWithSelection(withBreak.ours, QTextCursor(&withBreak.ours), size);
+        const QImage b = paintedWithSelection(without.ours, QTextCursor(&without.ours), size);
+        QCOMPARE(a.size(), b.size());
+        const QTextBlock second = withBreak.ours.begin().next();
+        const qreal above
+            = withBreak.ours.documentLayout()->blockBoundingRect(withBreak.ours.begin()).bottom();
+        const qreal below = withBreak.ours.documentLayout()->blockBoundingRect(second).top();
+        QList<int> rows;
+        int painted = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    if (!rows.contains(y))
+                        rows << y;
+                    ++painted;
+                }
+            }
+        }
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows[0] >= std::floor(above) && rows[0] <= below,
+                 qPrintable(QString::number(rows[0])));
+        // Dashes across the text area, 320 pixels wide.
+        QVERIFY2(painted > int(Width) / 3, qPrintable(QString::number(painted)));
     }
 
     // An edit lays out the changed paragraph and moves the ones after it, as Qt's layout does.

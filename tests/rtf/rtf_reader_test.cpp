@@ -8,8 +8,6 @@
 #include "support/test_support.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QFile>
 #include <QRegularExpression>
@@ -498,6 +496,7 @@ private Q_SLOTS:
         QTest::newRow("AbiWord structure") << "abiword/structure";
         QTest::newRow("pandoc structure") << "pandoc/structure";
         QTest::newRow("LibreOffice rich structure") << "libreoffice/rich-structure";
+        QTest::newRow("LibreOffice paragraphs") << "libreoffice/paragraphs";
         QTest::newRow("hand-written: structure, notes and Arabic")
             << "hand-written/structure-notes-and-arabic";
         QTest::newRow("LibreOffice characters, hidden text too") << "libreoffice/characters";
@@ -877,16 +876,9 @@ private Q_SLOTS:
     void readingInParts_data()
     {
         QTest::addColumn<QByteArray>("rtf");
-        QDirIterator fixtures(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"),
-                              {"*.rtf"},
-                              QDir::Files,
-                              QDirIterator::Subdirectories);
-        while (fixtures.hasNext()) {
-            const QString path = fixtures.next();
-            QTest::newRow(
-                qPrintable("fixture " + QDir(OSTREL_TEST_FIXTURES).relativeFilePath(path)))
-                << fileContents(path);
-        }
+        for (const QString &fixture : testsupport::rtfFixtures())
+            QTest::newRow(qPrintable("fixture rtf/" + fixture))
+                << fileContents(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + fixture);
         for (const testsupport::HostileRtf &hostile : testsupport::hostileRtfCases())
             QTest::newRow(qPrintable(QStringLiteral("hostile: ") + hostile.name)) << hostile.rtf;
         QTest::newRow("paragraphs that a cell without a table turns into a row")

@@ -291,7 +291,9 @@ void StylesAndInfoTest::pastedHtmlHeadingIsWrittenWithAHeadingStyle()
     QCOMPARE(text.paragraphs.back().style, -1);
     const QByteArray written = rtf::writeRtf(text);
     QVERIFY2(written.contains("{\\s1 heading 2;}"), written.constData());
-    QVERIFY2(written.contains("\\pard\\ql\\outlinelevel1\\s1\\plain"), written.constData());
+    // With the spacing Qt's import gives a heading.
+    QVERIFY2(written.contains("\\pard\\ql\\sb240\\sa180\\outlinelevel1\\s1\\plain"),
+             written.constData());
 }
 
 void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain_data()

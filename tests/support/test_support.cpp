@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -55,6 +56,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList rtfFixtures()
+{
+    const QDir folder(QStringLiteral(OSTREL_TEST_FIXTURES "/rtf"));
+    QStringList fixtures;
+    QDirIterator files(folder.path(), {"*.rtf"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        fixtures << folder.relativeFilePath(files.next());
+    fixtures.sort();
+    return fixtures;
 }
 
 void isolateTestEnvironment()

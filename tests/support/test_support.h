@@ -55,6 +55,10 @@ int pictureCount(const QTextDocument &document);
 QByteArray fileContents(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
+// The RTF files of tests/fixtures/rtf, written by other programs or by hand, by their paths
+// relative to that folder.
+QStringList rtfFixtures();
+
 // Standard test isolation: QStandardPaths test mode, and settings kept in a temporary folder, in
 // the file that a default-constructed QSettings uses.
 void isolateTestEnvironment();
