@@ -276,6 +276,8 @@ enum class SectionFlagName : char16_t { Landscape, TitlePage };
 
 // Limits of the properties that words set. Deeper tables are read into the deepest one.
 inline constexpr int maxTableDepth = 8;
+// The cells of a row, and the edges its definition may give them.
+inline constexpr int maxTableColumns = 64;
 inline constexpr int maxListLevel = 8;
 inline constexpr int maxColumnTwips = 1 << 22;
 inline constexpr int maxPageTwips = 1 << 22;

@@ -28,7 +28,6 @@ namespace reading {
 // Deeper groups share the deepest kept state, so hostile nesting costs no memory; only their
 // destinations are counted, to be restored as they close.
 constexpr qsizetype maxKeptGroups = 4096;
-constexpr int maxTableColumns = 64;
 constexpr qsizetype maxFieldInstruction = 4096;
 constexpr int defaultHalfPoints = 24;
 constexpr char16_t replacementCharacter = 0xFFFD;

@@ -2,6 +2,7 @@
 
 #include "rtf/document_styles.h"
 #include "rtf/field_instruction.h"
+#include "rtf/rtf_control_words.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -1016,12 +1017,13 @@ void Writer::tableStart()
     // Merged cells are written as Word writes them, one place for each column and row, so that
     // the columns stay where no other row has a cell's edge. A nested row's definition follows
     // its cells, too late for a reader to know which of them are merged: there a cell merged
-    // across is one place as wide as its columns.
-    const bool nested = !m_tables.empty();
+    // across is one place as wide as its columns. So it is where a place for each column would
+    // give a row more edges than a reader keeps.
+    const bool wide = !m_tables.empty() || open.grid.columns > maxTableColumns;
     std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
         const TableGrid::Cell &cell = open.grid.cells[i];
-        const int step = nested ? cell.columnSpan : 1;
+        const int step = wide ? cell.columnSpan : 1;
         for (int row = cell.row; row < cell.row + cell.rowSpan; ++row) {
             for (int column = cell.column; column < cell.column + cell.columnSpan; column += step) {
                 const bool across = column > cell.column;

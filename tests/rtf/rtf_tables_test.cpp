@@ -374,6 +374,26 @@ private Q_SLOTS:
         QCOMPARE(markedText(shownAndReadBack(read)), markedText(read));
     }
 
+    // Rows whose cells' edges together make more columns than a reader keeps edges of in a row
+    // are written a place for each cell, not for each column, and read back with their cells.
+    void rowsOfMoreColumnsThanAReaderKeepsRoundTrip()
+    {
+        QByteArray rtf = "{\\rtf1";
+        for (const int offset : {100, 200}) {
+            rtf += "\\trowd";
+            for (int cell = 0; cell < 40; ++cell)
+                rtf += "\\cellx" + QByteArray::number(200 * cell + offset);
+            rtf += "\\pard\\intbl";
+            for (int cell = 0; cell < 40; ++cell)
+                rtf += " c\\cell";
+            rtf += "\\row";
+        }
+        const RichText first = shownAndReadBack(rtf::readRtf(rtf + "}"));
+        QCOMPARE(tableGrid(first.tables.at(0)).columns, 80);
+        const RichText second = shownAndReadBack(rtf::readRtf(rtf::writeRtf(first)));
+        QCOMPARE(markedText(second), markedText(first));
+    }
+
     // The document shows the merges as Qt's merged cells and each cell's fill behind its text.
     void documentHoldsMergesAndFills()
     {
