@@ -317,7 +317,8 @@ struct TableRow
     int heightTwips = 0; // \trrh: at least this high, or exactly -heightTwips; 0: as the text needs
     int leftTwips = 0;   // where the row starts, from the left margin
     RowAlignment alignment = RowAlignment::Left;
-    // Half the space between cells' texts; std::nullopt: Word's default, a twentieth of an inch.
+    // Half the space between cells' texts (\trgaph); std::nullopt: none stated, which readers
+    // take as none.
     std::optional<int> gapTwips;
 
     bool operator==(const TableRow &) const = default;

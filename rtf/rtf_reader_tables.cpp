@@ -55,9 +55,8 @@ int sideOf(char16_t side)
     }
 }
 
-// Word's default gap between cells, a twentieth of an inch, and the grid's half-point line in the
-// automatic colour are what the model leaves unsaid, as the writer writes them for it.
-constexpr int defaultGapTwips = 108;
+// The grid's half-point line in the automatic colour is what the model leaves unsaid, as the
+// writer writes it for it.
 constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
 
 } // namespace
@@ -96,10 +95,7 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
         return;
     }
     case ControlAction::RowGap:
-        if (token.parameter == defaultGapTwips)
-            row.gapTwips.reset();
-        else
-            row.gapTwips = token.parameter;
+        row.gapTwips = token.parameter;
         return;
     case ControlAction::RowLeft:
         row.leftTwips = token.parameter;

@@ -791,16 +791,18 @@ void Writer::sectionStart(size_t index)
 }
 
 // The mark shows the note's number, which readers count themselves; the note's text follows it,
-// in a group of its own that starts from plain text.
+// in a group of its own that starts from plain text. The group stands in the mark's, as
+// LibreOffice and Word write it: LibreOffice gives the mark the run's formatting (raised, as a
+// rule) only so.
 void Writer::noteMark(const Note &note)
 {
     word("chftn");
-    runEnd();
     m_out.append("{\\*");
     word("footnote");
     if (note.kind == NoteKind::Endnote)
         word("ftnalt");
     word("chftn");
+    word("plain");
     m_out.append(innerBody(note.text.text()));
     m_out.append('}');
     m_wordOpen = false;
@@ -1121,7 +1123,9 @@ void Writer::rowDefinition()
     const Table &table = *open.table;
     const TableRow row = open.row < table.rows.size() ? table.rows[open.row] : TableRow();
     word("trowd");
-    word("trgaph", row.gapTwips.value_or(108));
+    // Without a gap stated, LibreOffice and Word take none.
+    if (row.gapTwips)
+        word("trgaph", *row.gapTwips);
     if (row.leftTwips != 0)
         word("trleft", row.leftTwips);
     if (row.alignment == RowAlignment::Center)

@@ -318,9 +318,9 @@ private Q_SLOTS:
             << "widths 1000 | 0,0 1x1 | 1,0 1x1 | row 0 height -400 left 200 center gap 50 | row "
                "1 height 300 left 0 right"
             << "[cell]a[cell]b[end]after";
-        QTest::newRow("\\trgaph108 is Word's default gap")
+        QTest::newRow("\\trgaph108, Word's usual gap, as stated: LibreOffice takes none unstated")
             << document("\\trowd\\trgaph108\\cellx1000\\pard\\intbl a\\cell\\row")
-            << "widths 1000 | 0,0 1x1"
+            << "widths 1000 | 0,0 1x1 | row 0 height 0 left 0 gap 108"
             << "[cell]a[end]after";
         QTest::newRow("LibreOffice's relative widths are as wide as the text")
             << document("\\trowd\\cellx16384\\cellx65536\\pard\\intbl a\\cell b\\cell\\row")
