@@ -213,6 +213,12 @@ void Reader::rowBreak(int depth)
 
 void Reader::endRow(OpenTable &open, int depth)
 {
+    // A row whose cells are all covered holds none of its own, as what they held went on in the
+    // cell before: it is no row of the table, whose grid would have cells there that no text has.
+    if (open.cellsInRow == 0 && !open.coveredInRow.empty()) {
+        open.coveredInRow.clear();
+        return;
+    }
     m_result.tables[open.table].cellsPerRow.push_back(open.cellsInRow);
     const RowDefinition &definition = m_rowDefinitions[size_t(std::min(depth, maxTableDepth) - 1)];
     std::shared_ptr<const RowDefinition> shared

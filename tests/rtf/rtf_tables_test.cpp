@@ -363,6 +363,8 @@ private Q_SLOTS:
         QTest::newRow("two rows of \\clvmrg with text")
             << QByteArray("{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl a\\cell\\row"
                           "\\trowd\\clvmrg\\cellx1000\\pard\\intbl b\\cell\\row}");
+        QTest::newRow("a merge down into a row that ends without its cells")
+            << QByteArray("\\clvmrg\\cellx\\cell q\\row\\row");
         QTest::newRow("a row ended before its cell, then a merge down into it")
             << QByteArray("\\trowd\\clvmgf\\cellx\\row\\trowd\\clvmrg\\cellx\\cell q");
     }
