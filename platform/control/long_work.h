@@ -28,8 +28,9 @@ public:
     // Between two paints of the window: the longest it goes without one is this and a part.
     // Each paint of work that builds the document has its layout take in what was built, which
     // costs more than the paint (it lays out the start of what is new): painting every 50 ms
-    // makes a 100 MB load of short lines a quarter slower (9.7 s against 7.7 s).
-    static constexpr std::chrono::milliseconds PaintEvery{50};
+    // made a 100 MB load of short lines a quarter slower (9.7 s against 7.7 s), and a 10 MB RTF
+    // open two fifths slower; every 200 ms costs that open some 5 %.
+    static constexpr std::chrono::milliseconds PaintEvery{200};
     // ShowAfter and PaintEvery, unless tests set others (zero paints and reports at every part).
     static std::chrono::milliseconds showAfter();
     static std::chrono::milliseconds paintEvery();
