@@ -27,6 +27,7 @@ size_t qHash(const FormatKey &key, size_t seed)
         key.characterStyle);
 }
 
+// One case a word, as the group lists them: long, but read as a table.
 void Reader::characterWord(const ControlWord &word, const Token &token)
 {
     const bool on = !token.hasParameter || token.parameter != 0;

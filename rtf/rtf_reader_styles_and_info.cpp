@@ -51,6 +51,7 @@ DocumentTime DocumentInfo::*infoTimeField(std::string_view name)
 
 } // namespace
 
+// One case a word, as the group lists them: long, but read as a table.
 void Reader::stylesAndInfoWord(const ControlWord &word, const Token &token)
 {
     const bool inStyle = m_state.destination == Destination::Style;

@@ -61,6 +61,7 @@ constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
 
 } // namespace
 
+// One case a word, as the group lists them: long, but read as a table.
 void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
 {
     RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
