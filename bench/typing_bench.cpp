@@ -1,7 +1,6 @@
 #include "bench_documents.h"
 
 #include "editor/editor_window.h"
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,5 +1,7 @@
 #include "rtf/character_properties.h"
 
+#include "rtf/rich_text_document.h"
+
 #include <QTextCharFormat>
 
 #include <cmath>
@@ -7,10 +9,6 @@
 namespace rtf {
 
 namespace {
-
-// Twips per pixel of the document's layout, at 96 pixels to the inch: Qt's absolute letter
-// spacing is in pixels at that resolution.
-constexpr double twipsPerPixel = 15;
 
 QTextCharFormat::UnderlineStyle qtUnderlineStyle(Underline kind)
 {
@@ -102,6 +100,7 @@ void setCharacterProperties(QTextCharFormat &format, const CharacterFormat &prop
         format.setProperty(hiddenProperty, true);
     if (properties.spacingTwips != 0) {
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        // Qt's absolute letter spacing is in pixels of the layout's 96 to the inch.
         format.setFontLetterSpacing(properties.spacingTwips / twipsPerPixel);
     }
     if (properties.scalePercent != 100)

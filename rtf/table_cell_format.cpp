@@ -1,5 +1,7 @@
 #include "rtf/table_cell_format.h"
 
+#include "rtf/rich_text_document.h"
+
 #include <QTextTable>
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 namespace rtf {
 
 namespace {
-
-// Twips per pixel of the document's layout, at 96 pixels to the inch.
-constexpr double twipsPerPixel = 15;
 
 constexpr int rowHeightProperty = QTextFormat::UserProperty + 500;
 constexpr int rowLeftProperty = QTextFormat::UserProperty + 501;
