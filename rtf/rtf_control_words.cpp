@@ -2,6 +2,7 @@
 
 #include "rtf/rich_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <iterator>
@@ -481,26 +482,33 @@ std::span<const ControlWord> controlWords()
 namespace {
 
 // Open addressing over a power of two at least twice the table, so a probe ends after one or two
-// slots: a 10 MB file has a million words to look up, and std::hash of a string view costs more
-// than the rest of the look-up.
+// slots: a 10 MB file has a million words to look up. A slot holds the word's first eight letters
+// as a number and its length, which tell nearly every word from the others without comparing
+// strings, and give the hash at the cost of one multiplication.
 class WordIndex
 {
 public:
-    WordIndex()
+    // Made as the program is compiled.
+    constexpr WordIndex()
     {
         for (const ControlWord &word : table) {
-            size_t slot = hash(word.name) & mask;
-            while (m_slots[slot])
+            const Key key = keyOf(word.name);
+            size_t slot = key.hash();
+            while (m_slots[slot].word)
                 slot = (slot + 1) & mask;
-            m_slots[slot] = &word;
+            m_slots[slot] = {key, &word};
         }
     }
 
-    const ControlWord *find(std::string_view name) const
+    constexpr const ControlWord *find(std::string_view name) const
     {
-        for (size_t slot = hash(name) & mask; m_slots[slot]; slot = (slot + 1) & mask) {
-            if (m_slots[slot]->name == name)
-                return m_slots[slot];
+        const Key key = keyOf(name);
+        for (size_t slot = key.hash(); m_slots[slot].word; slot = (slot + 1) & mask) {
+            const Slot &candidate = m_slots[slot];
+            if (candidate.key == key
+                && (name.size() <= prefixLength
+                    || candidate.word->name.substr(prefixLength) == name.substr(prefixLength)))
+                return candidate.word;
         }
         return nullptr;
     }
@@ -508,25 +516,45 @@ public:
 private:
     static constexpr size_t size = std::bit_ceil(std::size(table) * 2);
     static constexpr size_t mask = size - 1;
+    static constexpr size_t prefixLength = sizeof(quint64);
 
-    // FNV-1a: words are short, and their letters spread well.
-    static size_t hash(std::string_view name)
+    struct Key
     {
-        quint32 value = 2166136261u;
-        for (const char c : name)
-            value = (value ^ uchar(c)) * 16777619u;
-        return value;
+        quint64 prefix = 0;
+        size_t length = 0;
+
+        constexpr bool operator==(const Key &) const = default;
+        constexpr size_t hash() const
+        {
+            return size_t(((prefix ^ length) * 0x9E3779B97F4A7C15u) >> 32) & mask;
+        }
+    };
+
+    struct Slot
+    {
+        Key key;
+        const ControlWord *word = nullptr;
+    };
+
+    static constexpr Key keyOf(std::string_view name)
+    {
+        Key key{0, name.size()};
+        const size_t letters = std::min(name.size(), prefixLength);
+        for (size_t i = 0; i < letters; ++i)
+            key.prefix |= quint64(uchar(name[i])) << (8 * i);
+        return key;
     }
 
-    std::array<const ControlWord *, size> m_slots{};
+    std::array<Slot, size> m_slots{};
 };
+
+constexpr WordIndex wordIndex;
 
 } // namespace
 
 const ControlWord *findControlWord(QByteArrayView name)
 {
-    static const WordIndex index;
-    return index.find(std::string_view(name.data(), size_t(name.size())));
+    return wordIndex.find(std::string_view(name.data(), size_t(name.size())));
 }
 
 ParameterRange parameterRange(ControlAction action)
