@@ -482,33 +482,34 @@ std::span<const ControlWord> controlWords()
 namespace {
 
 // Open addressing over a power of two at least twice the table, so a probe ends after one or two
-// slots: a 10 MB file has a million words to look up. A slot holds the word's first eight letters
-// as a number and its length, which tell nearly every word from the others without comparing
-// strings, and give the hash at the cost of one multiplication.
+// slots: a 10 MB file has a million words to look up. Each word's first eight letters as a number
+// and its length tell nearly every word from the others without comparing strings, and give the
+// hash at the cost of one multiplication; the slots hold only the words' places in the table, so
+// that they stay in the processor's nearest cache.
 class WordIndex
 {
 public:
     // Made as the program is compiled.
     constexpr WordIndex()
     {
-        for (const ControlWord &word : table) {
-            const Key key = keyOf(word.name);
-            size_t slot = key.hash();
-            while (m_slots[slot].word)
+        for (size_t word = 0; word < std::size(table); ++word) {
+            m_keys[word] = keyOf(table[word].name);
+            size_t slot = m_keys[word].hash();
+            while (m_slots[slot] != 0)
                 slot = (slot + 1) & mask;
-            m_slots[slot] = {key, &word};
+            m_slots[slot] = quint16(word + 1);
         }
     }
 
     constexpr const ControlWord *find(std::string_view name) const
     {
         const Key key = keyOf(name);
-        for (size_t slot = key.hash(); m_slots[slot].word; slot = (slot + 1) & mask) {
-            const Slot &candidate = m_slots[slot];
-            if (candidate.key == key
+        for (size_t slot = key.hash(); m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            const size_t word = m_slots[slot] - 1u;
+            if (m_keys[word] == key
                 && (name.size() <= prefixLength
-                    || candidate.word->name.substr(prefixLength) == name.substr(prefixLength)))
-                return candidate.word;
+                    || table[word].name.substr(prefixLength) == name.substr(prefixLength)))
+                return &table[word];
         }
         return nullptr;
     }
@@ -530,12 +531,6 @@ private:
         }
     };
 
-    struct Slot
-    {
-        Key key;
-        const ControlWord *word = nullptr;
-    };
-
     static constexpr Key keyOf(std::string_view name)
     {
         Key key{0, name.size()};
@@ -545,7 +540,8 @@ private:
         return key;
     }
 
-    std::array<Slot, size> m_slots{};
+    std::array<Key, std::size(table)> m_keys{};
+    std::array<quint16, size> m_slots{}; // a word's place in the table and 1; 0: none
 };
 
 constexpr WordIndex wordIndex;

@@ -301,6 +301,12 @@ private:
     void extendRuns(qsizetype length, int format);
     void chopText(qsizetype from);
     const CodePage &codePage();
+    // The document's code page, its default font or a font's code page changed.
+    void codePagesChanged()
+    {
+        m_codePage = nullptr;
+        m_fontCodePages.clear();
+    }
 
     // rtf_reader_characters.cpp
     void characterWord(const ControlWord &word, const Token &token);
@@ -501,6 +507,9 @@ private:
 
     const CodePage *m_codePage = nullptr;
     int m_codePageFont = std::numeric_limits<int>::min();
+    // Each font's code page once found, by font number: fonts change with nearly every formatted
+    // word.
+    std::vector<const CodePage *> m_fontCodePages;
 };
 
 } // namespace reading

@@ -88,15 +88,23 @@ void Reader::textWord(const ControlWord &word, const Token &token)
 const CodePage &Reader::codePage()
 {
     const int font = effectiveFont(associatedForAll());
-    if (!m_codePage || m_codePageFont != font) {
+    if (m_codePage && m_codePageFont == font)
+        return *m_codePage;
+    const bool kept = font >= 0 && font <= maxTableIndex;
+    if (kept && size_t(font) < m_fontCodePages.size() && m_fontCodePages[size_t(font)]) {
+        m_codePage = m_fontCodePages[size_t(font)];
+    } else {
         const auto entry = m_fonts.constFind(font);
         const int number = entry != m_fonts.cend() && entry->codePage != 0 ? entry->codePage
                                                                            : m_documentCodePage;
-        // Fonts change with nearly every formatted word, their code page seldom.
-        if (!m_codePage || m_codePage->number() != number)
-            m_codePage = &CodePage::get(number);
-        m_codePageFont = font;
+        m_codePage = &CodePage::get(number);
+        if (kept) {
+            if (m_fontCodePages.size() <= size_t(font))
+                m_fontCodePages.resize(size_t(font) + 1);
+            m_fontCodePages[size_t(font)] = m_codePage;
+        }
     }
+    m_codePageFont = font;
     return *m_codePage;
 }
 
