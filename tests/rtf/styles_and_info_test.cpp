@@ -110,6 +110,7 @@ private Q_SLOTS:
     void infoAndLanguagesAreRead();
     void writtenBackStably_data();
     void writtenBackStably();
+    void anAddedHeadingStyleTakesANumberReadersKeep();
     void documentKeepsStylesAndUndoTakesThemBack();
     void replacedTextTakesTheStylesAndPropertiesAway();
     void pastedHtmlHeadingIsWrittenWithAHeadingStyle();
@@ -227,6 +228,19 @@ void StylesAndInfoTest::writtenBackStably()
     QCOMPARE(again.paragraphs, read.paragraphs);
     QCOMPARE(again.formats, read.formats);
     QCOMPARE(rtf::writeRtf(again), first);
+}
+
+// Readers keep style numbers up to 32767: a "heading N" style added beside the highest one
+// must not take the next number.
+void StylesAndInfoTest::anAddedHeadingStyleTakesANumberReadersKeep()
+{
+    const RichText read = throughDocument(
+        withStyles("{\\s32767 Last;}", "\\pard\\s32767 a\\par\\pard\\outlinelevel1 b\\par"));
+    const RichText again = throughDocument(rtf::writeRtf(read));
+    QCOMPARE(again.paragraphs, read.paragraphs);
+    const int style = again.paragraphs[1].style;
+    QVERIFY(style >= 0);
+    QCOMPARE(again.stylesAndInfo.styles[size_t(style)].name, "heading 2");
 }
 
 void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
