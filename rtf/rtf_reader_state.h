@@ -427,6 +427,7 @@ private:
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
+    QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 

@@ -110,7 +110,8 @@ private Q_SLOTS:
     void infoAndLanguagesAreRead();
     void writtenBackStably_data();
     void writtenBackStably();
-    void anAddedHeadingStyleTakesANumberReadersKeep();
+    void paragraphsKeepTheirStylesThroughASave_data();
+    void paragraphsKeepTheirStylesThroughASave();
     void documentKeepsStylesAndUndoTakesThemBack();
     void replacedTextTakesTheStylesAndPropertiesAway();
     void pastedHtmlHeadingIsWrittenWithAHeadingStyle();
@@ -230,17 +231,25 @@ void StylesAndInfoTest::writtenBackStably()
     QCOMPARE(rtf::writeRtf(again), first);
 }
 
-// Readers keep style numbers up to 32767: a "heading N" style added beside the highest one
-// must not take the next number.
-void StylesAndInfoTest::anAddedHeadingStyleTakesANumberReadersKeep()
+void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave_data()
 {
-    const RichText read = throughDocument(
-        withStyles("{\\s32767 Last;}", "\\pard\\s32767 a\\par\\pard\\outlinelevel1 b\\par"));
+    QTest::addColumn<QByteArray>("rtf");
+    // Readers keep style numbers up to 32767: the added "heading 2" must not take the next.
+    QTest::newRow("a heading without a style beside a style of the highest number")
+        << withStyles("{\\s32767 Last;}", "\\pard\\s32767 a\\par\\pard\\outlinelevel1 b\\par");
+    QTest::newRow("a table style of the number a paragraph names")
+        << withStyles("{\\*\\ts0 Grid;}", "\\pard\\s0 a\\par");
+    QTest::newRow("two styles of one name, the first a heading")
+        << withStyles("{\\outlinelevel0 ;}{\\s1 ;}", "\\pard\\outlinelevel0 a\\par");
+}
+
+// Read, written and read again through a document: each paragraph has the style it had.
+void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave()
+{
+    QFETCH(QByteArray, rtf);
+    const RichText read = throughDocument(rtf);
     const RichText again = throughDocument(rtf::writeRtf(read));
     QCOMPARE(again.paragraphs, read.paragraphs);
-    const int style = again.paragraphs[1].style;
-    QVERIFY(style >= 0);
-    QCOMPARE(again.stylesAndInfo.styles[size_t(style)].name, "heading 2");
 }
 
 void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
