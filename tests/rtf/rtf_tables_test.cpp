@@ -264,6 +264,12 @@ private Q_SLOTS:
                         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell c\\cell\\row")
             << "widths 1000,1000 | 0,0 2x1 | 0,1 1x1 | 1,1 1x1"
             << "[cell]a[cell]b[cell]c[end]after";
+        QTest::newRow("a merge down into a row that starts further right")
+            << document("\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                        "\\trowd\\trleft500\\clvmrg\\cellx1500\\cellx2500\\pard\\intbl\\cell "
+                        "c\\cell\\row")
+            << "widths 1000,1000 | 0,0 2x1 | 0,1 1x1 | 1,1 1x1 | row 1 height 0 left 500"
+            << "[cell]a[cell]b[cell]c[end]after";
         QTest::newRow("what a covered cell holds goes on in the cell before it")
             << document("\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
                         "\\pard\\intbl a\\cell x\\cell\\row")
