@@ -373,6 +373,8 @@ private Q_SLOTS:
             << QByteArray("\\clvmrg\\cellx\\cell q\\row\\row");
         QTest::newRow("a row ended before its cell, then a merge down into it")
             << QByteArray("\\trowd\\clvmgf\\cellx\\row\\trowd\\clvmrg\\cellx\\cell q");
+        QTest::newRow("a short row that a merge down ends, under a longer row")
+            << QByteArray("\\cellx1\\clvmrg\\cellx\\cell\\intbl\\cell{l\\row\\cell e");
     }
 
     void mergeDownUnderAMergeDown()
