@@ -645,9 +645,10 @@ bool DocumentLayout::takeWidth(bool whole, int charsRemoved)
 // the others, and lays out the tables among them; true when some are left estimated.
 bool DocumentLayout::layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming)
 {
-    const int layOutTo = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
-                             ? std::numeric_limits<int>::max()
-                             : first.position() + CharactersLaidOutAtOnce;
+    const int layOutTo
+        = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
+              ? std::numeric_limits<int>::max()
+              : first.position() + (m_estimatingLargeEdits ? 0 : CharactersLaidOutAtOnce);
     bool estimated = false;
     // Positions only grow: once one paragraph starts past the limit, every later one does.
     bool beforeLimit = true;
