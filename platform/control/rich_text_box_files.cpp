@@ -63,9 +63,10 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
     // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
     // document needs no way back, and a fresh history loads faster.
     const bool modified = document()->isModified();
-    // RTF holds no more characters than bytes.
+    // RTF and plain text hold no more characters than bytes.
     const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
-    const qsizetype inserted = rtfFile ? rtfFile->bytes.size() : std::get<QString>(content).size();
+    const qsizetype inserted
+        = rtfFile ? rtfFile->bytes.size() : std::get<rtf::PlainTextFile>(content).bytes.size();
     LongWork work(*this, Work::Loading);
     SlicedLoad load(*this);
     const QScopedValueRollback loading(m_load, &load);
