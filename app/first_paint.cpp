@@ -1,5 +1,6 @@
 #include "app/first_paint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -21,8 +22,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && m_work) {
-            // Not inside the paint: the work may take a while.
-            QMetaObject::invokeMethod(watched, std::exchange(m_work, {}), Qt::QueuedConnection);
+            // Not inside the paint: the work may take a while. Nor in the widget's name: the work
+            // runs the event loop, where the widget may go, as the splash does at its hand-over.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), std::exchange(m_work, {}), Qt::QueuedConnection);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
