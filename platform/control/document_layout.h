@@ -50,10 +50,6 @@ public:
     // Nothing is left for idle time: every height measured, and the size reported to the view.
     bool settled() const { return measuredAll() && !m_cache.sizeTimer.isActive(); }
 
-    // While set, an edit of many paragraphs is estimated whole, none of it laid out at once: for
-    // the parts of a load that go in after its first screen, which idle time then measures.
-    void setEstimatingLargeEdits(bool estimating) { m_estimatingLargeEdits = estimating; }
-
     // The paragraph at a height, and the room it takes in the flow (the gap above it included):
     // a view holds its place by a paragraph, since measuring the paragraphs above it moves it.
     QTextBlock blockAt(qreal y) const;
@@ -112,7 +108,8 @@ private:
                       const QTextCharFormat *selected) const;
     void keepUntilResumed(const QTextBlock &first, const QTextBlock &last);
     bool takeWidth(bool whole, int charsRemoved);
-    bool layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming);
+    bool
+    layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming, bool sameWidth);
     qreal changedTop(const QTextBlock &first) const;
     void reportHeights();
 
@@ -181,7 +178,6 @@ private:
     qreal m_laidOutWidth = -1;
     // The page size was nulled to suspend the layout during a batch of edits.
     bool m_suspended = false;
-    bool m_estimatingLargeEdits = false;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;
     qreal m_estimatedLineLength = 80;

@@ -1,6 +1,5 @@
 #include "platform/control/sliced_load.h"
 
-#include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
 #include <QCoreApplication>
@@ -26,8 +25,6 @@ SlicedLoad::SlicedLoad(RichTextBox &box)
 
 SlicedLoad::~SlicedLoad()
 {
-    if (m_layout)
-        m_layout->setEstimatingLargeEdits(false);
     m_box.setReadOnly(m_wasReadOnly);
     m_box.setTextInteractionFlags(m_interaction);
     for (std::function<void()> &then : m_afterCancel)
@@ -64,13 +61,6 @@ bool SlicedLoad::keptForTheEnd(const QKeyEvent &event)
 
 void SlicedLoad::runEvents()
 {
-    // The first part is laid out for the first screen; those after it go in below, where the
-    // view draws what it comes to and idle time measures the rest.
-    if (!m_layout) {
-        m_layout = qobject_cast<DocumentLayout *>(m_box.document()->documentLayout());
-        if (m_layout)
-            m_layout->setEstimatingLargeEdits(true);
-    }
     // Each turn costs the layout a step of idle-time measuring and the view a paint: one for
     // every part made a load of short lines twice as long.
     if (m_lastTurn.isValid() && m_lastTurn.elapsed() < TurnEvery.count())

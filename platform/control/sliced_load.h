@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -13,7 +12,6 @@ class QKeyEvent;
 
 namespace platform {
 
-class DocumentLayout;
 class RichTextBox;
 
 // A load that lets the event loop run between its parts, so that what is loaded can be scrolled,
@@ -64,7 +62,6 @@ private:
     std::vector<std::function<void()>> m_afterCancel;
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;
     std::vector<std::function<void()>> m_atTheEnd;
-    QPointer<DocumentLayout> m_layout;
     QElapsedTimer m_lastTurn;
 };
 
