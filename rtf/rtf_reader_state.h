@@ -448,6 +448,7 @@ private:
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
     QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
+    QHash<std::pair<int, QString>, int> m_styleNames; // by kind and name, the model's index
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 

@@ -218,8 +218,17 @@ void Reader::finishStyle()
     // A number given twice keeps its first style.
     if (styles.contains(m_style.number) || model.size() >= size_t(maxTableIndex))
         return;
-    m_readStyle.index = int(model.size());
     m_readStyle.headingLevel = headingLevel(m_style);
+    // A name given twice names the first style: a document finds its styles by name, so after a
+    // Save the second could not be told from it. Where it is named, its own words still apply.
+    const std::pair<int, QString> name{int(m_style.kind), m_style.name};
+    if (const auto first = m_styleNames.constFind(name); first != m_styleNames.cend()) {
+        m_readStyle.index = *first;
+        styles.insert(m_style.number, std::move(m_readStyle));
+        return;
+    }
+    m_readStyle.index = int(model.size());
+    m_styleNames.insert(name, m_readStyle.index);
     model.push_back(std::move(m_style));
     styles.insert(model.back().number, std::move(m_readStyle));
 }

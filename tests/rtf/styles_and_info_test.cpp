@@ -241,6 +241,9 @@ void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave_data()
         << withStyles("{\\*\\ts0 Grid;}", "\\pard\\s0 a\\par");
     QTest::newRow("two styles of one name, the first a heading")
         << withStyles("{\\outlinelevel0 ;}{\\s1 ;}", "\\pard\\outlinelevel0 a\\par");
+    QTest::newRow("two headings of one name, the second the paragraph's level")
+        << withStyles("{\\s1\\outlinelevel1 heading 2;}{\\s2\\outlinelevel0 heading 2;}",
+                      "\\pard\\outlinelevel0 a\\par\\pard\\s2 b\\par");
 }
 
 // Read, written and read again through a document: each paragraph has the style it had.
