@@ -184,7 +184,13 @@ struct OpenTable
     int cellsInRow = 0;
     std::vector<bool> coveredInRow; // per cell of the file's row so far
     std::vector<ReadRow> rows;
+    // A nested row's cells, which its definition after them may merge: where each one's mark
+    // stands in the text, and the index of the paragraph it starts.
+    std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
 };
+
+// Whether a merged cell covers the row's cell: the one before it, or one in the row above.
+bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &rows, size_t cell);
 
 // The table's cells, rows and columns from its rows as read: the columns are where any row has a
 // cell's edge, and a table too wide for any page (as LibreOffice writes relative widths) is as
@@ -328,6 +334,9 @@ private:
     void closeTable();
     void endRow(OpenTable &open, int depth);
     bool coversNextCell(const OpenTable &open) const;
+    void markNestedCell();
+    void coverNestedCells(OpenTable &open, const RowDefinition &definition);
+    void removeMark(qsizetype position, size_t paragraph);
     void cellDefinitionWord(const ControlWord &word, const Token &token);
     void cellOutsideTable();
     int tableDepth() const;

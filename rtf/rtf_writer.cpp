@@ -1017,11 +1017,10 @@ void Writer::tableStart()
     open.grid = tableGrid(*open.table);
     open.slots.resize(size_t(open.grid.rows));
     // Merged cells are written as Word writes them, one place for each column and row, so that
-    // the columns stay where no other row has a cell's edge. A nested row's definition follows
-    // its cells, too late for a reader to know which of them are merged: there a cell merged
-    // across is one place as wide as its columns. So it is where a place for each column would
-    // give a row more edges than a reader keeps.
-    const bool wide = !m_tables.empty() || open.grid.columns > maxTableColumns;
+    // the columns stay where no other row has a cell's edge. Where a place for each column would
+    // give a row more edges than a reader keeps, a cell merged across is one place as wide as its
+    // columns.
+    const bool wide = open.grid.columns > maxTableColumns;
     std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
         const TableGrid::Cell &cell = open.grid.cells[i];
