@@ -249,6 +249,7 @@ class Writer
 public:
     explicit Writer(const RichText &text)
         : m_text(text)
+        , m_styles(text.stylesAndInfo.styles)
         , m_tablesOf(&m_ownTables)
         , m_defaultFont(text.defaultFont)
         , m_listItems(text.lists.size(), 0)
@@ -260,6 +261,7 @@ private:
     // A header, footer or note of the document that `outer` writes, in outer's tables.
     Writer(const RichText &text, Writer &outer)
         : m_text(text)
+        , m_styles(outer.m_styles)
         , m_tablesOf(outer.m_tablesOf)
         , m_defaultFont(outer.m_defaultFont)
         , m_listItems(text.lists.size(), 0)
@@ -329,6 +331,7 @@ private:
     void escapedText(QStringView text);
 
     const RichText &m_text;
+    const std::vector<Style> &m_styles; // the document's, which its headers and notes take
     QByteArray m_out;
     Tables m_ownTables;
     Tables *m_tablesOf = nullptr; // the document's, which are outer's for a header or a note
@@ -461,7 +464,7 @@ void Writer::takeFormats()
     m_tablesOf->lists.insert(m_tablesOf->lists.end(), m_text.lists.begin(), m_text.lists.end());
     // A style's character properties are written as a format's are.
     std::vector<CharacterFormat> formats = m_text.formats;
-    for (const Style &style : m_text.stylesAndInfo.styles)
+    for (const Style &style : m_styles)
         formats.push_back(style.character);
     for (const CharacterFormat &format : formats) {
         WrittenFormat written;
@@ -559,10 +562,9 @@ void Writer::listTable()
 
 const Style *Writer::style(int index, StyleKind kind) const
 {
-    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
-    if (index < 0 || size_t(index) >= styles.size() || styles[size_t(index)].kind != kind)
+    if (index < 0 || size_t(index) >= m_styles.size() || m_styles[size_t(index)].kind != kind)
         return nullptr;
-    return &styles[size_t(index)];
+    return &m_styles[size_t(index)];
 }
 
 // Each style with what it gives: a paragraph style its paragraph and character properties, a
@@ -1302,7 +1304,7 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
             word("expndtw", 0);
         if (given.scalePercent != 100 && wanted.scalePercent == 100)
             word("charscalex", 100);
-        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+        word("cs", m_styles[size_t(wanted.style)].number);
     }
     m_written = wanted;
     m_writtenEastAsian = eastAsian;

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void libreOfficeFindsTheStylesAndPropertiesAgain();
     void libreOfficeShowsPastedHeadingsAsHeadings();
     void abiWordGivesTheCharacterStyleToItsRunAlone();
+    void headersAndNotesTakeTheirStyles();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -413,6 +414,70 @@ void StylesAndInfoTest::abiWordGivesTheCharacterStyleToItsRunAlone()
         styled << style + " “" + xml.readElementText(QXmlStreamReader::IncludeChildElements) + "”";
     }
     QCOMPARE(styled, QStringList{QString::fromUtf8("Key term “north”")});
+}
+
+// A header's and a note's paragraphs and runs take their styles' properties, and the styles are
+// written back with them, which LibreOffice finds again. LibreOffice gives a note's last
+// paragraph its properties only at a \\par, which would add an empty paragraph after it: this
+// note's last has none.
+void StylesAndInfoTest::headersAndNotesTakeTheirStyles()
+{
+    const QByteArray original = withStyles(
+        "{\\s1\\qc\\b Note Head;}{\\*\\cs10\\additive\\i Emphasis;}",
+        "{\\header\\pard\\s1 top {\\cs10 mark}\\par}\\pard body{\\super\\chftn}{\\footnote"
+        "\\pard\\plain\\s1{\\super\\chftn} said {\\cs10 this}\\par\\pard\\plain end}\\par");
+    const auto styled = [](const RichText &document) {
+        QStringList found;
+        QList<const RichText *> parts;
+        for (const rtf::Section &section : document.sections) {
+            for (const rtf::HeaderFooter &part : section.headersFooters)
+                parts << &part.text.text();
+        }
+        for (const rtf::Note &note : document.notes)
+            parts << &note.text.text();
+        for (const RichText *part : parts) {
+            const rtf::Paragraph &paragraph = part->paragraphs.front();
+            found << styleName(document, paragraph.style)
+                         + (paragraph.alignment == rtf::ParagraphAlignment::Center ? " centred"
+                                                                                   : "");
+            for (const rtf::TextRun &run : part->runs) {
+                const rtf::CharacterFormat &format = part->formats[size_t(run.format)];
+                found << QString("%1%2%3").arg(styleName(document, format.style),
+                                               format.bold ? " bold" : "",
+                                               format.italic ? " italic" : "");
+            }
+        }
+        return found;
+    };
+    const QStringList expected{"Note Head centred",
+                               " bold",
+                               "Emphasis bold italic",
+                               "Note Head centred",
+                               " bold",
+                               "Emphasis bold italic",
+                               ""};
+    const RichText read = throughDocument(original);
+    QCOMPARE(styled(read), expected);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(styled(again), expected);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    const auto reading = [&](const QString &name, const QByteArray &rtf) {
+        QFile file(directory.filePath(name + ".rtf"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+            return QStringList("not written");
+        file.close();
+        QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
+        if (!converted.open(QIODevice::ReadOnly))
+            return QStringList("not converted");
+        return styleFacts(converted.readAll());
+    };
+    const QStringList facts = reading("original", original);
+    QVERIFY2(facts.count("paragraph Note Head") == 2, qPrintable(facts.join("; ")));
+    QCOMPARE(reading("ours", written), facts);
 }
 
 QTEST_MAIN(StylesAndInfoTest)
