@@ -209,8 +209,9 @@ struct Style
     std::optional<int> next;
     bool additive = false; // a character style adds to the run's formatting
     // What the style gives: a paragraph style both, a character style its character formatting.
-    Paragraph paragraph;
+    Paragraph paragraph; // its list is none: the style's own is `list`
     CharacterFormat character;
+    std::optional<List> list; // a paragraph style's paragraphs are items of such a list
 
     bool operator==(const Style &) const = default;
 };

@@ -236,6 +236,8 @@ struct ReadStyle
 {
     int index = -1; // into RichText::stylesAndInfo.styles
     int headingLevel = 0;
+    int listOverride = 0; // \ls; 0: none
+    int listLevel = 0;
     std::vector<std::pair<const ControlWord *, Token>> words;
 };
 
@@ -350,6 +352,8 @@ private:
     void finishListOverride();
     void listDestination(ControlAction action);
     int listIndex(const ParagraphState &paragraph);
+    std::optional<ListStyle> overrideStyle(int override, int level) const;
+    void giveStyleItsList(const ReadStyle &style);
 
     // rtf_reader_pictures.cpp
     void pictureWord(const ControlWord &word, const Token &token);

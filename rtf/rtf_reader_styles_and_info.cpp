@@ -3,6 +3,7 @@
 #include "rtf/document_styles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rtf::reading {
 
@@ -204,6 +205,10 @@ void Reader::finishStyle()
 {
     m_style.name = m_style.name.section(u';', 0, 0).trimmed();
     if (m_style.kind == StyleKind::Paragraph) {
+        // Its list is found in the list tables, which mostly follow: a paragraph's list found
+        // now would be none, and would stay none for the paragraphs of the same list.
+        m_readStyle.listOverride = std::exchange(m_state.paragraph.listOverride, 0);
+        m_readStyle.listLevel = m_state.paragraph.listLevel;
         m_style.paragraph = currentParagraph();
         m_style.paragraph.style = -1;
     }
@@ -220,6 +225,7 @@ void Reader::finishStyle()
     m_readStyle.index = int(model.size());
     m_readStyle.headingLevel = headingLevel(m_style);
     model.push_back(std::move(m_style));
+    giveStyleItsList(m_readStyle);
     styles.insert(model.back().number, std::move(m_readStyle));
 }
 

@@ -339,6 +339,7 @@ private:
     std::vector<WrittenFormat> m_formats; // per RichText::formats, then per style
     std::vector<int> m_listItems;         // items written so far, per list
     int m_firstList = 0;                  // the index of the text's first list in the tables
+    std::vector<int> m_styleLists;        // per style, its list's index in the tables; -1: none
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
     bool m_lastParagraphMark = true;      // the text ends with \par
     // The writers of the headers, footers and notes, in the order their texts were met.
@@ -412,6 +413,17 @@ void Writer::header()
     // A note's last paragraph has no mark of its own: LibreOffice would add an empty one.
     for (const Note &note : m_text.notes)
         innerWriter(note.text.text()).m_lastParagraphMark = false;
+    // A style's list is the first of the text's that is alike, as its paragraphs' mostly is.
+    for (const Style &style : m_styles) {
+        int index = -1;
+        if (style.list) {
+            std::vector<List> &lists = m_tablesOf->lists;
+            index = int(std::find(lists.begin(), lists.end(), *style.list) - lists.begin());
+            if (size_t(index) == lists.size())
+                lists.push_back(*style.list);
+        }
+        m_styleLists.push_back(index);
+    }
     const std::vector<Font> &fonts = m_tablesOf->fonts;
     const std::vector<QRgb> &colors = m_tablesOf->colors;
 
@@ -599,6 +611,10 @@ void Writer::styleSheet()
             word("snext", *entry.next);
         if (entry.kind == StyleKind::Paragraph)
             paragraphProperties(entry.paragraph);
+        if (entry.list) {
+            word("ls", m_styleLists[i] + 1);
+            word("ilvl", entry.list->level);
+        }
         if (entry.kind != StyleKind::Table)
             characterProperties(m_formats[m_text.formats.size() + i], false);
         m_out.append(' ');

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void libreOfficeShowsPastedHeadingsAsHeadings();
     void abiWordGivesTheCharacterStyleToItsRunAlone();
     void headersAndNotesTakeTheirStyles();
+    void styleKeepsItsList();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -478,6 +479,42 @@ void StylesAndInfoTest::headersAndNotesTakeTheirStyles()
     const QStringList facts = reading("original", original);
     QVERIFY2(facts.count("paragraph Note Head") == 2, qPrintable(facts.join("; ")));
     QCOMPARE(reading("ours", written), facts);
+}
+
+// A style's list, which the list tables after the style sheet define: its paragraphs are items of
+// it, and it is written back with the style, which LibreOffice shows as the style's list.
+void StylesAndInfoTest::styleKeepsItsList()
+{
+    const QByteArray original = withStyles(
+        "{\\s1\\li720\\ls1\\ilvl1 List Para;}",
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+        "\\pard\\s1\\ls1\\ilvl1 one\\par\\pard\\s1\\ls1\\ilvl1 two\\par");
+    const rtf::List expected{rtf::ListStyle::LowerAlpha, 1};
+    const RichText read = throughDocument(original);
+    QCOMPARE(read.stylesAndInfo.styles.at(0).list, expected);
+    QCOMPARE(read.lists, std::vector<rtf::List>{expected});
+    QCOMPARE(read.paragraphs.at(0).list, 0);
+    QCOMPARE(read.paragraphs.at(1).list, 0);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(again.stylesAndInfo, read.stylesAndInfo);
+    QCOMPARE(again.paragraphs, read.paragraphs);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    QFile file(directory.filePath("ours.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    file.close();
+    QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
+    QVERIFY(converted.open(QIODevice::ReadOnly));
+    const QString fodt = QString::fromUtf8(converted.readAll());
+    QVERIFY2(QRegularExpression("style:display-name=\"List Para\"[^>]*style:list-style-name=")
+                 .match(fodt)
+                 .hasMatch(),
+             "LibreOffice gives the style no list");
 }
 
 QTEST_MAIN(StylesAndInfoTest)
