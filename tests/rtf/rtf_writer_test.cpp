@@ -1,4 +1,5 @@
 #include "platform/control/rich_text_box.h"
+#include "rtf/character_properties.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
@@ -75,8 +76,9 @@ QByteArray body(const QByteArray &rtf)
 // What a random document holds beyond paragraphs of formatted runs.
 enum class Content {
     Runs,      // bold, italic, underline, font, size and colour
-    Everything // also strike-outs, raised and lowered text, backgrounds, links, lists, tables,
-               // pictures and right-to-left paragraphs
+    Everything // also strike-outs, raised and lowered text, backgrounds, links, capitals,
+               // hidden text, underline kinds, letter spacing, width, languages, lists,
+               // tables, pictures and right-to-left paragraphs
 };
 
 // A random document: paragraphs of random runs over an alphabet that holds what markup must
@@ -84,6 +86,9 @@ enum class Content {
 void fillRandomDocument(QTextDocument &document, quint32 seed, Content content = Content::Runs)
 {
     QRandomGenerator random(seed);
+    // The character details draw from a generator of their own, so that the rest of a seed's
+    // document stays as it was.
+    QRandomGenerator details(seed ^ 0x5eed);
     const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
                              + QString::fromUcs4(U"\U0001F600\U0001D11E");
     // Characters, with the surrogate pairs kept whole.
@@ -138,6 +143,21 @@ void fillRandomDocument(QTextDocument &document, quint32 seed, Content content =
                     format.setAnchor(true);
                     format.setAnchorHref(QString("https://example.org/%1").arg(run));
                 }
+                rtf::CharacterFormat properties;
+                properties.capitals = rtf::Capitals(details.bounded(3));
+                if (format.fontUnderline())
+                    properties.underline = rtf::Underline(details.bounded(1, 19));
+                // No underline colour: LibreOffice reads none.
+                properties.hidden = details.bounded(8) == 0;
+                if (details.bounded(3) == 0)
+                    properties.spacingTwips = 20 * details.bounded(-2, 7);
+                if (details.bounded(3) == 0)
+                    properties.scalePercent = 50 * details.bounded(1, 5);
+                // Every run states its languages, which LibreOffice otherwise takes from its
+                // own default.
+                properties.language = QList{1031, 1033, 1036, 2057}[details.bounded(4)];
+                properties.eastAsianLanguage = QList{1041, 2052}[details.bounded(2)];
+                rtf::setCharacterProperties(format, properties);
             }
             if (everything && random.bounded(8) == 0) {
                 QTextImageFormat image;
@@ -522,10 +542,14 @@ private Q_SLOTS:
 
         RichTextBox ourReading;
         QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
+        // AbiWord's reading shows no capitals, hidden text, underline kinds, spacing, width or
+        // languages; the documents given state no languages, which LibreOffice then takes from
+        // its own default.
         const testsupport::ReadingOptions options
-            = abiWord ? testsupport::abiWordOptions() : testsupport::ReadingOptions();
+            = abiWord ? testsupport::abiWordOptions()
+                      : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty()};
         QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs)
-                         : testsupport::describedFlatOdt(theirs),
+                         : testsupport::describedFlatOdt(theirs, options),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));
     }
 
