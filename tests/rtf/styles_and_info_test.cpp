@@ -51,6 +51,23 @@ RichText throughDocument(const QByteArray &rtf)
     return rtf::richTextOf(document);
 }
 
+// LibreOffice's flat ODT of the RTF, written as name.rtf in the folder; what went wrong where it
+// has none.
+QByteArray libreOfficeReading(const QString &soffice,
+                              const QTemporaryDir &directory,
+                              const QString &name,
+                              const QByteArray &rtf)
+{
+    QFile file(directory.filePath(name + ".rtf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return "not written";
+    file.close();
+    QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
+    if (!converted.open(QIODevice::ReadOnly))
+        return "not converted";
+    return converted.readAll();
+}
+
 // What LibreOffice finds of styles and properties in a flat ODT text document: the document's
 // properties, and each paragraph's style and outline level and each styled span.
 QStringList styleFacts(const QByteArray &fodt)
@@ -352,18 +369,9 @@ void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain()
     QTemporaryDir directory;
     const QByteArray original = ::fixture(fixture);
     QVERIFY(!original.isEmpty());
-    const auto reading = [&](const QString &name, const QByteArray &rtf) {
-        QFile file(directory.filePath(name + ".rtf"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-            return QByteArray("not written");
-        file.close();
-        QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
-        if (!converted.open(QIODevice::ReadOnly))
-            return QByteArray("not converted");
-        return converted.readAll();
-    };
-    const QByteArray found = reading("original", original);
-    const QByteArray ours = reading("ours", rtf::writeRtf(throughDocument(original)));
+    const QByteArray found = libreOfficeReading(soffice, directory, "original", original);
+    const QByteArray ours
+        = libreOfficeReading(soffice, directory, "ours", rtf::writeRtf(throughDocument(original)));
     QCOMPARE(styleFacts(found), facts);
     QCOMPARE(styleFacts(ours), facts);
     // LibreOffice keeps its headings in an outline list without numbers, which is no list here.
@@ -466,19 +474,10 @@ void StylesAndInfoTest::headersAndNotesTakeTheirStyles()
 
     FIND_ORACLE(soffice, "soffice");
     QTemporaryDir directory;
-    const auto reading = [&](const QString &name, const QByteArray &rtf) {
-        QFile file(directory.filePath(name + ".rtf"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-            return QStringList("not written");
-        file.close();
-        QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
-        if (!converted.open(QIODevice::ReadOnly))
-            return QStringList("not converted");
-        return styleFacts(converted.readAll());
-    };
-    const QStringList facts = reading("original", original);
+    const QStringList facts
+        = styleFacts(libreOfficeReading(soffice, directory, "original", original));
     QVERIFY2(facts.count("paragraph Note Head") == 2, qPrintable(facts.join("; ")));
-    QCOMPARE(reading("ours", written), facts);
+    QCOMPARE(styleFacts(libreOfficeReading(soffice, directory, "ours", written)), facts);
 }
 
 // A style's list, which the list tables after the style sheet define: its paragraphs are items of
@@ -504,13 +503,7 @@ void StylesAndInfoTest::styleKeepsItsList()
 
     FIND_ORACLE(soffice, "soffice");
     QTemporaryDir directory;
-    QFile file(directory.filePath("ours.rtf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(written);
-    file.close();
-    QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
-    QVERIFY(converted.open(QIODevice::ReadOnly));
-    const QString fodt = QString::fromUtf8(converted.readAll());
+    const QString fodt = QString::fromUtf8(libreOfficeReading(soffice, directory, "ours", written));
     QVERIFY2(QRegularExpression("style:display-name=\"List Para\"[^>]*style:list-style-name=")
                  .match(fodt)
                  .hasMatch(),
