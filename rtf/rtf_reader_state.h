@@ -189,6 +189,8 @@ struct OpenTable
     std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
 };
 
+void takePadding(CellDefinition &cell);
+
 // Whether a merged cell covers the row's cell: the one before it, or one in the row above.
 bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &rows, size_t cell);
 
@@ -437,6 +439,8 @@ private:
 
     // The style sheet: the entry being read, and the styles by number.
     Style m_style;
+    // A table style's row and cell, as its entry's words state them.
+    RowDefinition m_styleRow;
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;

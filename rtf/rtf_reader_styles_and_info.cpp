@@ -180,6 +180,7 @@ void Reader::startStyle()
 {
     m_style = Style();
     m_readStyle = ReadStyle();
+    m_styleRow = RowDefinition();
     m_state.destination = Destination::Style;
 }
 
@@ -204,7 +205,7 @@ void Reader::styleNameText(QStringView text)
 void Reader::finishStyle()
 {
     m_style.name = m_style.name.section(u';', 0, 0).trimmed();
-    if (m_style.kind == StyleKind::Paragraph) {
+    if (m_style.kind != StyleKind::Character) {
         // Its list is found in the list tables, which mostly follow: a paragraph's list found
         // now would be none, and would stay none for the paragraphs of the same list.
         m_readStyle.listOverride = std::exchange(m_state.paragraph.listOverride, 0);
@@ -212,9 +213,12 @@ void Reader::finishStyle()
         m_style.paragraph = currentParagraph();
         m_style.paragraph.style = -1;
     }
-    if (m_style.kind != StyleKind::Table) {
-        m_style.character = characterFormat(false);
-        m_style.character.style = -1;
+    m_style.character = characterFormat(false);
+    m_style.character.style = -1;
+    if (m_style.kind == StyleKind::Table) {
+        m_style.row = m_styleRow.row;
+        takePadding(m_styleRow.next);
+        m_style.cell = m_styleRow.next.cell;
     }
     QHash<int, ReadStyle> &styles
         = m_style.kind == StyleKind::Character ? m_characterStyles : m_paragraphStyles;

@@ -24,6 +24,10 @@ void Reader::tableWord(const ControlWord &word, const Token &token)
         break;
     }
     if (word.action == ControlAction::RowDefaults) {
+        if (m_state.destination == Destination::Style) {
+            m_styleRow = RowDefinition();
+            return;
+        }
         m_rowDefinitionDepth
             = m_state.destination == Destination::TableProperties ? nestedDepth() : 1;
         if (m_rowDefinitionDepth == 1 && m_state.destination == Destination::Document)
@@ -64,7 +68,9 @@ constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
 // One case a word, as the group lists them: long, but read as a table.
 void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
 {
-    RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
+    RowDefinition &definition = m_state.destination == Destination::Style
+                                    ? m_styleRow
+                                    : m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
     TableRow &row = definition.row;
     CellDefinition &next = definition.next;
     std::optional<CellBorder> *border
@@ -84,11 +90,10 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
         for (size_t side = 0; side < 4; ++side) {
             if (bordered && !next.cell.borders[side])
                 next.cell.borders[side] = CellBorder{BorderStyle::None, 0, std::nullopt};
-            if (next.paddingUnit[side] == 3)
-                next.cell.paddingTwips[side] = next.padding[side];
             if (next.cell.borders[side] == gridBorder)
                 next.cell.borders[side].reset();
         }
+        takePadding(next);
         if (definition.cells.size() < size_t(maxTableColumns))
             definition.cells.push_back(next);
         next = CellDefinition();
@@ -173,6 +178,15 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
         return;
     default:
         return;
+    }
+}
+
+// The padding stated in twips is the cell's.
+void takePadding(CellDefinition &cell)
+{
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.paddingUnit[side] == 3)
+            cell.cell.paddingTwips[side] = cell.padding[side];
     }
 }
 

@@ -318,7 +318,11 @@ private:
     void cellEnd();
     void rowEnd();
     void rowDefinition();
+    void rowProperties(const TableRow &row);
     void cellDefinition(const TableCell &cell);
+    void border(const CellBorder &border);
+    void tableStyle(const Style &style);
+    void takeCellColors(const TableCell &cell);
     void picture(const Image &image);
     void linkChange(const QString &link);
     void formatChange(const WrittenFormat &wanted, bool eastAsian);
@@ -423,6 +427,7 @@ void Writer::header()
                 lists.push_back(*style.list);
         }
         m_styleLists.push_back(index);
+        takeCellColors(style.cell);
     }
     const std::vector<Font> &fonts = m_tablesOf->fonts;
     const std::vector<QRgb> &colors = m_tablesOf->colors;
@@ -509,16 +514,20 @@ void Writer::takeFormats()
             m_formats[i].style = m_text.formats[i].style;
     }
     for (const Table &table : m_text.tables) {
-        for (const TableCell &cell : table.cells) {
-            for (const std::optional<CellBorder> &border : cell.borders) {
-                if (border && border->color)
-                    colorIndex(*border->color);
-            }
-            for (const std::optional<QRgb> &color : {cell.background, cell.patternColor}) {
-                if (color)
-                    colorIndex(*color);
-            }
-        }
+        for (const TableCell &cell : table.cells)
+            takeCellColors(cell);
+    }
+}
+
+void Writer::takeCellColors(const TableCell &cell)
+{
+    for (const std::optional<CellBorder> &border : cell.borders) {
+        if (border && border->color)
+            colorIndex(*border->color);
+    }
+    for (const std::optional<QRgb> &color : {cell.background, cell.patternColor}) {
+        if (color)
+            colorIndex(*color);
     }
 }
 
@@ -609,14 +618,15 @@ void Writer::styleSheet()
             word("sbasedon", *entry.basedOn);
         if (entry.next)
             word("snext", *entry.next);
-        if (entry.kind == StyleKind::Paragraph)
+        if (entry.kind == StyleKind::Table)
+            tableStyle(entry);
+        if (entry.kind != StyleKind::Character)
             paragraphProperties(entry.paragraph);
         if (entry.list) {
             word("ls", m_styleLists[i] + 1);
             word("ilvl", entry.list->level);
         }
-        if (entry.kind != StyleKind::Table)
-            characterProperties(m_formats[m_text.formats.size() + i], false);
+        characterProperties(m_formats[m_text.formats.size() + i], false);
         m_out.append(' ');
         m_wordOpen = false;
         // A semicolon would end the name early.
@@ -1140,17 +1150,7 @@ void Writer::rowDefinition()
     const Table &table = *open.table;
     const TableRow row = open.row < table.rows.size() ? table.rows[open.row] : TableRow();
     word("trowd");
-    // Without a gap stated, LibreOffice and Word take none.
-    if (row.gapTwips)
-        word("trgaph", *row.gapTwips);
-    if (row.leftTwips != 0)
-        word("trleft", row.leftTwips);
-    if (row.alignment == RowAlignment::Center)
-        word("trqc");
-    else if (row.alignment == RowAlignment::Right)
-        word("trqr");
-    if (row.heightTwips != 0)
-        word("trrh", row.heightTwips);
+    rowProperties(row);
     const int columns = open.grid.columns;
     const auto columnWidth = [&](int column) {
         const int width
@@ -1179,6 +1179,21 @@ void Writer::rowDefinition()
     }
 }
 
+void Writer::rowProperties(const TableRow &row)
+{
+    // Without a gap stated, LibreOffice and Word take none.
+    if (row.gapTwips)
+        word("trgaph", *row.gapTwips);
+    if (row.leftTwips != 0)
+        word("trleft", row.leftTwips);
+    if (row.alignment == RowAlignment::Center)
+        word("trqc");
+    else if (row.alignment == RowAlignment::Right)
+        word("trqr");
+    if (row.heightTwips != 0)
+        word("trrh", row.heightTwips);
+}
+
 void Writer::cellDefinition(const TableCell &cell)
 {
     switch (cell.verticalAlignment) {
@@ -1198,28 +1213,7 @@ void Writer::cellDefinition(const TableCell &cell)
     for (size_t side = 0; side < 4; ++side) {
         word(sides[side]);
         // What the table's grid is drawn with where the cell has no border of its own.
-        const CellBorder border
-            = cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}});
-        switch (border.style) {
-        case BorderStyle::None:
-            word("brdrnone");
-            continue;
-        case BorderStyle::Single:
-            word("brdrs");
-            break;
-        case BorderStyle::Double:
-            word("brdrdb");
-            break;
-        case BorderStyle::Dotted:
-            word("brdrdot");
-            break;
-        case BorderStyle::Dashed:
-            word("brdrdash");
-            break;
-        }
-        word("brdrw", border.widthTwips);
-        if (border.color)
-            word("brdrcf", colorIndex(*border.color));
+        border(cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}}));
     }
     for (size_t side = 0; side < 4; ++side) {
         if (cell.paddingTwips[side]) {
@@ -1233,6 +1227,64 @@ void Writer::cellDefinition(const TableCell &cell)
         word("clcbpat", colorIndex(*cell.background));
     if (cell.shading != 0)
         word("clshdng", cell.shading);
+}
+
+void Writer::border(const CellBorder &border)
+{
+    switch (border.style) {
+    case BorderStyle::None:
+        word("brdrnone");
+        return;
+    case BorderStyle::Single:
+        word("brdrs");
+        break;
+    case BorderStyle::Double:
+        word("brdrdb");
+        break;
+    case BorderStyle::Dotted:
+        word("brdrdot");
+        break;
+    case BorderStyle::Dashed:
+        word("brdrdash");
+        break;
+    }
+    word("brdrw", border.widthTwips);
+    if (border.color)
+        word("brdrcf", colorIndex(*border.color));
+}
+
+// What a table style gives its rows and cells, in the words Word writes in a table style: only
+// what the style states.
+void Writer::tableStyle(const Style &style)
+{
+    word("tsrowd");
+    rowProperties(style.row);
+    const TableCell &cell = style.cell;
+    if (cell.verticalAlignment != CellVerticalAlignment::Top)
+        word(cell.verticalAlignment == CellVerticalAlignment::Center ? "tsvertalc" : "tsvertalb");
+    constexpr const char *sides[] = {"tsbrdrt", "tsbrdrl", "tsbrdrb", "tsbrdrr"};
+    constexpr const char *paddings[][2] = {{"tscellpaddft", "tscellpaddt"},
+                                           {"tscellpaddfl", "tscellpaddl"},
+                                           {"tscellpaddfb", "tscellpaddb"},
+                                           {"tscellpaddfr", "tscellpaddr"}};
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.borders[side]) {
+            word(sides[side]);
+            border(*cell.borders[side]);
+        }
+    }
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.paddingTwips[side]) {
+            word(paddings[side][0], 3);
+            word(paddings[side][1], *cell.paddingTwips[side]);
+        }
+    }
+    if (cell.patternColor)
+        word("tscfpat", colorIndex(*cell.patternColor));
+    if (cell.background)
+        word("tscbpat", colorIndex(*cell.background));
+    if (cell.shading != 0)
+        word("tsshdng", cell.shading);
 }
 
 // A PNG or JPEG as it was read, at its size; its pixel size from the data.

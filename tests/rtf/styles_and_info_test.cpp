@@ -136,6 +136,7 @@ private Q_SLOTS:
     void abiWordGivesTheCharacterStyleToItsRunAlone();
     void headersAndNotesTakeTheirStyles();
     void styleKeepsItsList();
+    void tableStyleKeepsItsProperties();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -508,6 +509,51 @@ void StylesAndInfoTest::styleKeepsItsList()
                  .match(fodt)
                  .hasMatch(),
              "LibreOffice gives the style no list");
+}
+
+// A table style keeps what it gives rows, cells, paragraphs and characters, and is written back
+// with it: LibreOffice, which shows a table style as a paragraph style, finds its paragraph and
+// character properties again.
+void StylesAndInfoTest::tableStyleKeepsItsProperties()
+{
+    const QByteArray original = withStyles(
+        "{\\*\\ts11\\tsrowd\\trgaph108\\trleft-108\\tsvertalc\\tsbrdrt\\brdrdb\\brdrw10"
+        "\\brdrcf1\\tscellpaddl50\\tscellpaddfl3\\tscbpat1\\tsshdng2500\\sa200\\sl276"
+        "\\slmult1\\fs22\\b Grid Table;}",
+        "\\pard x\\par");
+    const RichText read = throughDocument(original);
+    QCOMPARE(read.stylesAndInfo.styles.size(), size_t(1));
+    const rtf::Style &style = read.stylesAndInfo.styles[0];
+    QCOMPARE(style.kind, rtf::StyleKind::Table);
+    QCOMPARE(style.row.gapTwips, 108);
+    QCOMPARE(style.row.leftTwips, -108);
+    QCOMPARE(style.cell.verticalAlignment, rtf::CellVerticalAlignment::Center);
+    QCOMPARE(style.cell.borders[rtf::TopSide],
+             (rtf::CellBorder{rtf::BorderStyle::Double, 10, qRgb(255, 0, 0)}));
+    QCOMPARE(style.cell.paddingTwips[rtf::LeftSide], 50);
+    QCOMPARE(style.cell.background, qRgb(255, 0, 0));
+    QCOMPARE(style.cell.shading, 2500);
+    QCOMPARE(style.paragraph.format.spaceAfter, 200);
+    QCOMPARE(style.character.pointSize, 11.0);
+    QVERIFY(style.character.bold);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(again.stylesAndInfo, read.stylesAndInfo);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    const QString fodt = QString::fromUtf8(libreOfficeReading(soffice, directory, "ours", written));
+    const QRegularExpressionMatch shown
+        = QRegularExpression("style:display-name=\"Grid Table\".*?</style:style>",
+                             QRegularExpression::DotMatchesEverythingOption)
+              .match(fodt);
+    QVERIFY2(shown.hasMatch(), "LibreOffice shows no table style");
+    for (const char *property : {"fo:margin-bottom=\"0.139in\"",
+                                 "fo:line-height=\"115%\"",
+                                 "fo:font-size=\"11pt\"",
+                                 "fo:font-weight=\"bold\""})
+        QVERIFY2(shown.captured().contains(property), property);
 }
 
 QTEST_MAIN(StylesAndInfoTest)
