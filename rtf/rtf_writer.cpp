@@ -320,6 +320,9 @@ private:
     void rowDefinition();
     void rowProperties(const TableRow &row);
     void cellDefinition(const TableCell &cell);
+    void paddingAndFill(const TableCell &cell,
+                        const char *const (&paddings)[4][2],
+                        const std::array<const char *, 3> &fill);
     void border(const CellBorder &border);
     void tableStyle(const Style &style);
     void takeCellColors(const TableCell &cell);
@@ -1215,6 +1218,14 @@ void Writer::cellDefinition(const TableCell &cell)
         // What the table's grid is drawn with where the cell has no border of its own.
         border(cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}}));
     }
+    paddingAndFill(cell, paddings, {"clcfpat", "clcbpat", "clshdng"});
+}
+
+// The cell's padding and fill in the words given, a row's or a table style's.
+void Writer::paddingAndFill(const TableCell &cell,
+                            const char *const (&paddings)[4][2],
+                            const std::array<const char *, 3> &fill)
+{
     for (size_t side = 0; side < 4; ++side) {
         if (cell.paddingTwips[side]) {
             word(paddings[side][0], 3);
@@ -1222,11 +1233,11 @@ void Writer::cellDefinition(const TableCell &cell)
         }
     }
     if (cell.patternColor)
-        word("clcfpat", colorIndex(*cell.patternColor));
+        word(fill[0], colorIndex(*cell.patternColor));
     if (cell.background)
-        word("clcbpat", colorIndex(*cell.background));
+        word(fill[1], colorIndex(*cell.background));
     if (cell.shading != 0)
-        word("clshdng", cell.shading);
+        word(fill[2], cell.shading);
 }
 
 void Writer::border(const CellBorder &border)
@@ -1273,18 +1284,7 @@ void Writer::tableStyle(const Style &style)
             border(*cell.borders[side]);
         }
     }
-    for (size_t side = 0; side < 4; ++side) {
-        if (cell.paddingTwips[side]) {
-            word(paddings[side][0], 3);
-            word(paddings[side][1], *cell.paddingTwips[side]);
-        }
-    }
-    if (cell.patternColor)
-        word("tscfpat", colorIndex(*cell.patternColor));
-    if (cell.background)
-        word("tscbpat", colorIndex(*cell.background));
-    if (cell.shading != 0)
-        word("tsshdng", cell.shading);
+    paddingAndFill(cell, paddings, {"tscfpat", "tscbpat", "tsshdng"});
 }
 
 // A PNG or JPEG as it was read, at its size; its pixel size from the data.
