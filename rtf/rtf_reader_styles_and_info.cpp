@@ -220,8 +220,9 @@ void Reader::finishStyle()
         takePadding(m_styleRow.next);
         m_style.cell = m_styleRow.next.cell;
     }
-    QHash<int, ReadStyle> &styles
-        = m_style.kind == StyleKind::Character ? m_characterStyles : m_paragraphStyles;
+    QHash<int, ReadStyle> &styles = m_style.kind == StyleKind::Character ? m_characterStyles
+                                    : m_style.kind == StyleKind::Table   ? m_tableStyles
+                                                                         : m_paragraphStyles;
     std::vector<Style> &model = m_result.stylesAndInfo.styles;
     // A number given twice keeps its first style.
     if (styles.contains(m_style.number) || model.size() >= size_t(maxTableIndex))
