@@ -83,7 +83,10 @@ enum class Content {
 
 // A random document: paragraphs of random runs over an alphabet that holds what markup must
 // escape, digits that could run into a control word, and characters beyond ASCII and the BMP.
-void fillRandomDocument(QTextDocument &document, quint32 seed, Content content = Content::Runs)
+void fillRandomDocument(QTextDocument &document,
+                        quint32 seed,
+                        Content content = Content::Runs,
+                        bool mergeCells = false)
 {
     QRandomGenerator random(seed);
     // The character details draw from a generator of their own, so that the rest of a seed's
@@ -195,6 +198,13 @@ void fillRandomDocument(QTextDocument &document, quint32 seed, Content content =
         emptyBlock = false;
         if (everything && random.bounded(6) == 0) {
             QTextTable *table = cursor.insertTable(random.bounded(1, 3), random.bounded(1, 4));
+            // Merges draw from the generator of the details too. Only across, in the first
+            // of two rows: LibreOffice drops the columns that no row has an edge between.
+            if (mergeCells && table->rows() == 2 && table->columns() > 1
+                && details.bounded(2) == 0) {
+                const int column = details.bounded(table->columns() - 1);
+                table->mergeCells(0, column, 1, details.bounded(2, table->columns() - column + 1));
+            }
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
                     cursor = table->cellAt(row, column).firstCursorPosition();
@@ -523,16 +533,18 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         FIND_ORACLE(path, program);
         QTemporaryDir directory;
+        const bool abiWord = program == "abiword";
         RichTextBox original;
         if (rtf.isEmpty()) {
-            fillRandomDocument(*original.document(), seed, Content::Everything);
+            // AbiWord loses the paragraph before a table whose cells are merged, and adds one
+            // after it.
+            fillRandomDocument(*original.document(), seed, Content::Everything, !abiWord);
         } else {
             QTextCursor cursor(original.document());
             rtf::insertRichText(cursor, rtf::readRtf(rtf));
         }
         const QString ours = directory.filePath("ours.rtf");
         QVERIFY(original.SaveFile(ours, platform::FileFormat::RichText));
-        const bool abiWord = program == "abiword";
         const QString converted
             = testsupport::convertedByOracle(path, ours, abiWord ? "abw" : "fodt");
         QVERIFY(!converted.isEmpty());
