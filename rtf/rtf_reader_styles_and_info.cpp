@@ -3,6 +3,7 @@
 #include "rtf/document_styles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rtf::reading {
 
@@ -179,6 +180,7 @@ void Reader::startStyle()
 {
     m_style = Style();
     m_readStyle = ReadStyle();
+    m_styleRow = RowDefinition();
     m_state.destination = Destination::Style;
 }
 
@@ -203,13 +205,20 @@ void Reader::styleNameText(QStringView text)
 void Reader::finishStyle()
 {
     m_style.name = m_style.name.section(u';', 0, 0).trimmed();
-    if (m_style.kind == StyleKind::Paragraph) {
+    if (m_style.kind != StyleKind::Character) {
+        // Its list is found in the list tables, which mostly follow: a paragraph's list found
+        // now would be none, and would stay none for the paragraphs of the same list.
+        m_readStyle.listOverride = std::exchange(m_state.paragraph.listOverride, 0);
+        m_readStyle.listLevel = m_state.paragraph.listLevel;
         m_style.paragraph = currentParagraph();
         m_style.paragraph.style = -1;
     }
-    if (m_style.kind != StyleKind::Table) {
-        m_style.character = characterFormat(false);
-        m_style.character.style = -1;
+    m_style.character = characterFormat(false);
+    m_style.character.style = -1;
+    if (m_style.kind == StyleKind::Table) {
+        m_style.row = m_styleRow.row;
+        takePadding(m_styleRow.next);
+        m_style.cell = m_styleRow.next.cell;
     }
     QHash<int, ReadStyle> &styles = m_style.kind == StyleKind::Character ? m_characterStyles
                                     : m_style.kind == StyleKind::Table   ? m_tableStyles
@@ -230,6 +239,7 @@ void Reader::finishStyle()
     m_readStyle.index = int(model.size());
     m_styleNames.insert(name, m_readStyle.index);
     model.push_back(std::move(m_style));
+    giveStyleItsList(m_readStyle);
     styles.insert(model.back().number, std::move(m_readStyle));
 }
 
