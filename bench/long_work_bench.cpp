@@ -81,3 +81,31 @@ BENCHMARK(BM_OpenPlainText)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Times Save As of a formatted document of so many million characters into the shown window, as
+// RTF and as plain text; the same counters.
+void BM_SaveAs(benchmark::State &state)
+{
+    bench::keepRecoveryCopies(false);
+    const auto format = platform::FileFormat(state.range(0));
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(1) * 1000 * 1000);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("saved");
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        if (!bench::openSettled(window, files.rtfPath)) {
+            state.SkipWithError("the file could not be opened");
+            return;
+        }
+        report(state, bench::runWhileRepainting(window, [&window, &path, format] {
+                   (void)window.text1()->SaveFile(path, format);
+               }));
+        window.close();
+    }
+}
+BENCHMARK(BM_SaveAs)
+    ->ArgNames({"plain", "Mchars"})
+    ->ArgsProduct({{0, 1}, {10, 100}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

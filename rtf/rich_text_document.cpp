@@ -635,7 +635,7 @@ public:
         m_result.page = pageSetupOf(document);
     }
 
-    RichText read();
+    RichText read(const BetweenParts &betweenParts);
 
 private:
     CharacterFormat characterFormat(const QTextCharFormat &format);
@@ -668,14 +668,18 @@ private:
     bool m_breakAfterPrevious = false;
 };
 
-RichText DocumentReader::read()
+RichText DocumentReader::read(const BetweenParts &betweenParts)
 {
     m_result.paragraphs.clear();
     // Positions are counted along: asking a block or a fragment for its own walks Qt's tree.
     int position = 0;
+    const double characters = std::max<double>(1, double(m_characters.size()));
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        if (block != m_document.begin())
+        if (block != m_document.begin()) {
+            if (betweenParts)
+                betweenParts(position / characters);
             separator(block, position);
+        }
         m_result.paragraphs.push_back(paragraphOf(block));
         int fragmentPosition = position;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -1041,9 +1045,9 @@ ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
     return ParagraphAlignment::Left;
 }
 
-RichText richTextOf(const QTextDocument &document)
+RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts)
 {
-    return DocumentReader(document).read();
+    return DocumentReader(document).read(betweenParts);
 }
 
 void setFontName(QTextCharFormat &format, const Font &font, InstalledFonts &fonts)

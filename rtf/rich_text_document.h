@@ -40,8 +40,9 @@ bool insertRtf(QTextCursor &cursor,
                const BetweenParts &betweenParts = {});
 
 // The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
-// the document's defaults.
-RichText richTextOf(const QTextDocument &document);
+// the document's defaults. betweenParts is called between paragraphs with the share of the
+// characters read; it must not change the document.
+RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts = {});
 
 // A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);

@@ -247,11 +247,12 @@ const char *underlineWord(Underline kind)
 class Writer
 {
 public:
-    explicit Writer(const RichText &text)
+    Writer(const RichText &text, std::atomic<qsizetype> *charactersWritten)
         : m_text(text)
         , m_tablesOf(&m_ownTables)
         , m_defaultFont(text.defaultFont)
         , m_listItems(text.lists.size(), 0)
+        , m_charactersWritten(charactersWritten)
     {}
 
     QByteArray write();
@@ -338,6 +339,7 @@ private:
     int m_firstList = 0;                  // the index of the text's first list in the tables
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
     bool m_lastParagraphMark = true;      // the text ends with \par
+    std::atomic<qsizetype> *m_charactersWritten = nullptr;
     // The writers of the headers, footers and notes, in the order their texts were met.
     std::vector<std::unique_ptr<Writer>> m_innerWriters;
     QHash<const RichText *, Writer *> m_writerOf;
@@ -863,6 +865,8 @@ void Writer::body()
             }
             character(c.unicode());
         }
+        if (m_charactersWritten)
+            m_charactersWritten->store(position, std::memory_order_relaxed);
     }
     runEnd();
     linkChange(QString());
@@ -1460,9 +1464,9 @@ void Writer::number(int value)
 
 } // namespace
 
-QByteArray writeRtf(const RichText &text)
+QByteArray writeRtf(const RichText &text, std::atomic<qsizetype> *charactersWritten)
 {
-    return Writer(text).write();
+    return Writer(text, charactersWritten).write();
 }
 
 } // namespace rtf

@@ -76,9 +76,12 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
 base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
 {
     // The document is only read, and the file is touched only once its bytes are all made.
+    // Nothing changes the document meanwhile: the work holds the window's thread.
     std::optional<base::Result<rtf::FileIdentity>> written;
+    LongWork work(*this, Work::Saving);
     try {
-        written = rtf::writeDocumentFile(*document(), path, format);
+        written = rtf::writeDocumentFile(
+            *document(), path, format, [&](double share) { work.progress(share); });
     } catch (const std::bad_alloc &) {
         return base::Failure{base::outOfMemoryReason()};
     }
