@@ -960,13 +960,14 @@ void DocumentReader::append(QStringView text, int format)
 bool insertReadInParts(QTextCursor &cursor,
                        QByteArrayView data,
                        qsizetype partCharacters,
-                       const BetweenParts &betweenParts)
+                       const BetweenParts &betweenParts,
+                       LiteralText literalText)
 {
     RichText model;
     model.paragraphs.clear();
     DocumentBuilder builder(cursor, model);
     PartQueue parts;
-    RtfPartReader reader(data, partCharacters);
+    RtfPartReader reader(data, partCharacters, literalText);
     const std::jthread reading([&] {
         // Running out of memory while reading is raised again where the parts are built, so
         // that the command which opened the file ends there, as it would on one thread.
@@ -1007,9 +1008,11 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
 bool insertRtf(QTextCursor &cursor,
                QByteArrayView data,
                qsizetype partCharacters,
-               const BetweenParts &betweenParts)
+               const BetweenParts &betweenParts,
+               LiteralText literalText)
 {
-    const bool rightToLeft = insertReadInParts(cursor, data, partCharacters, betweenParts);
+    const bool rightToLeft
+        = insertReadInParts(cursor, data, partCharacters, betweenParts, literalText);
 #ifdef __GLIBC__
     // What the reading thread freed stays in its own heap, which glibc keeps: twice the
     // document's text once a large file was read. Handing it back costs a few milliseconds.

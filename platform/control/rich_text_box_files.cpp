@@ -28,12 +28,17 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setText(rtf::withUnixLineEnds(rtf));
         return;
     }
-    const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
+    // Long markup, as a spelling check gives back, is read and built in parts as a file is.
+    LongWork work(*this, Work::Loading);
     // Out of memory the document stays as it was, as the caller's text would be lost anyway.
-    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor, auto &) {
-        rtf::insertRichText(cursor, text);
-        return rtf::mayHoldRightToLeft(text.text);
-    });
+    (void)replaceContent(
+        History::OneUndoStep,
+        bytes.size(),
+        [&](QTextCursor &cursor, const rtf::BetweenParts &betweenParts) {
+            return rtf::insertRtf(
+                cursor, bytes, rtf::PartCharacters, betweenParts, rtf::LiteralText::Utf8);
+        },
+        &work);
 }
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)

@@ -7,10 +7,10 @@
 #include "platform/control/long_work.h"
 #include "platform/control/rich_text_box.h"
 #include "rtf/rtf_reader.h"
+#include "support/progress_record.h"
 #include "support/scripted_editor.h"
 #include "support/test_support.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -29,46 +29,6 @@ QByteArray paragraphsRtf()
            + QByteArray("plain and {\\b bold} text ").repeated(64).append("\\par\n").repeated(300)
            + "}";
 }
-
-// The percentages the progress line showed at its paints, and the text area's paints meanwhile,
-// while it watches.
-class ProgressRecord : public QObject
-{
-public:
-    explicit ProgressRecord(editor::EditorWindow &window)
-        : m_window(window)
-    {
-        window.text1()->viewport()->installEventFilter(this);
-        window.progressLine()->installEventFilter(this);
-    }
-
-    std::vector<int> percents;
-    bool wellFormed = true;
-    int textAreaPaintsWithProgress = 0;
-    std::function<void()> atFirstPaint;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        if (atFirstPaint)
-            std::exchange(atFirstPaint, {})();
-        editor::ProgressLine &line = *m_window.progressLine();
-        if (watched != &line) {
-            textAreaPaintsWithProgress += line.isVisible() ? 1 : 0;
-            return false;
-        }
-        static const QRegularExpression form(QStringLiteral("^Saving… (\\d+) %$"));
-        const QRegularExpressionMatch match = form.match(line.text());
-        wellFormed = wellFormed && match.hasMatch();
-        percents.push_back(match.captured(1).toInt());
-        return false;
-    }
-
-private:
-    editor::EditorWindow &m_window;
-};
 
 } // namespace
 
@@ -118,7 +78,8 @@ private Q_SLOTS:
         const auto editor = shownEditor();
         QVERIFY(editor);
         RichTextBox &text1 = editor->text1();
-        ProgressRecord record(*editor->window);
+        testsupport::ProgressRecord record(
+            *editor->text1().viewport(), *editor->window->progressLine(), "Saving");
         QVERIFY(text1.SaveFile(m_folder->filePath("saved"), format));
 
         QVERIFY(record.wellFormed);
@@ -141,7 +102,8 @@ private Q_SLOTS:
         bool saving = false;
         bool timerRanInside = false;
         bool timerRan = false;
-        ProgressRecord record(*editor->window);
+        testsupport::ProgressRecord record(
+            *editor->text1().viewport(), *editor->window->progressLine(), "Saving");
         record.atFirstPaint = [&] {
             QTimer::singleShot(0, [&] {
                 timerRan = true;
