@@ -1,9 +1,8 @@
 // A paste of long rich text in the shown editor window goes in in parts: the window paints between
 // them and shows the share done, and the document is the one a paste at once would make, in one
-// undo step. The delays are set to nothing, so that every part paints and reports.
+// undo step.
 #include "editor/editor_window.h"
 #include "editor/progress_line.h"
-#include "platform/control/long_work.h"
 #include "platform/control/rich_text_box.h"
 #include "support/progress_record.h"
 #include "support/test_support.h"
@@ -17,8 +16,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
-
-using platform::LongWork;
 
 namespace {
 
@@ -76,8 +73,6 @@ class LongRichPasteTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { testsupport::isolateTestEnvironment(); }
-    void init() { LongWork::setDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0)); }
-    void cleanup() { LongWork::setDelays(LongWork::ShowAfter, LongWork::PaintEvery); }
 
     void pastesInPartsAsAtOnce_data()
     {
@@ -88,6 +83,7 @@ private Q_SLOTS:
     void pastesInPartsAsAtOnce()
     {
         QFETCH(bool, ownSelection);
+        const testsupport::NoLongWorkDelays immediate;
         editor::EditorWindow window;
         window.resize(800, 600);
         window.show();
@@ -123,12 +119,7 @@ private Q_SLOTS:
         testsupport::ProgressRecord record(*text1.viewport(), *window.progressLine(), "Pasting");
         text1.paste();
 
-        QVERIFY(record.wellFormed);
-        QCOMPARE_GE(record.percents.size(), 3u);
-        QVERIFY(std::is_sorted(record.percents.begin(), record.percents.end()));
-        QCOMPARE_LT(record.percents.front(), 50);
-        QCOMPARE_GT(record.percents.back(), 50);
-        QCOMPARE_GE(record.textAreaPaintsWithProgress, int(record.percents.size()));
+        QVERIFY2(record.showedRisingShare(), qPrintable(record.shown()));
         QVERIFY(!window.progressLine()->isVisible());
         QCOMPARE(markupOf(*text1.document()), markupOf(expected));
         text1.document()->undo();

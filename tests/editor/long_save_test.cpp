@@ -1,10 +1,8 @@
 // A long save in the shown editor window, as RTF and as plain text: it paints the window while it
 // runs, shows its share done in the progress line and hides it after, and lets nothing change the
-// document meanwhile. The delays are set to nothing, so that every report paints, whatever the
-// machine's speed.
+// document meanwhile.
 #include "editor/editor_window.h"
 #include "editor/progress_line.h"
-#include "platform/control/long_work.h"
 #include "platform/control/rich_text_box.h"
 #include "rtf/rtf_reader.h"
 #include "support/progress_record.h"
@@ -17,7 +15,6 @@
 #include <vector>
 
 using platform::FileFormat;
-using platform::LongWork;
 using platform::RichTextBox;
 
 namespace {
@@ -55,16 +52,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { testsupport::isolateTestEnvironment(); }
-    void init()
-    {
-        LongWork::setDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-        m_folder = std::make_unique<testsupport::TemporaryWorkingDirectory>();
-    }
-    void cleanup()
-    {
-        LongWork::setDelays(LongWork::ShowAfter, LongWork::PaintEvery);
-        m_folder.reset();
-    }
+    void init() { m_folder = std::make_unique<testsupport::TemporaryWorkingDirectory>(); }
+    void cleanup() { m_folder.reset(); }
 
     void paintsAndShowsRisingShareWhileItRuns_data()
     {
@@ -75,6 +64,7 @@ private Q_SLOTS:
     void paintsAndShowsRisingShareWhileItRuns()
     {
         QFETCH(FileFormat, format);
+        const testsupport::NoLongWorkDelays immediate;
         const auto editor = shownEditor();
         QVERIFY(editor);
         RichTextBox &text1 = editor->text1();
@@ -95,6 +85,7 @@ private Q_SLOTS:
     // document as it was when Save As was chosen.
     void nothingChangesTheDocumentMeanwhile()
     {
+        const testsupport::NoLongWorkDelays immediate;
         const auto editor = shownEditor();
         QVERIFY(editor);
         RichTextBox &text1 = editor->text1();

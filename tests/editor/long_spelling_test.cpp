@@ -1,10 +1,8 @@
 // A spelling check of a long document in the shown editor window: the corrected document comes
-// back in parts, painting the window and showing its share done, and is one undo step. The delays
-// are set to nothing, so that every part paints and reports, whatever the machine's speed.
+// back in parts, painting the window and showing its share done, and is one undo step.
 #include "editor/editor_window.h"
 #include "editor/progress_line.h"
 #include "editor/spell_command.h"
-#include "platform/control/long_work.h"
 #include "platform/control/rich_text_box.h"
 #include "support/progress_record.h"
 #include "support/spelling_test_support.h"
@@ -12,8 +10,6 @@
 
 #include <QTest>
 #include <QTextDocument>
-
-using platform::LongWork;
 
 class LongSpellingTest : public QObject
 {
@@ -25,11 +21,10 @@ private Q_SLOTS:
         testsupport::isolateTestEnvironment();
         testsupport::isolateEnchant();
     }
-    void init() { LongWork::setDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0)); }
-    void cleanup() { LongWork::setDelays(LongWork::ShowAfter, LongWork::PaintEvery); }
 
     void correctedDocumentComesBackInPartsAsOneStep()
     {
+        const testsupport::NoLongWorkDelays immediate;
         const testsupport::WordBasicOverWordList wordBasic({"The", "lazy", "dog", "quick"});
         editor::EditorWindow window;
         window.resize(800, 600);
@@ -49,12 +44,7 @@ private Q_SLOTS:
 
         QCOMPARE(script.unexpectedDialogs(), 0);
         QCOMPARE(text1.Text(), QString(before).replace("qiuck", "quick"));
-        QVERIFY(record.wellFormed);
-        QCOMPARE_GE(record.percents.size(), 3u);
-        QVERIFY(std::is_sorted(record.percents.begin(), record.percents.end()));
-        QCOMPARE_LT(record.percents.front(), 50);
-        QCOMPARE_GT(record.percents.back(), 50);
-        QCOMPARE_GE(record.textAreaPaintsWithProgress, int(record.percents.size()));
+        QVERIFY2(record.showedRisingShare(), qPrintable(record.shown()));
         QVERIFY(!window.progressLine()->isVisible());
         text1.document()->undo();
         QCOMPARE(text1.Text(), before);

@@ -18,6 +18,12 @@ class ProgressRecord : public QObject
 public:
     ProgressRecord(QWidget &textArea, QProgressBar &line, const QString &doing);
 
+    // Whether the line showed three or more percentages, each well formed, rising from below half
+    // to above it, and the text area was painted at each of them.
+    bool showedRisingShare() const;
+    // What the line showed, for a failure's message.
+    QString shown() const;
+
     std::vector<int> percents;
     // Whether every text shown had the form.
     bool wellFormed = true;
@@ -31,6 +37,16 @@ protected:
 private:
     QProgressBar &m_line;
     const QString m_doing;
+};
+
+// While it lives, long work paints and reports at every part, whatever the machine's speed.
+class NoLongWorkDelays
+{
+public:
+    NoLongWorkDelays();
+    ~NoLongWorkDelays();
+    NoLongWorkDelays(const NoLongWorkDelays &) = delete;
+    NoLongWorkDelays &operator=(const NoLongWorkDelays &) = delete;
 };
 
 } // namespace testsupport
