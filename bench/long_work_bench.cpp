@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,33 @@ void BM_SaveAs(benchmark::State &state)
 BENCHMARK(BM_SaveAs)
     ->ArgNames({"plain", "Mchars"})
     ->ArgsProduct({{0, 1}, {10, 100}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Times a paste of formatted markup (paragraphs of bold, italic and coloured words) of so many
+// megabytes into the shown window; the same counters.
+void BM_PasteRichText(benchmark::State &state)
+{
+    const QString paragraph = QStringLiteral(
+        "<p>plain <b>bold</b> and <i>italic</i> text with <span style=\"color:#ff0000\">colour"
+        "</span> in a paragraph of words</p>\n");
+    auto *markup = new QMimeData;
+    markup->setHtml("<html><body>"
+                    + paragraph.repeated(state.range(0) * 1024 * 1024 / paragraph.size())
+                    + "</body></html>");
+    QApplication::clipboard()->setMimeData(markup);
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        window.makeVisible();
+        QCoreApplication::processEvents();
+        report(state, bench::runWhileRepainting(window, [&window] { window.text1()->paste(); }));
+        window.close();
+    }
+}
+BENCHMARK(BM_PasteRichText)
+    ->ArgName("MiB")
+    ->Arg(10)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
