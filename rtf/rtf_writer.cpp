@@ -247,12 +247,13 @@ const char *underlineWord(Underline kind)
 class Writer
 {
 public:
-    explicit Writer(const RichText &text)
+    Writer(const RichText &text, std::atomic<qsizetype> *charactersWritten)
         : m_text(text)
         , m_styles(text.stylesAndInfo.styles)
         , m_tablesOf(&m_ownTables)
         , m_defaultFont(text.defaultFont)
         , m_listItems(text.lists.size(), 0)
+        , m_charactersWritten(charactersWritten)
     {}
 
     QByteArray write();
@@ -349,6 +350,7 @@ private:
     std::vector<int> m_styleLists;        // per style, its list's index in the tables; -1: none
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
     bool m_lastParagraphMark = true;      // the text ends with \par
+    std::atomic<qsizetype> *m_charactersWritten = nullptr;
     // The writers of the headers, footers and notes, in the order their texts were met.
     std::vector<std::unique_ptr<Writer>> m_innerWriters;
     QHash<const RichText *, Writer *> m_writerOf;
@@ -894,6 +896,8 @@ void Writer::body()
             }
             character(c.unicode());
         }
+        if (m_charactersWritten)
+            m_charactersWritten->store(position, std::memory_order_relaxed);
     }
     runEnd();
     linkChange(QString());
@@ -1529,9 +1533,9 @@ void Writer::number(int value)
 
 } // namespace
 
-QByteArray writeRtf(const RichText &text)
+QByteArray writeRtf(const RichText &text, std::atomic<qsizetype> *charactersWritten)
 {
-    return Writer(text).write();
+    return Writer(text, charactersWritten).write();
 }
 
 } // namespace rtf

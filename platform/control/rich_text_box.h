@@ -149,7 +149,7 @@ Q_SIGNALS:
     // Files from a file manager were dropped on the control; it inserted nothing. Text and rich
     // text dropped from elsewhere are inserted at the drop point as usual.
     void FilesDropped(const QStringList &paths);
-    // Long work (a load, a paste, a Replace All) that has run past LongWork::showAfter()
+    // Long work (a load, a paste, a Replace All, a save) that has run past LongWork::showAfter()
     // has done percent of its task; the window is painted next. Raised between the work's parts,
     // while the work waits: a slot must not touch the document.
     void workProgress(platform::Work work, int percent);
