@@ -111,9 +111,7 @@ QByteArray imageFormat(const QMimeData &source)
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return new SelectionMimeData(
-        std::unique_ptr<QMimeData>(QTextEdit::createMimeDataFromSelection()),
-        QTextDocumentFragment(textCursor()));
+    return new SelectionMimeData(textCursor());
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
