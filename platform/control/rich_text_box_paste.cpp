@@ -116,6 +116,10 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Asked at each move of a drag: Qt's answer reads the text, which for a drag of the editor's
+    // own selection would copy all of it.
+    if (const auto *own = qobject_cast<const SelectionMimeData *>(source))
+        return own->hasText();
     return QTextEdit::canInsertFromMimeData(source) || !imageFormat(*source).isEmpty();
 }
 

@@ -1,6 +1,6 @@
 // The X selection that a selection in the text area offers other programs, read as they read it
-// (`xclip -o`). Offscreen there is no X selection: runs when OSTREL_REAL_X names an X display
-// (scripts/run-window-manager-tests starts one), and skips otherwise.
+// (`xclip -o`), and a drag of it. Offscreen there is no X selection: runs when OSTREL_REAL_X names
+// an X display (scripts/run-window-manager-tests starts one), and skips otherwise.
 #include "platform/control/rich_text_box.h"
 #include "support/test_support.h"
 
@@ -93,6 +93,30 @@ private Q_SLOTS:
         QTest::mouseClick(
             box.viewport(), Qt::MiddleButton, {}, box.cursorRect(end).center() + QPoint(20, 0));
         QCOMPARE(box.Text(), QString("one two threetwo"));
+    }
+
+    // Qt deletes a selection dragged within the text before it inserts what was dragged.
+    void selectionDraggedWithinTheTextMoves()
+    {
+        RichTextBox box;
+        box.resize(400, 200);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        selectTwo(box);
+        const auto onScreen = [&](int position, int right) {
+            QTextCursor cursor(box.document());
+            cursor.setPosition(position);
+            const QPoint at
+                = box.viewport()->mapToGlobal(box.cursorRect(cursor).center() + QPoint(right, 0));
+            return QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())};
+        };
+        QProcess xdotool;
+        xdotool.start("xdotool",
+                      onScreen(5, 0) + QStringList{"mousedown", "1"} + onScreen(9, 0)
+                          + onScreen(13, 0) + onScreen(13, 20) + QStringList{"mouseup", "1"});
+        QVERIFY2(xdotool.waitForStarted(), "xdotool does not run");
+        QTRY_COMPARE(box.Text(), QString("one  threetwo"));
     }
 
 private:
