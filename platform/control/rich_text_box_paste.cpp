@@ -106,13 +106,15 @@ QByteArray imageFormat(const QMimeData &source)
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return new SelectionMimeData(
-        std::unique_ptr<QMimeData>(QTextEdit::createMimeDataFromSelection()),
-        QTextDocumentFragment(textCursor()));
+    return new SelectionMimeData(textCursor());
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Asked at each move of a drag: Qt's answer reads the text, which for a drag of the editor's
+    // own selection would copy all of it.
+    if (const auto *own = qobject_cast<const SelectionMimeData *>(source))
+        return own->hasText();
     return QTextEdit::canInsertFromMimeData(source) || !imageFormat(*source).isEmpty();
 }
 
