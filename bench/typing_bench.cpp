@@ -5,12 +5,16 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextDocument>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -108,5 +112,49 @@ void BM_TypeInLargeTable(benchmark::State &state)
     typeInMiddle(state, state.range(0) * MB, bench::Tables::OneLarge, Where::Cell);
 }
 BENCHMARK(BM_TypeInLargeTable)->Apply(bench::documentSizes);
+
+// A plain-text file of one paragraph of words without a line break, made once for the run.
+const QString &oneParagraphFile(qsizetype characters)
+{
+    static QTemporaryDir directory;
+    static std::map<qsizetype, QString> paths;
+    QString &path = paths[characters];
+    if (path.isEmpty()) {
+        path = directory.filePath(QString("paragraph-%1.txt").arg(characters));
+        const QByteArray words = "The quick brown fox jumps over the lazy dog, again and again. ";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.write(words.repeated(int(characters / words.size()))))
+            path.clear();
+    }
+    return path;
+}
+
+// Times one key typed in the middle of a document that is one long paragraph, until the view
+// has settled: the key handled, the window painted and the layout's idle-time work done.
+void BM_TypeInLongParagraph(benchmark::State &state)
+{
+    const QString &path = oneParagraphFile(state.range(0) * MB);
+    bench::keepRecoveryCopies(true);
+    editor::EditorWindow window;
+    if (path.isEmpty() || !bench::openSettled(window, path))
+        state.SkipWithError("load failed");
+    platform::RichTextBox &box = *window.text1();
+    box.setSelStart(box.document()->characterCount() / 2);
+    box.ensureCursorVisible();
+    bench::runUntilLayoutSettled(box);
+    bool typeLetter = true;
+    for (auto _ : state) {
+        if (typeLetter)
+            press(box, Qt::Key_X, QStringLiteral("x"));
+        else
+            press(box, Qt::Key_Backspace, QString());
+        typeLetter = !typeLetter;
+        QApplication::processEvents();
+        bench::runUntilLayoutSettled(box);
+    }
+    state.counters["characters"] = double(box.document()->characterCount());
+}
+BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 
 } // namespace
