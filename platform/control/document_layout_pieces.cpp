@@ -28,6 +28,7 @@ constexpr int SpaceSearch = 64;
 // The pieces that keep their layouts, a few screens' worth; the others are laid out again when
 // drawn or hit.
 constexpr qsizetype HeldLayouts = 32;
+constexpr qreal Unbounded = 1e9;
 
 // The paragraph's text from `from` to `to`, read in place: the paragraph's whole text would be
 // copied. Not through a cursor, which would ask the layout for the paragraph it is laying out.
@@ -360,23 +361,25 @@ void DocumentLayout::drawPieces(QPainter *painter,
         const ParagraphPiece &piece = pieces.pieces[size_t(i)];
         // The next piece's first line, which the layout holds too, is drawn by that piece.
         const qreal bottom = i == last ? piece.linesBottom : piece.height;
-        const QRectF band = clip
-                            & QRectF(clip.left(),
-                                     origin.y() + piece.top + piece.linesTop,
-                                     clip.width(),
-                                     bottom - piece.linesTop);
+        const qreal bandTop = origin.y() + piece.top + piece.linesTop;
+        const QRectF band
+            = clip & QRectF(clip.left(), bandTop, clip.width(), bottom - piece.linesTop);
         if (band.isEmpty())
             continue;
-        QList<QTextLayout::FormatRange> own;
-        // A selection that starts before the piece keeps its start there, as Qt's layout
-        // gives one that starts before the paragraph: its first line is selected whole.
-        for (const QTextLayout::FormatRange &range : selections) {
-            const int from = range.start - piece.start;
-            if (from + range.length > 0 && from <= piece.length)
-                own.append({from, range.length, range.format});
-        }
+        // Every selection of the paragraph, where it stands from the piece: one that starts
+        // before it has its first line selected whole, and any has the layout clip the text
+        // drawn to the text area, as Qt's layout does for the paragraph.
+        QList<QTextLayout::FormatRange> own = selections;
+        for (QTextLayout::FormatRange &range : own)
+            range.start -= piece.start;
         painter->save();
-        painter->setClipRect(band, Qt::IntersectClip);
+        // Glyphs reach a little past the text area, and are drawn there unless the paragraph
+        // holds a selection: QTextLayout::draw then clips the text to the layout's bounds
+        // within the clip given.
+        QRectF drawn(-Unbounded / 2, bandTop, Unbounded, bottom - piece.linesTop);
+        if (!selections.isEmpty())
+            drawn.setLeft(qMax(clip.left(), origin.x() + pieces.left));
+        painter->setClipRect(drawn, Qt::IntersectClip);
         layout.draw(painter, QPointF(), own, band);
         if (cursor >= piece.start
             && (cursor < piece.start + piece.length

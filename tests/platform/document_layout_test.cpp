@@ -633,6 +633,62 @@ private Q_SLOTS:
         }
     }
 
+    // Typing, deleting, pasting and formatting at random places in long paragraphs, which are
+    // laid out again only around each edit: the lines, hits and painting stay those of a fresh
+    // layout by Qt's.
+    void editsInLongParagraphsKeepTheLinesOfQtsLayout()
+    {
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ");
+        LayoutPair pair("<p>" + words.repeated(200) + "</p><p>short</p><p align=justify>"
+                        + words.repeated(150) + "</p>");
+        // Without kerning, as Qt's cuts of its runs every 4096 characters, which move with the
+        // edits, then change no glyph's place.
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QFont font = document->defaultFont();
+            font.setKerning(false);
+            document->setDefaultFont(font);
+        }
+        QRandomGenerator random{7};
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        for (int step = 0; step < 120; ++step) {
+            const int edit = random.bounded(4);
+            const int position = random.bounded(pair.qt.characterCount() - 1);
+            const int length = random.bounded(1, 60);
+            const QString text = edit == 0 ? QString("x") : words.repeated(random.bounded(1, 4));
+            for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+                QTextCursor cursor(document);
+                cursor.setPosition(position);
+                cursor.setPosition(qMin(position + length, document->characterCount() - 1),
+                                   QTextCursor::KeepAnchor);
+                if (edit == 1)
+                    cursor.removeSelectedText();
+                else if (edit == 2)
+                    cursor.mergeCharFormat(bold);
+                else
+                    cursor.insertText(text);
+            }
+            pair.qt.markContentsDirty(0, pair.qt.characterCount());
+            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+                 a = a.next(), b = b.next()) {
+                QVERIFY(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)));
+                if (ours->laidOutInPieces(b))
+                    QVERIFY2(compareLinesInPieces(a, *ours), qPrintable(QString::number(step)));
+            }
+            for (int k = 0; k < 20; ++k) {
+                const QPointF point(random.bounded(int(Width)),
+                                    random.bounded(int(qt->documentSize().height())));
+                QCOMPARE(ours->hitTest(point, Qt::FuzzyHit), qt->hitTest(point, Qt::FuzzyHit));
+            }
+            QCOMPARE(ours->documentSize(), qt->documentSize());
+        }
+        const QSize size = qt->documentSize().toSize();
+        QCOMPARE(paintedWithSelection(pair.ours, QTextCursor(&pair.ours), size),
+                 paintedWithSelection(pair.qt, QTextCursor(&pair.qt), size));
+    }
+
     // A selection from one cell to another covers the rectangle of cells between them, filled
     // whole, the nested table in one of them included.
     void cellSelectionsArePaintedAsByQtsLayout()
