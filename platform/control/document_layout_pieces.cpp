@@ -315,6 +315,7 @@ DocumentLayout::pieceLayout(const QTextBlock &block, ParagraphPieces &pieces, qs
         ParagraphPiece again = layOutPiece(
             block, formats, setup, piece.start, last ? -1 : piece.start + piece.length, &next);
         piece.layout = std::move(again.layout);
+        piece.used = ++m_cache.pieceUses;
         dropOldLayouts(pieces);
     }
     piece.used = ++m_cache.pieceUses;
