@@ -13,6 +13,8 @@ namespace platform {
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (moveCaretInPieces(*event))
+        return;
     if (startsParagraphAfterEmptyOne(*event)) {
         QTextCursor cursor = textCursor();
         cursor.insertBlock();
