@@ -65,6 +65,8 @@ public:
     // QWidgetTextControl puts it, and the start and length of the line that holds the position.
     QRectF caretRect(int position) const;
     std::pair<int, int> lineAt(int position) const;
+    // The position a character before, by whole characters as QTextLayout moves.
+    int previousCursorPosition(int position) const;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

@@ -419,6 +419,20 @@ QRectF DocumentLayout::caretRect(int position) const
             line.height()};
 }
 
+int DocumentLayout::previousCursorPosition(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    ParagraphPieces *pieces = laidOutInPieces(block) ? piecesOf(block) : nullptr;
+    const int offset = position - block.position();
+    if (!pieces || offset == 0)
+        return position;
+    // From the piece before at a piece's start: a piece's layout starts at its own.
+    const qsizetype index = pieces->pieceAt(offset - 1);
+    const QTextLayout &layout = pieceLayout(block, *pieces, index);
+    const int start = pieces->pieces[size_t(index)].start;
+    return block.position() + start + layout.previousCursorPosition(offset - start);
+}
+
 std::pair<int, int> DocumentLayout::lineAt(int position) const
 {
     QPointF origin;

@@ -164,6 +164,7 @@ private:
     // The control's layout, when the caret is in a paragraph it lays out in pieces.
     DocumentLayout *layoutInPieces() const;
     bool moveCaretInPieces(const QKeyEvent &event);
+    bool typeInPieces(const QKeyEvent &event);
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
     bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
@@ -226,6 +227,15 @@ private:
     // pieces, and where the last such move put it.
     qreal m_lineMoveX = 0;
     int m_lineMovePosition = -1;
+    // The last key typed in such a paragraph, which the next one joins in one undo step when
+    // typed just after it with nothing done between.
+    struct Typing
+    {
+        bool backspace = false;
+        int at = -1;
+        int undoSteps = -1;
+    };
+    Typing m_typing;
     // The file last loaded or saved, as it was then.
     std::optional<rtf::FileIdentity> m_file;
 };

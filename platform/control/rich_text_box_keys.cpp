@@ -13,7 +13,7 @@ namespace platform {
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (moveCaretInPieces(*event))
+    if (moveCaretInPieces(*event) || typeInPieces(*event))
         return;
     if (startsParagraphAfterEmptyOne(*event)) {
         QTextCursor cursor = textCursor();

@@ -105,6 +105,30 @@ private Q_SLOTS:
         QVERIFY(box.viewport()->rect().contains(caretInView(box)));
         QVERIFY(qAbs(caretInView(box).top() - caret.top()) < caret.height() * 2);
     }
+
+    // Keys typed one after another, and Backspaces, are one undo step each run, as in a short
+    // paragraph; an undo puts the caret back.
+    void typingRunsAreOneUndoStep()
+    {
+        RichTextBox box;
+        box.resize(500, 300);
+        box.setPlainText(paragraph);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const int middle = int(paragraph.size() / 2);
+        box.setSelStart(middle);
+        QTest::keyClicks(&box, "typed");
+        QCOMPARE(box.textAt(middle, 5), QString("typed"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.textAt(middle, 3), QString("tyT"));
+        QCOMPARE(box.SelStart(), middle + 2);
+        box.undo();
+        QCOMPARE(box.textAt(middle, 5), QString("typed"));
+        box.undo();
+        QCOMPARE(box.Text(), paragraph);
+        QCOMPARE(box.SelStart(), middle);
+    }
 };
 
 QTEST_MAIN(LongParagraphCaretTest)
