@@ -28,6 +28,26 @@ void press(QWidget &target, Qt::Key key, const QString &text)
     QApplication::sendEvent(&target, &up);
 }
 
+// Each key is painted before the next one, or its layout's idle-time work done as well.
+enum class Settle { Painted, LaidOut };
+
+void typeAtCaret(benchmark::State &state, platform::RichTextBox &box, Settle settle)
+{
+    bool typeLetter = true;
+    for (auto _ : state) {
+        // A letter and then Backspace, so the document keeps its size.
+        if (typeLetter)
+            press(box, Qt::Key_X, QStringLiteral("x"));
+        else
+            press(box, Qt::Key_Backspace, QString());
+        typeLetter = !typeLetter;
+        QApplication::processEvents();
+        if (settle == Settle::LaidOut)
+            bench::runUntilLayoutSettled(box);
+    }
+    state.counters["characters"] = double(box.document()->characterCount());
+}
+
 // The editor window as the user has it (offscreen), with the formatted document loaded and laid
 // out to its end, the caret in the middle (in a paragraph or in the next table's first cell). Each
 // key goes through the window's event handling and is painted before the next one, as when a user
@@ -61,17 +81,7 @@ void typeInMiddle(benchmark::State &state,
     box.setSelStart(caret);
     box.ensureCursorVisible();
     QApplication::processEvents();
-    bool typeLetter = true;
-    for (auto _ : state) {
-        // A letter and then Backspace, so the document keeps its size.
-        if (typeLetter)
-            press(box, Qt::Key_X, QStringLiteral("x"));
-        else
-            press(box, Qt::Key_Backspace, QString());
-        typeLetter = !typeLetter;
-        QApplication::processEvents();
-    }
-    state.counters["characters"] = double(document.characterCount());
+    typeAtCaret(state, box, Settle::Painted);
 }
 
 // Times one key typed in the middle of the shown document and painted.
@@ -143,17 +153,7 @@ void BM_TypeInLongParagraph(benchmark::State &state)
     box.setSelStart(box.document()->characterCount() / 2);
     box.ensureCursorVisible();
     bench::runUntilLayoutSettled(box);
-    bool typeLetter = true;
-    for (auto _ : state) {
-        if (typeLetter)
-            press(box, Qt::Key_X, QStringLiteral("x"));
-        else
-            press(box, Qt::Key_Backspace, QString());
-        typeLetter = !typeLetter;
-        QApplication::processEvents();
-        bench::runUntilLayoutSettled(box);
-    }
-    state.counters["characters"] = double(box.document()->characterCount());
+    typeAtCaret(state, box, Settle::LaidOut);
 }
 BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 

@@ -24,6 +24,13 @@ QRect caretInView(RichTextBox &box)
         .toRect();
 }
 
+void showParagraph(RichTextBox &box)
+{
+    box.resize(500, 300);
+    box.setPlainText(paragraph);
+    box.show();
+}
+
 } // namespace
 
 class LongParagraphCaretTest : public QObject
@@ -86,9 +93,7 @@ private Q_SLOTS:
     void viewStaysWhereTheCaretIs()
     {
         RichTextBox box;
-        box.resize(500, 300);
-        box.setPlainText(paragraph);
-        box.show();
+        showParagraph(box);
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
         const int top = box.verticalScrollBar()->value();
@@ -111,9 +116,7 @@ private Q_SLOTS:
     void typingRunsAreOneUndoStep()
     {
         RichTextBox box;
-        box.resize(500, 300);
-        box.setPlainText(paragraph);
-        box.show();
+        showParagraph(box);
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const int middle = int(paragraph.size() / 2);
         box.setSelStart(middle);
