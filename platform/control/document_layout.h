@@ -65,8 +65,9 @@ public:
     // QWidgetTextControl puts it, and the start and length of the line that holds the position.
     QRectF caretRect(int position) const;
     std::pair<int, int> lineAt(int position) const;
-    // The position a character before, by whole characters as QTextLayout moves.
+    // The position a character before or after, by whole characters as QTextLayout moves.
     int previousCursorPosition(int position) const;
+    int nextCursorPosition(int position) const;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -223,6 +224,7 @@ private:
                     const QList<QTextLayout::FormatRange> &selections,
                     const QRectF &clip) const;
     QTextLine pieceLineAt(int position, QPointF *origin, int *lineStart) const;
+    int stepInPieces(int position, int step) const;
 
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};

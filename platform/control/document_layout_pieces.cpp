@@ -421,16 +421,29 @@ QRectF DocumentLayout::caretRect(int position) const
 
 int DocumentLayout::previousCursorPosition(int position) const
 {
+    return stepInPieces(position, -1);
+}
+
+int DocumentLayout::nextCursorPosition(int position) const
+{
+    return stepInPieces(position, 1);
+}
+
+int DocumentLayout::stepInPieces(int position, int step) const
+{
     const QTextBlock block = document()->findBlock(position);
     ParagraphPieces *pieces = laidOutInPieces(block) ? piecesOf(block) : nullptr;
     const int offset = position - block.position();
-    if (!pieces || offset == 0)
+    if (!pieces || (step < 0 && offset == 0) || (step > 0 && offset >= block.length() - 1))
         return position;
-    // From the piece before at a piece's start: a piece's layout starts at its own.
-    const qsizetype index = pieces->pieceAt(offset - 1);
+    // Backwards from a piece's start in the piece before: a piece's layout starts at its own.
+    const qsizetype index = pieces->pieceAt(step < 0 ? offset - 1 : offset);
     const QTextLayout &layout = pieceLayout(block, *pieces, index);
     const int start = pieces->pieces[size_t(index)].start;
-    return block.position() + start + layout.previousCursorPosition(offset - start);
+    const int inPiece = offset - start;
+    return block.position() + start
+           + (step < 0 ? layout.previousCursorPosition(inPiece)
+                       : layout.nextCursorPosition(inPiece));
 }
 
 std::pair<int, int> DocumentLayout::lineAt(int position) const

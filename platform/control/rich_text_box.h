@@ -231,7 +231,8 @@ private:
     // typed just after it with nothing done between.
     struct Typing
     {
-        bool backspace = false;
+        enum class Key { Text, Backspace, Delete };
+        Key key = Key::Text;
         int at = -1;
         int undoSteps = -1;
     };

@@ -141,45 +141,57 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     return true;
 }
 
-// Typing and Backspace. Qt's text control, and a cursor that moves on its own, work out the
-// caret's place by its paragraph's own layout after each edit, which itemizes the paragraph's
-// whole text again (QTextCursorPrivate::setX, QWidgetTextControlPrivate::rectForPosition): tens
-// of milliseconds in a paragraph of megabytes. Here the edit is made in an edit block, where a
-// cursor does not do so, by a cursor beside the control's, which moves with the text; the view
-// then follows the caret by the pieces. Keys typed one after another join one undo step, as Qt's
-// typing does.
+// Typing, Backspace and Delete. Qt's text control, and a cursor that moves on its own, work out
+// the caret's place by its paragraph's own layout after each edit, and a cursor steps over a
+// character by it, which itemizes the paragraph's whole text again (QTextCursorPrivate::setX,
+// QWidgetTextControlPrivate::rectForPosition, QTextLayout::previousCursorPosition): tens of
+// milliseconds in a paragraph of megabytes. Here the edit is made in an edit block, where a
+// cursor does not do so, by a cursor beside the control's, which moves with the text, over the
+// characters the pieces step over; the view then follows the caret by the pieces. Keys of one
+// kind pressed one after another join one undo step, as Qt's typing does.
 bool RichTextBox::typeInPieces(const QKeyEvent &event)
 {
     const QString typed = event.text();
-    const bool backspace
-        = event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier);
-    const bool typing = !typed.isEmpty() && typed.front().isPrint()
-                        && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if ((!typing && !backspace) || isReadOnly() || overwriteMode() || textCursor().hasSelection())
+    const bool plain = !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    Typing::Key key = Typing::Key::Text;
+    if (event.key() == Qt::Key_Backspace && plain)
+        key = Typing::Key::Backspace;
+    else if (event.matches(QKeySequence::Delete))
+        key = Typing::Key::Delete;
+    else if (typed.isEmpty() || !typed.front().isPrint() || !plain)
+        return false;
+    if (isReadOnly() || overwriteMode() || textCursor().hasSelection())
         return false;
     const DocumentLayout *layout = layoutInPieces();
     if (!layout || keyTurnsDirection(event))
         return false;
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
-    const int before = backspace ? layout->previousCursorPosition(position) : position;
-    if (backspace && (before == position || before < cursor.block().position()))
+    int removedTo = position;
+    if (key == Typing::Key::Backspace)
+        removedTo = layout->previousCursorPosition(position);
+    else if (key == Typing::Key::Delete)
+        removedTo = layout->nextCursorPosition(position);
+    const QTextBlock block = cursor.block();
+    if (key != Typing::Key::Text
+        && (removedTo == position || removedTo < block.position()
+            || removedTo >= block.position() + block.length()))
         return false;
-    const bool joins = m_typing.backspace == backspace && m_typing.at == position
+    const bool joins = m_typing.key == key && m_typing.at == position
                        && m_typing.undoSteps == document()->availableUndoSteps()
                        && !document()->isRedoAvailable();
     if (joins)
         cursor.joinPreviousEditBlock();
     else
         cursor.beginEditBlock();
-    if (backspace) {
-        cursor.setPosition(before, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    } else {
+    if (key == Typing::Key::Text) {
         cursor.insertText(typed);
+    } else {
+        cursor.setPosition(removedTo, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     }
     cursor.endEditBlock();
-    m_typing = {backspace, cursor.position(), document()->availableUndoSteps()};
+    m_typing = {key, cursor.position(), document()->availableUndoSteps()};
     showCaretInPieces({});
     viewport()->update();
     Q_EMIT cursorPositionChanged();

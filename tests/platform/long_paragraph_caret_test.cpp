@@ -111,8 +111,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(caretInView(box).top() - caret.top()) < caret.height() * 2);
     }
 
-    // Keys typed one after another, and Backspaces, are one undo step each run, as in a short
-    // paragraph; an undo puts the caret back.
+    // Keys typed one after another, Backspaces and Deletes are one undo step each run, as in a
+    // short paragraph; an undo puts the caret back.
     void typingRunsAreOneUndoStep()
     {
         RichTextBox box;
@@ -126,6 +126,11 @@ private Q_SLOTS:
             QTest::keyClick(&box, Qt::Key_Backspace);
         QCOMPARE(box.textAt(middle, 3), QString("tyT"));
         QCOMPARE(box.SelStart(), middle + 2);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.textAt(middle, 3), QString("tye"));
+        box.undo();
+        QCOMPARE(box.textAt(middle, 3), QString("tyT"));
         box.undo();
         QCOMPARE(box.textAt(middle, 5), QString("typed"));
         box.undo();
