@@ -193,10 +193,12 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows);
 
 enum class PendingBreak { None, Paragraph, Cell, Row };
 
-// Markup takes room too: the text is mostly well under half the bytes.
+// A byte of the file gives at most one character of text, and markup none. Room for the most it can
+// be costs nothing where the text is shorter, as pages never written take no memory, where growing
+// the text on the way copies all of it.
 inline qsizetype textRoom(qsizetype bytes)
 {
-    return bytes / 2;
+    return bytes;
 }
 
 // The group state's character properties as a format takes them, by table index: a look-up by
@@ -223,6 +225,18 @@ struct FormatKey
 };
 
 size_t qHash(const FormatKey &key, size_t seed = 0);
+
+// What the last paragraph recorded was made of. Text comes in many pieces a paragraph, and the
+// record is made again only once one of these changed.
+struct RecordedParagraph
+{
+    ParagraphState state;
+    quint32 oldListSequence = 0;
+    int section = 0;
+    bool breaksPage = false;
+    bool widowControlByDefault = false;
+    size_t paragraphs = 0; // the paragraphs then: the record is the last of them
+};
 
 // A style as the text takes it: the words its entry lists, which \sN or \csN reads again where
 // a paragraph or run takes the style, so that whatever a word sets, a style sets too.
@@ -287,6 +301,12 @@ private:
     void extendRuns(qsizetype length, int format);
     void chopText(qsizetype from);
     const CodePage &codePage();
+    // The document's code page, its default font or a font's code page changed.
+    void codePagesChanged()
+    {
+        m_codePage = nullptr;
+        m_fontCodePages.clear();
+    }
 
     // rtf_reader_characters.cpp
     void characterWord(const ControlWord &word, const Token &token);
@@ -427,10 +447,11 @@ private:
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
+    QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 
-    int m_footnotes = 0;
+    int m_footnotes = 0; // the notes read so far, of each kind
     int m_endnotes = 0;
     qsizetype m_lastMarkStart = -1; // the last footnote mark, while it ends the text
     int m_lastMarkFormat = 0;
@@ -457,6 +478,9 @@ private:
     // A group that set the paragraph's properties closed after its text: they hold, not those
     // in force at its end.
     bool m_paragraphFromGroup = false;
+    // Whether the last paragraph is still as m_recordedParagraph made it.
+    bool m_paragraphRecorded = false;
+    RecordedParagraph m_recordedParagraph;
     // \page: the paragraph read starts a page, or the next one does.
     bool m_paragraphBreaksPage = false;
     bool m_nextParagraphBreaksPage = false;
@@ -484,6 +508,9 @@ private:
 
     const CodePage *m_codePage = nullptr;
     int m_codePageFont = std::numeric_limits<int>::min();
+    // Each font's code page once found, by font number: fonts change with nearly every formatted
+    // word.
+    std::vector<const CodePage *> m_fontCodePages;
 };
 
 } // namespace reading

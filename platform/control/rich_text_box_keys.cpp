@@ -13,6 +13,10 @@ namespace platform {
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (m_load && m_load->keptForTheEnd(*event)) {
+        event->accept();
+        return;
+    }
     if (moveCaretInPieces(*event) || typeInPieces(*event))
         return;
     if (startsParagraphAfterEmptyOne(*event)) {
