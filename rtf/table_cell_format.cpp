@@ -19,11 +19,6 @@ constexpr int rowGapProperty = QTextFormat::UserProperty + 503;
 constexpr int cellBackgroundProperty = QTextFormat::UserProperty + 504;
 constexpr int cellPatternProperty = QTextFormat::UserProperty + 505;
 constexpr int cellShadingProperty = QTextFormat::UserProperty + 506;
-// Borders are kept beside Qt's own properties: the control's layout does not yet draw cells'
-// own borders as Qt's does, and leaves documents that have them to Qt's layout, which costs each
-// keystroke in proportion to the document. Until it does, files keep them here and are shown with
-// the table's grid; what a pasted table brings stays in Qt's.
-constexpr int firstCellBorderProperty = QTextFormat::UserProperty + 510;
 
 struct SideProperties
 {
@@ -32,8 +27,8 @@ struct SideProperties
     int brush;
 };
 
-// In the order of CellSide.
-constexpr std::array<SideProperties, 4> shownBorders{{
+// In the order of CellSide. Qt's own, so that Qt's layout draws them as the control's does.
+constexpr std::array<SideProperties, 4> borders{{
     {QTextFormat::TableCellTopBorder,
      QTextFormat::TableCellTopBorderStyle,
      QTextFormat::TableCellTopBorderBrush},
@@ -47,12 +42,6 @@ constexpr std::array<SideProperties, 4> shownBorders{{
      QTextFormat::TableCellRightBorderStyle,
      QTextFormat::TableCellRightBorderBrush},
 }};
-
-constexpr SideProperties keptBorder(size_t side)
-{
-    const int first = firstCellBorderProperty + int(side) * 3;
-    return {first, first + 1, first + 2};
-}
 
 // In the order of CellSide.
 constexpr int paddings[] = {QTextFormat::TableCellTopPadding,
@@ -126,13 +115,13 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
 {
     QTextTableCellFormat format;
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptBorder(side);
+        const SideProperties &shown = borders[side];
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
             format.setProperty(
-                kept.width,
+                shown.width,
                 border->style == BorderStyle::None ? 0 : qreal(border->widthTwips) / twipsPerPixel);
-            format.setProperty(kept.style, int(qtBorderStyle(border->style)));
-            format.setProperty(kept.brush,
+            format.setProperty(shown.style, int(qtBorderStyle(border->style)));
+            format.setProperty(shown.brush,
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
         }
         if (cell.paddingTwips[side])
@@ -174,9 +163,7 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     cell.rowSpan = qtCell.rowSpan();
     const QTextTableCellFormat format = qtCell.format().toTableCellFormat();
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptBorder(side);
-        const SideProperties &properties
-            = format.hasProperty(kept.style) ? kept : shownBorders[side];
+        const SideProperties &properties = borders[side];
         if (format.hasProperty(properties.style) || format.hasProperty(properties.width)) {
             CellBorder border;
             border.style = format.hasProperty(properties.style)

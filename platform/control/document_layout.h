@@ -122,7 +122,8 @@ private:
     const TableGeometry &
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
     std::vector<CellExtent> cellNeeds(const TableGeometry &geometry) const;
-    void layOutRowsDown(TableGeometry &geometry, qreal edge, qreal between, bool inParts) const;
+    void layOutRowsDown(
+        TableGeometry &geometry, qreal top, qreal bottom, qreal between, bool inParts) const;
     qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
     qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
     void layOutRows(QTextFrame *table, qsizetype first, qsizetype last) const;

@@ -1,6 +1,9 @@
 #include "platform/control/document_layout.h"
 
 #include "platform/control/qt_layout_parity.h"
+#include "platform/control/table_cell_edges.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/table_cell_format.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -163,6 +166,37 @@ qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
 
 namespace {
 
+// Half the widest outer side of the outer cells, in whole pixels, as layoutTable finds them where
+// borders collapse (findWidestOutermostBorder).
+QMarginsF outerBordersOf(const TableGeometry &geometry)
+{
+    const QTextTable *table = geometry.table;
+    const int rows = table->rows();
+    const int columns = table->columns();
+    // In the order of Edge.
+    qreal widest[4] = {0, 0, 0, 0};
+    const auto take = [&](int row, int column, Edge edge) {
+        widest[int(edge)] = std::max(widest[int(edge)],
+                                     cellEdge(geometry, table->cellAt(row, column), edge).width);
+    };
+    if (geometry.statedBorders) {
+        for (int column = 0; column < columns; ++column) {
+            take(0, column, Edge::Top);
+            take(rows - 1, column, Edge::Bottom);
+        }
+        for (int row = 0; row < rows; ++row) {
+            take(row, 0, Edge::Left);
+            take(row, columns - 1, Edge::Right);
+        }
+    } else {
+        std::fill(std::begin(widest), std::end(widest), geometry.grid);
+    }
+    const auto half = [&](Edge edge) {
+        return qreal(fixedRound(fixedFrom(geometry.scale * widest[int(edge)] / 2))) / FixedOne;
+    };
+    return {half(Edge::Left), half(Edge::Top), half(Edge::Right), half(Edge::Bottom)};
+}
+
 // The table's border, the cells' borders, the grid and the padding, from its format, as at the
 // start of QTextDocumentLayoutPrivate::layoutTable.
 TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
@@ -180,15 +214,21 @@ TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal availa
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
     geometry.scale = scaling;
+    geometry.statedBorders = collapsed && documentStatesBorders(*table->document());
+    const qreal border = geometry.border;
+    geometry.outerBorders = QMarginsF(border, border, border, border);
+    if (collapsed)
+        geometry.outerBorders = outerBordersOf(geometry);
     return geometry;
 }
 
-// The room the table keeps at its edges (its border and the spacing) and between two cells
-// (their borders and the spacing).
+// The room the table keeps at its edges (its left margin, its border and the spacing) and
+// between two cells (their borders and the spacing).
 struct TableRoom
 {
     qreal spacing = 0;
-    qreal edge = 0;
+    qreal leftMargin = 0;
+    QMarginsF edges;
     qreal between = 0;
 };
 
@@ -196,7 +236,18 @@ TableRoom roomOf(const TableGeometry &geometry, qreal scaling)
 {
     const qreal spacing
         = geometry.format.borderCollapse() ? 0 : qRound(geometry.format.cellSpacing() * scaling);
-    return {spacing, 2 * geometry.border + spacing, 2 * geometry.cellBorder + spacing};
+    // As layoutFrame takes a frame's margin, in whole pixels.
+    const qreal leftMargin
+        = qreal(fixedRound(fixedFrom(geometry.format.leftMargin() * scaling))) / FixedOne;
+    const qreal inside = geometry.border + spacing;
+    const QMarginsF &outer = geometry.outerBorders;
+    return {spacing,
+            leftMargin,
+            QMarginsF(leftMargin + outer.left() + inside,
+                      outer.top() + inside,
+                      outer.right() + inside,
+                      outer.bottom() + inside),
+            2 * geometry.cellBorder + spacing};
 }
 
 // What the columns have across in the table's width, borders and spacing taken off: layoutTable's
@@ -210,20 +261,42 @@ qreal columnSpace(const TableGeometry &geometry,
     const qreal frameWidth = tableWidth.type() == QTextLength::FixedLength
                                  ? tableWidth.rawValue() * scaling
                                  : tableWidth.value(geometry.available);
-    const qreal collapsedEdges = geometry.format.borderCollapse() ? 2 * geometry.border : 0;
-    return frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
-           - qreal(columns + 1) * room.spacing - collapsedEdges;
+    const QMarginsF &outer = geometry.outerBorders;
+    const qreal collapsedEdges
+        = geometry.format.borderCollapse() ? outer.left() + outer.right() : 0;
+    return frameWidth - room.leftMargin - 2 * geometry.border
+           - qreal(columns) * 2 * geometry.cellBorder - qreal(columns + 1) * room.spacing
+           - collapsedEdges;
 }
 
 void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, const TableRoom &room)
 {
     geometry.columnWidths = widths;
     geometry.columnLefts.resize(widths.size());
-    qreal x = room.edge;
+    qreal x = room.edges.left();
     for (size_t column = 0; column < widths.size(); ++column) {
         geometry.columnLefts[column] = x;
         x += widths[column] + room.between;
     }
+    geometry.size.setWidth(geometry.columnLefts.back() + geometry.columnWidths.back()
+                           + room.edges.right());
+}
+
+// How far right of the flow's start the table's alignment puts it, as
+// QTextDocumentLayoutPrivate::layoutFlow aligns a table in its fixed point, where the flow from
+// `left` has room for it.
+qreal alignedShift(const TableGeometry &geometry, qreal left)
+{
+    const Qt::Alignment alignment = geometry.format.alignment();
+    const Fixed width = fixedFrom(geometry.size.width());
+    const Fixed right = fixedFrom(left) + fixedFrom(geometry.available);
+    if (fixedFrom(geometry.available) <= width)
+        return 0;
+    if (alignment & Qt::AlignRight)
+        return qreal(right - width) / FixedOne;
+    if (alignment & Qt::AlignHCenter)
+        return qreal((right - width) / 2) / FixedOne;
+    return 0;
 }
 
 // What the columns' cells need, counted as the end of QTextDocumentLayoutPrivate::layoutTable
@@ -232,7 +305,8 @@ void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, con
 void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal between)
 {
     const auto across = [&](const std::vector<qreal> &needed) {
-        qreal total = geometry.columnLefts.front();
+        qreal total
+            = geometry.columnLefts.front() + geometry.outerBorders.right() - geometry.border;
         for (const qreal width : needed) {
             if (width >= 0)
                 total += width + between;
@@ -277,9 +351,12 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     // screens go; the rows below keep an estimate until they are shown or measured at idle time.
     const bool inParts
         = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
-    layOutRowsDown(geometry, room.edge, room.between, inParts);
+    layOutRowsDown(geometry, room.edges.top(), room.edges.bottom(), room.between, inParts);
     if (geometry.rowsMeasured < geometry.rowTops.size())
         m_cache.measureFrom(frame->firstPosition());
+    const bool outer = frame->parentFrame() == document()->rootFrame();
+    geometry.shift = alignedShift(geometry, outer ? document()->documentMargin() : 0);
+    geometry.origin.rx() += geometry.shift;
 
     if (extents) {
         setNeededWidths(geometry, widths, room.between);
@@ -302,7 +379,7 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
                 continue;
             Extents cellExtents;
             layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
-            const QMarginsF margins = geometry.cellPadding(cell.format().toTableCellFormat());
+            const QMarginsF margins = geometry.cellPadding(cell);
             const qreal padding = margins.left() + margins.right();
             needs.push_back({int(column),
                              cell.columnSpan(),
@@ -315,13 +392,11 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
 
 // Lays the rows out one under the other from the table's top, or estimates those more than a few
 // screens down when the table is laid out in parts, and gives the table its size.
-void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
-                                    qreal edge,
-                                    qreal between,
-                                    bool inParts) const
+void DocumentLayout::layOutRowsDown(
+    TableGeometry &geometry, qreal top, qreal bottom, qreal between, bool inParts) const
 {
     const qsizetype rows = std::max(1, geometry.table->rows());
-    geometry.rowTops.fill(edge, rows);
+    geometry.rowTops.fill(top, rows);
     geometry.rowHeights.fill(0, rows);
     geometry.rowPlacedAt.resize(rows);
     for (qsizetype row = 0; row < rows; ++row) {
@@ -335,9 +410,37 @@ void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
             geometry.rowsMeasured = row + 1;
         }
     }
-    geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
-                           geometry.rowTops.back() + geometry.rowHeights.back() + edge);
+    geometry.size.setHeight(geometry.rowTops.back() + geometry.rowHeights.back() + bottom);
 }
+
+namespace {
+
+// A row's height where the file states one (Qt's layout knows none): at least so high, or exactly
+// so high, in whole pixels.
+qreal statedHeight(qreal needed, const std::optional<rtf::TableRow> &row, qreal scale)
+{
+    if (!row || row->heightTwips == 0)
+        return needed;
+    const qreal stated = pixelRound(std::abs(row->heightTwips) / rtf::twipsPerPixel * scale);
+    return row->heightTwips < 0 ? stated : qMax(needed, stated);
+}
+
+// Whether the row's file states exactly how high it is, which cuts its cells' text there.
+bool exactRow(const QTextTable *table, int row)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        const std::optional<rtf::TableRow> stated
+            = rtf::tableRowOf(cell.format().toTableCellFormat());
+        if (stated)
+            return stated->heightTwips < 0;
+    }
+    return false;
+}
+
+} // namespace
 
 // Lays out the cells that start in the row, where the row is now, and gives the row's height, as
 // the loop over the rows in QTextDocumentLayoutPrivate::layoutTable does without page breaks.
@@ -358,12 +461,15 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         bool middle = false;
     };
     std::vector<Aligned> aligned;
+    std::optional<rtf::TableRow> stated;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
             continue;
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const QMarginsF padding = geometry.cellPadding(format);
+        if (!stated)
+            stated = rtf::tableRowOf(format);
+        const QMarginsF padding = geometry.cellPadding(cell);
         const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
@@ -378,13 +484,15 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
                                contents,
                                alignment == QTextCharFormat::AlignMiddle});
     }
+    height = statedHeight(height, stated, geometry.scale);
     // Cells aligned to the middle or the bottom are moved down within the row's height, as
-    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point.
+    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point: up a little where
+    // the halves of the borders round the row's height below what the cell needs.
     for (const Aligned &cell : aligned) {
         const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
                            - fixedFrom(cell.contents);
         const Fixed offset = cell.middle ? room / 2 : room;
-        if (offset > 0) {
+        if (offset != 0) {
             layOutFlow(cell.cell.begin(),
                        cell.content + QPointF(0, qreal(offset) / FixedOne),
                        cell.width,
@@ -401,17 +509,24 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
     QTextTable *table = geometry.table;
     const qreal charactersPerPixel = m_estimatedLineLength / qMax(1.0, lineWidthLimit());
     qreal height = 0;
+    std::optional<rtf::TableRow> stated;
     for (size_t column = 0; column < geometry.columnLefts.size(); ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const QMarginsF padding = geometry.cellPadding(cell.format().toTableCellFormat());
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (!stated)
+            stated = rtf::tableRowOf(format);
+        const QMarginsF padding = geometry.cellPadding(cell);
         const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
         const qreal lines
             = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
         height = qMax(height, lines * m_estimatedLineHeight + padding.top() + padding.bottom());
     }
-    return pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding);
+    return statedHeight(
+        pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding),
+        stated,
+        geometry.scale);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their
@@ -424,7 +539,7 @@ void DocumentLayout::layOutRows(QTextFrame *frame, qsizetype first, qsizetype la
     // Taken out, as the tables in the cells are laid out into the same hash.
     TableGeometry geometry = std::move(*found);
     QTextBlock start = document()->findBlock(frame->firstPosition());
-    geometry.origin = QPointF(document()->documentMargin(), top(start));
+    geometry.origin = QPointF(document()->documentMargin() + geometry.shift, top(start));
     last = qMin(last, geometry.rowTops.size() - 1);
     const qreal changedFrom = geometry.origin.y() + geometry.rowTops[first];
     qreal grown = 0;
@@ -549,7 +664,7 @@ const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
         layOutOuterTable(table);
         found = m_cache.tables.find(table);
     }
-    found->origin = QPointF(document()->documentMargin(), top(first));
+    found->origin = QPointF(document()->documentMargin() + found->shift, top(first));
     return *found;
 }
 
@@ -889,8 +1004,8 @@ void DocumentLayout::drawTable(QPainter *painter,
     const TableGeometry geometry = m_cache.tables.value(frame);
     QTextTable *table = geometry.table;
     painter->save();
-    if (frame->parentFrame() != document()->rootFrame())
-        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
+    // Qt's layout draws a table from a whole pixel.
+    painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
     drawTableBorders(painter, geometry, QTextTableCell(), QRectF());
     const std::vector<CellRange> ranges = cellRanges(context, table);
     for (int row = int(firstRow); row < int(endRow); ++row) {
@@ -918,14 +1033,18 @@ void DocumentLayout::drawCell(QPainter *painter,
     const QBrush background = cell.format().background();
     if (background.style() != Qt::NoBrush)
         painter->fillRect(box, background);
-    drawTableBorders(painter, geometry, cell, box);
-    if (!reachesBeyond(cell.begin(), box)) {
+    if (geometry.statedBorders)
+        drawCellEdges(
+            painter, geometry, cell, box, QPointF(geometry.origin.toPoint()) - geometry.origin);
+    else
+        drawTableBorders(painter, geometry, cell, box);
+    if (!exactRow(geometry.table, cell.row()) && !reachesBeyond(cell.begin(), box)) {
         drawFlow(painter, context, cell.begin(), clip);
         return;
     }
     // What does not fit its cell (a glyph wider than a narrow column, the cells of columns that
-    // fixed ones have left no room) is cut at the cell's edge instead of being drawn over the
-    // cells beside it.
+    // fixed ones have left no room, the text of a row stated lower than it) is cut at the cell's
+    // edge instead of being drawn over the cells beside it.
     painter->save();
     painter->setClipRect(box, Qt::IntersectClip);
     drawFlow(painter, context, cell.begin(), clip & box);

@@ -40,6 +40,14 @@ struct TableGeometry
     qreal border = 0;
     qreal cellBorder = 0;
     qreal grid = 0;
+    // Some cell of the document states borders of its own, which take the place of the grid's
+    // lines where they are wider.
+    bool statedBorders = false;
+    // Where borders collapse, half the widest outer side of the outer cells, in whole pixels:
+    // QTextTableData's effective borders, left, top, right and bottom.
+    QMarginsF outerBorders;
+    // How far the table's alignment moves it right of where its flow starts.
+    qreal shift = 0;
     // On each side of a cell's contents where the cell has no padding of its own, half the
     // grid's line included.
     qreal padding = 0;
@@ -50,8 +58,9 @@ struct TableGeometry
 
     QRectF cellBox(const QTextTableCell &cell) const;
     // A cell's padding on each side from its format, its own or the table's, half the grid's
-    // line included, as QTextTableData::paddingProperty and cellBorderWidth give it.
-    QMarginsF cellPadding(const QTextTableCellFormat &cellFormat) const;
+    // line or of the wider border there included, as QTextTableData::paddingProperty and
+    // cellBorderWidth give it.
+    QMarginsF cellPadding(const QTextTableCell &cell) const;
     // What a cell's contents have across, its padding taken off.
     qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
