@@ -234,6 +234,21 @@ void addLayoutCases()
         << "a" + grid + "><tr><td>" + words
                + "</td><td valign=middle>middle</td><td valign=bottom style='padding:5px'>"
                  "bottom<p>two</p></td></tr></table>b";
+    // As the RTF reader builds them: a collapsed grid whose cells state borders of their own.
+    QTest::newRow("cells' own borders: widths, colours, none, solid, double, dotted, dashed")
+        << "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}a\\par"
+           "\\trowd\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw30\\brdrcf1"
+           "\\clbrdrb\\brdrdb\\brdrw60\\clbrdrr\\brdrdot\\brdrw15\\cellx2000"
+           "\\clbrdrt\\brdrdash\\brdrw30\\brdrcf2\\clbrdrb\\brdrs\\brdrw5\\cellx4000"
+           "\\pard\\intbl one\\cell two words\\cell\\row"
+           "\\trowd\\clbrdrl\\brdrnone\\clbrdrb\\brdrs\\brdrw1\\cellx2000"
+           "\\clbrdrr\\brdrs\\brdrw90\\clvertalc\\cellx4000"
+           "\\pard\\intbl three\\cell four\\cell\\row\\pard b\\par}";
+    QTest::newRow("tables indented, centred and to the right")
+        << "{\\rtf1 a\\par\\trowd\\trleft1440\\cellx3000\\pard\\intbl indented\\cell\\row"
+           "\\pard b\\par\\trowd\\trqc\\clbrdrb\\brdrs\\brdrw15\\cellx1500\\cellx2701"
+           "\\pard\\intbl centred\\cell x\\cell\\row\\pard c\\par"
+           "\\trowd\\trqr\\cellx2000\\pard\\intbl right\\cell\\row\\pard d\\par}";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
@@ -750,6 +765,7 @@ private Q_SLOTS:
         for (const char *name : {"hand-written/structure-notes-and-arabic.rtf",
                                  "libreoffice/structure.rtf",
                                  "libreoffice/rich-structure.rtf",
+                                 "libreoffice/one-page-report.rtf",
                                  "abiword/structure.rtf",
                                  "pandoc/structure.rtf"})
             QTest::newRow(name) << QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;
