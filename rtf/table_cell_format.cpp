@@ -84,6 +84,20 @@ BorderStyle borderStyle(int style)
     }
 }
 
+// What a border's width in the file is to the width Qt draws: none for no border; for a double
+// one, the width of each of its lines, where Qt's is the whole of the two and the gap between.
+qreal linesAcross(BorderStyle style)
+{
+    switch (style) {
+    case BorderStyle::None:
+        return 0;
+    case BorderStyle::Double:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 int twips(qreal pixels)
 {
     return int(std::lround(pixels * twipsPerPixel));
@@ -117,9 +131,9 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
     for (size_t side = 0; side < 4; ++side) {
         const SideProperties &shown = borders[side];
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
-            format.setProperty(
-                shown.width,
-                border->style == BorderStyle::None ? 0 : qreal(border->widthTwips) / twipsPerPixel);
+            format.setProperty(shown.width,
+                               qreal(border->widthTwips) * linesAcross(border->style)
+                                   / twipsPerPixel);
             format.setProperty(shown.style, int(qtBorderStyle(border->style)));
             format.setProperty(shown.brush,
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
@@ -169,9 +183,9 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
             border.style = format.hasProperty(properties.style)
                                ? borderStyle(format.intProperty(properties.style))
                                : BorderStyle::Single;
-            border.widthTwips = border.style == BorderStyle::None
-                                    ? 0
-                                    : twips(format.doubleProperty(properties.width));
+            if (border.style != BorderStyle::None)
+                border.widthTwips
+                    = twips(format.doubleProperty(properties.width) / linesAcross(border.style));
             const QBrush brush = format.brushProperty(properties.brush);
             if (brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black))
                 border.color = brush.color().rgb();

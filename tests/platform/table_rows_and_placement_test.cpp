@@ -97,6 +97,38 @@ private Q_SLOTS:
         QVERIFY(paintsWhite(document, below));
     }
 
+    // The file's width of a double border is each line's: Qt's layout draws two lines that wide.
+    void doubleBordersAreTwoLines()
+    {
+        platform::RichTextBox box;
+        box.resize(500, 400);
+        box.setTextRTF("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\trowd\\clbrdrt\\brdrdb"
+                       "\\brdrw30\\brdrcf1\\cellx3000\\pard\\intbl x\\cell\\row\\pard\\par}");
+        QCoreApplication::sendPostedEvents();
+        QTextDocument &document = *box.document();
+        QVERIFY(qobject_cast<platform::DocumentLayout *>(document.documentLayout()));
+        const QRectF frame = document.documentLayout()->frameBoundingRect(firstTable(document));
+        const QPoint corner = frame.toAlignedRect().bottomRight() + QPoint(1, 1);
+        QImage image(QSize(corner.x(), corner.y()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = image.rect();
+        document.documentLayout()->draw(&painter, context);
+        painter.end();
+        // Down the middle of the cell, to its text: the runs of blue.
+        int runs = 0;
+        bool inRun = false;
+        const int x = int(frame.center().x());
+        for (int y = 0; y < int(frame.top()) + 12; ++y) {
+            const QColor colour = image.pixelColor(x, y);
+            const bool blue = colour.blue() > 128 && colour.red() < 128;
+            runs += blue && !inRun ? 1 : 0;
+            inRun = blue;
+        }
+        QCOMPARE(runs, 2);
+    }
+
     // The fixture's tables: one indented an inch, one centred, one at the right.
     void indentedAndAlignedTablesStandAsOnQtsLayout()
     {
