@@ -124,7 +124,15 @@ private:
     std::vector<CellExtent> cellNeeds(const TableGeometry &geometry) const;
     void layOutRowsDown(
         TableGeometry &geometry, qreal top, qreal bottom, qreal between, bool inParts) const;
-    qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
+    qreal
+    layOutRow(TableGeometry &geometry, qsizetype row, std::vector<qreal> *spanning = nullptr) const;
+    void alignCell(const QTextTableCell &cell,
+                   const QMarginsF &padding,
+                   const QPointF &content,
+                   qreal width,
+                   qreal contents,
+                   qreal height) const;
+    void alignSpanningCells(TableGeometry &geometry) const;
     qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
     void layOutRows(QTextFrame *table, qsizetype first, qsizetype last) const;
     void measureRows(QTextFrame *table, qsizetype lastRow) const;

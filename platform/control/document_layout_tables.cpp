@@ -337,9 +337,13 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
 
     QList<QTextLength> constraints = geometry.format.columnWidthConstraints();
     constraints.resize(qsizetype(columns));
-    geometry.rowsApart = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
-        return c.type() == QTextLength::FixedLength;
-    });
+    // A cell spanning rows gives its last row what it needs beyond the rows above: rows that
+    // depend on each other are laid out together.
+    geometry.spansRows = documentSpansRows(*document());
+    geometry.rowsApart = !geometry.spansRows
+                         && std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
+                                return c.type() == QTextLength::FixedLength;
+                            });
     const std::vector<CellExtent> needs
         = geometry.rowsApart && !extents ? std::vector<CellExtent>() : cellNeeds(geometry);
     const bool growFree = geometry.format.width().type() != QTextLength::VariableLength;
@@ -399,6 +403,8 @@ void DocumentLayout::layOutRowsDown(
     geometry.rowTops.fill(top, rows);
     geometry.rowHeights.fill(0, rows);
     geometry.rowPlacedAt.resize(rows);
+    // What each column's cell spanning rows still needs below the rows laid out.
+    std::vector<qreal> spanning(geometry.spansRows ? geometry.columnLefts.size() : 0, 0);
     for (qsizetype row = 0; row < rows; ++row) {
         if (row > 0)
             geometry.rowTops[row]
@@ -406,10 +412,14 @@ void DocumentLayout::layOutRowsDown(
         if (inParts && geometry.rowTops[row] > 2 * ScreenHeight) {
             geometry.rowHeights[row] = estimatedRowHeight(geometry, row);
         } else {
-            geometry.rowHeights[row] = layOutRow(geometry, row);
+            geometry.rowHeights[row] = layOutRow(geometry, row, &spanning);
             geometry.rowsMeasured = row + 1;
         }
+        for (qreal &needed : spanning)
+            needed = qMax(needed - geometry.rowHeights[row] - between, 0.0);
     }
+    if (geometry.spansRows)
+        alignSpanningCells(geometry);
     geometry.size.setHeight(geometry.rowTops.back() + geometry.rowHeights.back() + bottom);
 }
 
@@ -444,7 +454,9 @@ bool exactRow(const QTextTable *table, int row)
 
 // Lays out the cells that start in the row, where the row is now, and gives the row's height, as
 // the loop over the rows in QTextDocumentLayoutPrivate::layoutTable does without page breaks.
-qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
+qreal DocumentLayout::layOutRow(TableGeometry &geometry,
+                                qsizetype row,
+                                std::vector<qreal> *spanning) const
 {
     QTextTable *table = geometry.table;
     const size_t columns = geometry.columnLefts.size();
@@ -458,14 +470,18 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         QPointF content;
         qreal width = 0;
         qreal contents = 0;
-        bool middle = false;
     };
     std::vector<Aligned> aligned;
     std::optional<rtf::TableRow> stated;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
-        if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
+        if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
+        if (cell.row() != row) {
+            if (spanning && !spanning->empty() && cell.row() + cell.rowSpan() - 1 == row)
+                height = qMax(height, (*spanning)[column]);
+            continue;
+        }
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
         if (!stated)
             stated = rtf::tableRowOf(format);
@@ -474,32 +490,62 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, pixelRound(contents + padding.top() + padding.bottom()));
+        const qreal needed = pixelRound(contents + padding.top() + padding.bottom());
+        if (cell.rowSpan() > 1) {
+            if (spanning && !spanning->empty())
+                (*spanning)[column] = needed;
+            continue;
+        }
+        height = qMax(height, needed);
         const auto alignment = format.verticalAlignment();
         if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom)
-            aligned.push_back({cell,
-                               padding,
-                               content,
-                               width,
-                               contents,
-                               alignment == QTextCharFormat::AlignMiddle});
+            aligned.push_back({cell, padding, content, width, contents});
     }
     height = statedHeight(height, stated, geometry.scale);
     // Cells aligned to the middle or the bottom are moved down within the row's height, as
     // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point: up a little where
     // the halves of the borders round the row's height below what the cell needs.
-    for (const Aligned &cell : aligned) {
-        const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
-                           - fixedFrom(cell.contents);
-        const Fixed offset = cell.middle ? room / 2 : room;
-        if (offset != 0) {
-            layOutFlow(cell.cell.begin(),
-                       cell.content + QPointF(0, qreal(offset) / FixedOne),
-                       cell.width,
-                       nullptr);
+    for (const Aligned &cell : aligned)
+        alignCell(cell.cell, cell.padding, cell.content, cell.width, cell.contents, height);
+    return height;
+}
+
+// Moves a cell aligned to the middle or the bottom down within the height of its rows.
+void DocumentLayout::alignCell(const QTextTableCell &cell,
+                               const QMarginsF &padding,
+                               const QPointF &content,
+                               qreal width,
+                               qreal contents,
+                               qreal height) const
+{
+    const Fixed room = fixedFrom(height - padding.top() - padding.bottom()) - fixedFrom(contents);
+    const Fixed offset
+        = cell.format().verticalAlignment() == QTextCharFormat::AlignMiddle ? room / 2 : room;
+    if (offset != 0)
+        layOutFlow(cell.begin(), content + QPointF(0, qreal(offset) / FixedOne), width, nullptr);
+}
+
+// Cells spanning rows aligned to the middle or the bottom, once the rows they span are laid out.
+void DocumentLayout::alignSpanningCells(TableGeometry &geometry) const
+{
+    QTextTable *table = geometry.table;
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            const auto alignment = cell.format().verticalAlignment();
+            if (cell.row() != row || cell.column() != column || cell.rowSpan() <= 1
+                || (alignment != QTextCharFormat::AlignMiddle
+                    && alignment != QTextCharFormat::AlignBottom))
+                continue;
+            const QMarginsF padding = geometry.cellPadding(cell);
+            const qreal width = geometry.contentWidth(cell, padding);
+            const QPointF content = geometry.origin
+                                    + QPointF(geometry.columnLefts[size_t(column)] + padding.left(),
+                                              geometry.rowTops[row] + padding.top());
+            const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
+            alignCell(cell, padding, content, width, contents, geometry.cellBox(cell).height());
         }
     }
-    return height;
 }
 
 // A row not laid out yet: its cells' text in average characters over their width, in lines of the
@@ -685,8 +731,19 @@ void DocumentLayout::placeRow(QTextFrame *frame, qsizetype row) const
         return;
     found->rowPlacedAt[row] = at;
     QTextTable *table = found->table;
-    const int start = table->cellAt(int(row), 0).firstPosition();
-    const int end = table->cellAt(int(row), table->columns() - 1).lastPosition();
+    // The cells that start in the row; those spanning down into it from above move with theirs.
+    int start = -1;
+    int end = -1;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(int(row), column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        if (start < 0)
+            start = cell.firstPosition();
+        end = cell.lastPosition();
+    }
+    if (start < 0)
+        return;
     QTextFrame *shifted = nullptr;
     for (QTextBlock block = document()->findBlock(start);
          block.isValid() && block.position() <= end;
@@ -819,7 +876,7 @@ DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
         *position = frame->firstPosition() - 1;
         return Hit::Before;
     }
-    placeRow(frame, row);
+    placeRow(frame, cell.row());
     *position = cell.firstPosition();
     const Hit hit = hitFlow(cell.begin(), Hit::Inside, point, position, accuracy);
     if (hit == Hit::Exact)
@@ -999,6 +1056,11 @@ void DocumentLayout::drawTable(QPainter *painter,
     qsizetype endRow = 0;
     if (!rowsInClip(frame, clip, &firstRow, &endRow))
         return;
+    // A cell spanning rows down into the clip is drawn from its first row, as drawFrame does.
+    if (QTextTable *spanned = qobject_cast<QTextTable *>(frame); spanned && endRow > firstRow) {
+        for (int column = 0; column < spanned->columns(); ++column)
+            firstRow = qMin(firstRow, qsizetype(spanned->cellAt(int(firstRow), column).row()));
+    }
     for (qsizetype row = firstRow; row < endRow; ++row)
         placeRow(frame, row);
     const TableGeometry geometry = m_cache.tables.value(frame);

@@ -16,8 +16,6 @@ namespace {
 bool placeableCell(const QTextTableCell &cell, bool collapsed)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    if (cell.rowSpan() != 1)
-        return false;
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignNormal:
     case QTextCharFormat::AlignTop:
@@ -105,6 +103,14 @@ QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 {
     const QMarginsF margins = cellPadding(cell);
     return origin + cellBox(cell).topLeft() + QPointF(margins.left(), margins.top());
+}
+
+bool documentSpansRows(const QTextDocument &document)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat &format) {
+        return format.isTableCellFormat() && format.intProperty(QTextFormat::TableCellRowSpan) > 1;
+    });
 }
 
 bool placeableFrame(QTextFrame *frame)

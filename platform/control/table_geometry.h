@@ -35,6 +35,8 @@ struct TableGeometry
     QTextTableFormat format;
     qreal available = 0;
     bool rowsApart = false;
+    // Some cell of the document spans rows.
+    bool spansRows = false;
     // The width of the border around the table, of the one around each cell (none where borders
     // collapse into a grid) and of the grid's lines.
     qreal border = 0;
@@ -65,6 +67,10 @@ struct TableGeometry
     qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
 };
+
+// Whether some table cell of the document spans rows: its formats are few where its cells may be
+// millions.
+bool documentSpansRows(const QTextDocument &document);
 
 // Whether the control's layout places the frame as Qt's would: a table in the flow, with the
 // properties whose geometry and painting it mirrors.

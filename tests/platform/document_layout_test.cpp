@@ -249,6 +249,11 @@ void addLayoutCases()
            "\\pard b\\par\\trowd\\trqc\\clbrdrb\\brdrs\\brdrw15\\cellx1500\\cellx2701"
            "\\pard\\intbl centred\\cell x\\cell\\row\\pard c\\par"
            "\\trowd\\trqr\\cellx2000\\pard\\intbl right\\cell\\row\\pard d\\par}";
+    QTest::newRow("cells merged down with borders of their own")
+        << "{\\rtf1 a\\par\\trowd\\clvmgf\\clvertalb\\clbrdrr\\brdrs\\brdrw45\\cellx1500"
+           "\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\pard\\intbl merged\\line down\\line "
+           "three lines\\cell one\\cell\\row\\trowd\\clvmrg\\cellx1500\\clbrdrt\\brdrdb"
+           "\\brdrw15\\cellx3000\\pard\\intbl\\cell two\\cell\\row\\pard b\\par}";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
@@ -275,6 +280,14 @@ private Q_SLOTS:
         // pages; its paragraphs stand where Qt's stand.
         QTest::newRow("page breaks in a paragraph, between paragraphs and before one")
             << "{\\rtf1 one\\page two\\par\\page\\pard\\sb200 three\\par\\pard\\pagebb four}";
+        // Here a selection's edge beside the right border, in a cell merged down and aligned to
+        // the bottom, falls a pixel apart.
+        QTest::newRow("cells merged down: taller than their rows, in the middle and at the bottom")
+            << "a" + grid + "><tr><td rowspan=3 valign=middle>"
+                   + QString("The quick brown fox jumps over the lazy dog. ").repeated(6)
+                   + "</td><td>one</td><td rowspan=2 valign=bottom>two<p>lines</p></td></tr>"
+                     "<tr><td>x</td></tr><tr><td>y</td><td>z</td></tr><tr><td>last</td><td>v</td>"
+                     "<td>w</td></tr></table>b";
         QTest::newRow("nested table in a collapsed grid")
             << "a" + grid + "><tr><td>outer" + grid
                    + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>words in "
@@ -735,7 +748,7 @@ private Q_SLOTS:
     }
 
     // Tables whose properties the control's layout mirrors stay on it; a document holding one it
-    // does not (a cell spanning rows) goes to Qt's layout, and comes back once that is gone.
+    // does not (a cell's grooved border) goes to Qt's layout, and comes back once that is gone.
     void unplaceableTablesAreLaidOutByQtsLayout()
     {
         platform::RichTextBox box;
@@ -748,8 +761,14 @@ private Q_SLOTS:
         // The control chooses its layout in a queued call after the edit.
         QCoreApplication::sendPostedEvents();
         QVERIFY(ownLayout());
-        // Away from the caret: the merge alone takes the document to Qt's layout.
+        // A merge down stays; away from the caret, the border alone takes the document to Qt's
+        // layout.
         table->mergeCells(1, 1, 2, 1);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(ownLayout());
+        QTextTableCellFormat grooved;
+        grooved.setTopBorderStyle(QTextFrameFormat::BorderStyle_Groove);
+        table->cellAt(2, 2).setFormat(grooved);
         QTRY_VERIFY(!ownLayout());
         box.textCursor().insertText("x");
         const QTextBlock cell = box.document()->findBlock(box.textCursor().position());
@@ -766,6 +785,7 @@ private Q_SLOTS:
                                  "libreoffice/structure.rtf",
                                  "libreoffice/rich-structure.rtf",
                                  "libreoffice/one-page-report.rtf",
+                                 "libreoffice/merged-and-shaded-table.rtf",
                                  "abiword/structure.rtf",
                                  "pandoc/structure.rtf"})
             QTest::newRow(name) << QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;
