@@ -1,5 +1,7 @@
 #include "rtf/document_styles.h"
 
+#include "rtf/rtf_control_words.h"
+
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -90,10 +92,11 @@ StyleIndexes::StyleIndexes(StylesAndInfo &stylesAndInfo)
 {
     const std::vector<Style> &styles = stylesAndInfo.styles;
     for (size_t i = 0; i < styles.size(); ++i) {
-        // A character style is found by name among character styles, the others among the rest.
-        const int kind = styles[i].kind == StyleKind::Character;
-        m_indexes.insert({kind, styles[i].name}, int(i));
-        m_nextNumber = std::max(m_nextNumber, styles[i].number + 1);
+        // A style is found by name among those of its kind; of two of one name, the first.
+        const std::pair<int, QString> key{int(styles[i].kind), styles[i].name};
+        if (!m_indexes.contains(key))
+            m_indexes.insert(key, int(i));
+        m_numbers.insert(styles[i].number);
     }
 }
 
@@ -122,12 +125,17 @@ int StyleIndexes::characterStyle(const QTextCharFormat &format)
 
 int StyleIndexes::styleIndex(StyleKind kind, const QString &name)
 {
-    const std::pair<int, QString> key{kind == StyleKind::Character, name};
+    const std::pair<int, QString> key{int(kind), name};
     if (const auto known = m_indexes.constFind(key); known != m_indexes.cend())
         return *known;
+    while (m_numbers.contains(m_nextNumber))
+        ++m_nextNumber;
+    if (m_nextNumber > maxTableIndex)
+        return -1;
+    m_numbers.insert(m_nextNumber);
     Style style;
     style.kind = kind;
-    style.number = m_nextNumber++;
+    style.number = m_nextNumber;
     style.name = name;
     const int index = int(m_stylesAndInfo.styles.size());
     m_stylesAndInfo.styles.push_back(std::move(style));

@@ -3,6 +3,7 @@
 #include "rtf/rich_text.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTextFormat>
 
 class QTextBlockFormat;
@@ -62,6 +63,9 @@ private:
 
     StylesAndInfo &m_stylesAndInfo;
     QHash<std::pair<int, QString>, int> m_indexes;
+    // Readers keep style numbers up to maxTableIndex only, so an added style takes the lowest
+    // number free; none below m_nextNumber is.
+    QSet<int> m_numbers;
     int m_nextNumber = 1;
 };
 

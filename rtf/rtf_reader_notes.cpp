@@ -27,25 +27,26 @@ void Reader::noteWord(const ControlWord &word, const Token &)
     }
 }
 
-// A footnote mark shows the note's number; whether the note is an endnote its group tells next.
+// A footnote mark shows the number of the note it will stand for; whether the note is an endnote
+// its group tells next. Only notes count: a mark that no note follows stays text, as it is
+// written back, and reads back so.
 void Reader::noteMark()
 {
     flushSurrogate();
     documentContent();
     m_lastMarkStart = m_result.text.size();
     m_lastMarkFormat = currentFormat();
-    const QString number = QString::number(++m_footnotes);
+    const QString number = QString::number(m_footnotes + 1);
     m_result.text.append(number);
     documentTextAppended(number.size());
 }
 
 void Reader::endnote()
 {
-    if (m_lastMarkStart < 0 || m_footnotes == 0)
+    if (m_lastMarkStart < 0)
         return;
     chopText(m_lastMarkStart);
-    --m_footnotes;
-    const QString number = romanNumeral(++m_endnotes);
+    const QString number = romanNumeral(m_endnotes + 1);
     m_result.text.append(number);
     extendRuns(number.size(), m_lastMarkFormat);
     m_lastMarkStart = -1;
@@ -64,6 +65,7 @@ void Reader::attachNote(RichText &&text, NoteKind kind)
     chopText(start);
     format.note = int(m_result.notes.size());
     m_result.notes.push_back({kind, Subdocument(std::move(text))});
+    ++(kind == NoteKind::Endnote ? m_endnotes : m_footnotes);
     m_result.text.append(number);
     extendRuns(number.size(), formatIndex(format));
     m_lastMarkStart = -1;

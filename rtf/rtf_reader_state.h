@@ -427,10 +427,11 @@ private:
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
+    QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 
-    int m_footnotes = 0;
+    int m_footnotes = 0; // the notes read so far, of each kind
     int m_endnotes = 0;
     qsizetype m_lastMarkStart = -1; // the last footnote mark, while it ends the text
     int m_lastMarkFormat = 0;

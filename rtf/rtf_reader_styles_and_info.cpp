@@ -211,8 +211,9 @@ void Reader::finishStyle()
         m_style.character = characterFormat(false);
         m_style.character.style = -1;
     }
-    QHash<int, ReadStyle> &styles
-        = m_style.kind == StyleKind::Character ? m_characterStyles : m_paragraphStyles;
+    QHash<int, ReadStyle> &styles = m_style.kind == StyleKind::Character ? m_characterStyles
+                                    : m_style.kind == StyleKind::Table   ? m_tableStyles
+                                                                         : m_paragraphStyles;
     std::vector<Style> &model = m_result.stylesAndInfo.styles;
     // A number given twice keeps its first style.
     if (styles.contains(m_style.number) || model.size() >= size_t(maxTableIndex))

@@ -246,8 +246,10 @@ bool Reader::coversNextCell(const OpenTable &open) const
         return cell > 0;
     if (next.verticalMerge != 'm' || open.rows.empty())
         return false;
+    // From the row's left, as the table's columns are: rows may start at other places.
     const auto leftOf = [](const RowDefinition &row, size_t index) {
-        return index > 0 ? row.cells[index - 1].right : row.row.leftTwips;
+        return (index > 0 ? qint64(row.cells[index - 1].right) : qint64(row.row.leftTwips))
+               - row.row.leftTwips;
     };
     const RowDefinition &above = *open.rows.back().definition;
     for (size_t index = 0; index < above.cells.size(); ++index) {

@@ -6,6 +6,40 @@ namespace rtf {
 
 namespace {
 
+// A short row whose last cell stands before a cell that spans down into the row leaves the
+// places after that one free, and a table has no holes: the cells above them span down over them.
+void coverPlacesLeftFree(int row,
+                         int columns,
+                         std::vector<int> &covered,
+                         std::vector<TableGrid::Cell> &cells)
+{
+    const auto free = [&](int at) {
+        return size_t(at) >= covered.size() || covered[size_t(at)] == 0;
+    };
+    for (int column = 0; column < columns; ++column) {
+        if (!free(column))
+            continue;
+        const auto above
+            = std::find_if(cells.begin(), cells.end(), [&](const TableGrid::Cell &cell) {
+                  return cell.row + cell.rowSpan == row && cell.column <= column
+                         && column < cell.column + cell.columnSpan;
+              });
+        if (above == cells.end())
+            continue;
+        const int end = above->column + above->columnSpan;
+        bool allFree = true;
+        for (int c = above->column; c < end; ++c)
+            allFree = allFree && free(c);
+        if (!allFree)
+            continue;
+        ++above->rowSpan;
+        if (covered.size() < size_t(end))
+            covered.resize(size_t(end), 0);
+        for (int c = above->column; c < end; ++c)
+            covered[size_t(c)] = 1;
+    }
+}
+
 // The cells of a row, placed from the first column that the rows above leave free. `covered`
 // holds, per column, how many rows below the current one a cell above still covers.
 void placeRow(const Table &table,
@@ -48,6 +82,8 @@ void placeRow(const Table &table,
             cells->push_back(cell);
         column += cell.columnSpan;
     }
+    if (cells)
+        coverPlacesLeftFree(row, columns, covered, *cells);
     for (int &rows : covered)
         rows = std::max(0, rows - 1);
 }

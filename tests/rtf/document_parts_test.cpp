@@ -254,6 +254,8 @@ void DocumentPartsTest::readsWhatItWrites_data()
                       "y}\\cell\\row\\pard{\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt "
                       "b\\chftn{\\footnote\\ftnalt z}}}\\par}")
         << 0 << 2;
+    QTest::newRow("a mark that no note follows, then a note")
+        << QByteArray("{\\rtf1 \\chftn*{\\footnote x}\\chftn{\\footnote\\ftnalt y}}") << 0 << 2;
 }
 
 // As the round-trip fuzzer asks: what we write of a document reads as the same document.

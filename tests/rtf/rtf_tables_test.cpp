@@ -264,6 +264,12 @@ private Q_SLOTS:
                         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell c\\cell\\row")
             << "widths 1000,1000 | 0,0 2x1 | 0,1 1x1 | 1,1 1x1"
             << "[cell]a[cell]b[cell]c[end]after";
+        QTest::newRow("a merge down into a row that starts further right")
+            << document("\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                        "\\trowd\\trleft500\\clvmrg\\cellx1500\\cellx2500\\pard\\intbl\\cell "
+                        "c\\cell\\row")
+            << "widths 1000,1000 | 0,0 2x1 | 0,1 1x1 | 1,1 1x1 | row 1 height 0 left 500"
+            << "[cell]a[cell]b[cell]c[end]after";
         QTest::newRow("what a covered cell holds goes on in the cell before it")
             << document("\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
                         "\\pard\\intbl a\\cell x\\cell\\row")
@@ -367,6 +373,8 @@ private Q_SLOTS:
             << QByteArray("\\clvmrg\\cellx\\cell q\\row\\row");
         QTest::newRow("a row ended before its cell, then a merge down into it")
             << QByteArray("\\trowd\\clvmgf\\cellx\\row\\trowd\\clvmrg\\cellx\\cell q");
+        QTest::newRow("a short row that a merge down ends, under a longer row")
+            << QByteArray("\\cellx1\\clvmrg\\cellx\\cell\\intbl\\cell{l\\row\\cell e");
     }
 
     void mergeDownUnderAMergeDown()

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void infoAndLanguagesAreRead();
     void writtenBackStably_data();
     void writtenBackStably();
+    void paragraphsKeepTheirStylesThroughASave_data();
+    void paragraphsKeepTheirStylesThroughASave();
     void documentKeepsStylesAndUndoTakesThemBack();
     void replacedTextTakesTheStylesAndPropertiesAway();
     void pastedHtmlHeadingIsWrittenWithAHeadingStyle();
@@ -227,6 +229,27 @@ void StylesAndInfoTest::writtenBackStably()
     QCOMPARE(again.paragraphs, read.paragraphs);
     QCOMPARE(again.formats, read.formats);
     QCOMPARE(rtf::writeRtf(again), first);
+}
+
+void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    // Readers keep style numbers up to 32767: the added "heading 2" must not take the next.
+    QTest::newRow("a heading without a style beside a style of the highest number")
+        << withStyles("{\\s32767 Last;}", "\\pard\\s32767 a\\par\\pard\\outlinelevel1 b\\par");
+    QTest::newRow("a table style of the number a paragraph names")
+        << withStyles("{\\*\\ts0 Grid;}", "\\pard\\s0 a\\par");
+    QTest::newRow("two styles of one name, the first a heading")
+        << withStyles("{\\outlinelevel0 ;}{\\s1 ;}", "\\pard\\outlinelevel0 a\\par");
+}
+
+// Read, written and read again through a document: each paragraph has the style it had.
+void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave()
+{
+    QFETCH(QByteArray, rtf);
+    const RichText read = throughDocument(rtf);
+    const RichText again = throughDocument(rtf::writeRtf(read));
+    QCOMPARE(again.paragraphs, read.paragraphs);
 }
 
 void StylesAndInfoTest::documentKeepsStylesAndUndoTakesThemBack()
