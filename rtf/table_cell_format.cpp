@@ -19,6 +19,11 @@ constexpr int rowGapProperty = QTextFormat::UserProperty + 503;
 constexpr int cellBackgroundProperty = QTextFormat::UserProperty + 504;
 constexpr int cellPatternProperty = QTextFormat::UserProperty + 505;
 constexpr int cellShadingProperty = QTextFormat::UserProperty + 506;
+// A border's width in the file where it is shown wider, one for each CellSide.
+constexpr int firstFileBorderWidthProperty = QTextFormat::UserProperty + 510;
+// Word and LibreOffice show a hairline or a border thinner than a pixel a pixel wide; so thin in
+// Qt's properties, Qt's layout would show the table's grey grid over it.
+constexpr qreal thinnestShownBorder = 1;
 
 struct SideProperties
 {
@@ -131,9 +136,14 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
     for (size_t side = 0; side < 4; ++side) {
         const SideProperties &shown = borders[side];
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
-            format.setProperty(shown.width,
-                               qreal(border->widthTwips) * linesAcross(border->style)
-                                   / twipsPerPixel);
+            const qreal width
+                = qreal(border->widthTwips) * linesAcross(border->style) / twipsPerPixel;
+            if (border->style != BorderStyle::None && width < thinnestShownBorder) {
+                format.setProperty(shown.width, thinnestShownBorder);
+                format.setProperty(firstFileBorderWidthProperty + int(side), border->widthTwips);
+            } else {
+                format.setProperty(shown.width, width);
+            }
             format.setProperty(shown.style, int(qtBorderStyle(border->style)));
             format.setProperty(shown.brush,
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
@@ -183,7 +193,10 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
             border.style = format.hasProperty(properties.style)
                                ? borderStyle(format.intProperty(properties.style))
                                : BorderStyle::Single;
-            if (border.style != BorderStyle::None)
+            const int fileWidth = firstFileBorderWidthProperty + int(side);
+            if (format.hasProperty(fileWidth))
+                border.widthTwips = format.intProperty(fileWidth);
+            else if (border.style != BorderStyle::None)
                 border.widthTwips
                     = twips(format.doubleProperty(properties.width) / linesAcross(border.style));
             const QBrush brush = format.brushProperty(properties.brush);

@@ -21,17 +21,23 @@ QTextFrame *firstTable(QTextDocument &document)
     return frames.isEmpty() ? nullptr : frames.front();
 }
 
-// Whether the document's layout, painting all of it, paints nothing but white in the area.
-bool paintsWhite(QTextDocument &document, const QRect &area)
+// The document as its layout paints it on white, from the top left to `corner`.
+QImage painted(QTextDocument &document, const QPoint &corner)
 {
-    const QRect whole(QPoint(), area.bottomRight() + QPoint(1, 1));
-    QImage image(whole.size(), QImage::Format_RGB32);
+    QImage image(QSize(corner.x() + 1, corner.y() + 1), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = whole;
+    context.clip = image.rect();
     document.documentLayout()->draw(&painter, context);
     painter.end();
+    return image;
+}
+
+// Whether the document's layout, painting all of it, paints nothing but white in the area.
+bool paintsWhite(QTextDocument &document, const QRect &area)
+{
+    const QImage image = painted(document, area.bottomRight());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (image.pixel(x, y) != qRgb(255, 255, 255))
@@ -108,14 +114,7 @@ private Q_SLOTS:
         QTextDocument &document = *box.document();
         QVERIFY(qobject_cast<platform::DocumentLayout *>(document.documentLayout()));
         const QRectF frame = document.documentLayout()->frameBoundingRect(firstTable(document));
-        const QPoint corner = frame.toAlignedRect().bottomRight() + QPoint(1, 1);
-        QImage image(QSize(corner.x(), corner.y()), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = image.rect();
-        document.documentLayout()->draw(&painter, context);
-        painter.end();
+        const QImage image = painted(document, frame.toAlignedRect().bottomRight());
         // Down the middle of the cell, to its text: the runs of blue.
         int runs = 0;
         bool inRun = false;
@@ -127,6 +126,28 @@ private Q_SLOTS:
             inRun = blue;
         }
         QCOMPARE(runs, 2);
+    }
+
+    // A hairline between two cells shows in its colour, a pixel wide, over the grey grid, and is
+    // written back a hairline.
+    void hairlinesShowOverTheGrid()
+    {
+        platform::RichTextBox box;
+        box.resize(500, 400);
+        box.setTextRTF("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clbrdrr\\brdrhair"
+                       "\\brdrw1\\brdrcf1\\cellx1500\\cellx3000\\pard\\intbl x\\cell y\\cell\\row"
+                       "\\pard\\par}");
+        QCoreApplication::sendPostedEvents();
+        QTextDocument &document = *box.document();
+        QVERIFY(qobject_cast<platform::DocumentLayout *>(document.documentLayout()));
+        const QRectF frame = document.documentLayout()->frameBoundingRect(firstTable(document));
+        const QImage image = painted(document, frame.toAlignedRect().bottomRight());
+        const int y = int(frame.center().y());
+        bool red = false;
+        for (int x = 0; x < image.width(); ++x)
+            red = red || image.pixel(x, y) == qRgb(255, 0, 0);
+        QVERIFY(red);
+        QVERIFY(box.TextRTF().contains("\\brdrw1\\"));
     }
 
     // The fixture's tables: one indented an inch, one centred, one at the right.
