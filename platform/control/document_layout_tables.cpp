@@ -350,17 +350,17 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     const ColumnWidths widths = columnWidths(
         constraints, needs, columnSpace(geometry, room, columns, scaling), growFree, scaling);
     placeColumns(geometry, widths.widths, room);
-
-    // A table of the document's own flow whose rows stand apart is laid out as far as a few
-    // screens go; the rows below keep an estimate until they are shown or measured at idle time.
-    const bool inParts
-        = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
-    layOutRowsDown(geometry, room.edges.top(), room.edges.bottom(), room.between, inParts);
-    if (geometry.rowsMeasured < geometry.rowTops.size())
-        m_cache.measureFrom(frame->firstPosition());
+    // Aligned by its width, before its rows are put in place.
     const bool outer = frame->parentFrame() == document()->rootFrame();
     geometry.shift = alignedShift(geometry, outer ? document()->documentMargin() : 0);
     geometry.origin.rx() += geometry.shift;
+
+    // A table of the document's own flow whose rows stand apart is laid out as far as a few
+    // screens go; the rows below keep an estimate until they are shown or measured at idle time.
+    const bool inParts = geometry.rowsApart && !extents && outer;
+    layOutRowsDown(geometry, room.edges.top(), room.edges.bottom(), room.between, inParts);
+    if (geometry.rowsMeasured < geometry.rowTops.size())
+        m_cache.measureFrom(frame->firstPosition());
 
     if (extents) {
         setNeededWidths(geometry, widths, room.between);
