@@ -191,8 +191,10 @@ QMarginsF outerBordersOf(const TableGeometry &geometry)
     } else {
         std::fill(std::begin(widest), std::end(widest), geometry.grid);
     }
+    // QFixed::fromReal truncates here, as for the halves in the cells' padding.
     const auto half = [&](Edge edge) {
-        return qreal(fixedRound(fixedFrom(geometry.scale * widest[int(edge)] / 2))) / FixedOne;
+        return qreal(fixedRound(Fixed(geometry.scale * widest[int(edge)] / 2 * FixedOne)))
+               / FixedOne;
     };
     return {half(Edge::Left), half(Edge::Top), half(Edge::Right), half(Edge::Bottom)};
 }
