@@ -181,6 +181,7 @@ private:
 
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};
+    mutable TableFormats m_tableFormats;
     // The line width that the measured heights hold for; none at first, since the document may
     // hold heights of an earlier layout.
     qreal m_laidOutWidth = -1;

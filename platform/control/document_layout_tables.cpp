@@ -201,7 +201,11 @@ QMarginsF outerBordersOf(const TableGeometry &geometry)
 
 // The table's border, the cells' borders, the grid and the padding, from its format, as at the
 // start of QTextDocumentLayoutPrivate::layoutTable.
-TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
+TableGeometry framedTable(QTextTable *table,
+                          const QPointF &origin,
+                          qreal available,
+                          qreal scaling,
+                          const TableFormats &formats)
 {
     const QTextTableFormat format = table->format();
     const bool collapsed = format.borderCollapse();
@@ -216,7 +220,8 @@ TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal availa
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
     geometry.scale = scaling;
-    geometry.statedBorders = collapsed && documentStatesBorders(*table->document());
+    geometry.statedBorders = collapsed && formats.statedBorders;
+    geometry.spansRows = formats.spansRows;
     const qreal border = geometry.border;
     geometry.outerBorders = QMarginsF(border, border, border, border);
     if (collapsed)
@@ -333,7 +338,8 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     if (!table)
         return *m_cache.tables.insert(frame, TableGeometry{});
     const qreal scaling = scale();
-    TableGeometry geometry = framedTable(table, origin, available, scaling);
+    m_tableFormats.update(*document());
+    TableGeometry geometry = framedTable(table, origin, available, scaling, m_tableFormats);
     const TableRoom room = roomOf(geometry, scaling);
     const auto columns = size_t(std::max(1, table->columns()));
 
@@ -341,7 +347,6 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     constraints.resize(qsizetype(columns));
     // A cell spanning rows gives its last row what it needs beyond the rows above: rows that
     // depend on each other are laid out together.
-    geometry.spansRows = documentSpansRows(*document());
     geometry.rowsApart = !geometry.spansRows
                          && std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
                                 return c.type() == QTextLength::FixedLength;

@@ -3,7 +3,6 @@
 #include "platform/control/table_geometry.h"
 
 #include <QPainter>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -310,14 +309,6 @@ bool statesBorder(const QTextFormat &format)
            || format.hasProperty(QTextFormat::TableCellLeftBorderStyle)
            || format.hasProperty(QTextFormat::TableCellBottomBorderStyle)
            || format.hasProperty(QTextFormat::TableCellRightBorderStyle);
-}
-
-bool documentStatesBorders(const QTextDocument &document)
-{
-    const QList<QTextFormat> formats = document.allFormats();
-    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat &format) {
-        return format.isTableCellFormat() && statesBorder(format);
-    });
 }
 
 CellEdge cellEdge(const TableGeometry &geometry, const QTextTableCell &cell, Edge edge)

@@ -4,7 +4,6 @@
 
 class QPainter;
 class QRectF;
-class QTextDocument;
 
 namespace platform {
 
@@ -29,8 +28,6 @@ struct CellEdge
 
 // Whether the format states a border on some side, in Qt's own properties.
 bool statesBorder(const QTextFormat &format);
-// Whether some cell of the document does: its formats are few where its cells may be millions.
-bool documentStatesBorders(const QTextDocument &document);
 
 // The side as the cell states it or the grid gives it (cellEdgeData).
 CellEdge cellEdge(const TableGeometry &geometry, const QTextTableCell &cell, Edge edge);

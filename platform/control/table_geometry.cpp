@@ -105,12 +105,21 @@ QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
     return origin + cellBox(cell).topLeft() + QPointF(margins.left(), margins.top());
 }
 
-bool documentSpansRows(const QTextDocument &document)
+void TableFormats::update(const QTextDocument &document)
 {
-    const QList<QTextFormat> formats = document.allFormats();
-    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat &format) {
-        return format.isTableCellFormat() && format.intProperty(QTextFormat::TableCellRowSpan) > 1;
-    });
+    const QList<QTextFormat> all = document.allFormats();
+    if (document.revision() == revision && all.size() == formats)
+        return;
+    revision = document.revision();
+    formats = all.size();
+    statedBorders = false;
+    spansRows = false;
+    for (const QTextFormat &format : all) {
+        if (!format.isTableCellFormat())
+            continue;
+        statedBorders = statedBorders || statesBorder(format);
+        spansRows = spansRows || format.intProperty(QTextFormat::TableCellRowSpan) > 1;
+    }
 }
 
 bool placeableFrame(QTextFrame *frame)

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QTextDocument;
+
 namespace platform {
 
 // Where one table's cells lie, as Qt's own layout places them. Cell boxes hold the padding; the
@@ -68,9 +70,19 @@ struct TableGeometry
     QPointF contentOrigin(const QTextTableCell &cell) const;
 };
 
-// Whether some table cell of the document spans rows: its formats are few where its cells may be
-// millions.
-bool documentSpansRows(const QTextDocument &document);
+// What the document's formats hold that lays its tables out otherwise: cells' own borders and
+// cells spanning rows. Its formats are few where its cells may be millions; they are read again
+// only once the document has changed since, so that the tables laid out at idle time share one
+// look.
+struct TableFormats
+{
+    int revision = -1;
+    qsizetype formats = -1;
+    bool statedBorders = false;
+    bool spansRows = false;
+
+    void update(const QTextDocument &document);
+};
 
 // Whether the control's layout places the frame as Qt's would: a table in the flow, with the
 // properties whose geometry and painting it mirrors.
