@@ -410,6 +410,7 @@ void DocumentLayout::layOutRowsDown(
     geometry.rowTops.fill(top, rows);
     geometry.rowHeights.fill(0, rows);
     geometry.rowPlacedAt.resize(rows);
+    geometry.exactRows.fill(false, rows);
     // What each column's cell spanning rows still needs below the rows laid out.
     std::vector<qreal> spanning(geometry.spansRows ? geometry.columnLefts.size() : 0, 0);
     for (qsizetype row = 0; row < rows; ++row) {
@@ -440,21 +441,6 @@ qreal statedHeight(qreal needed, const std::optional<rtf::TableRow> &row, qreal 
         return needed;
     const qreal stated = pixelRound(std::abs(row->heightTwips) / rtf::twipsPerPixel * scale);
     return row->heightTwips < 0 ? stated : qMax(needed, stated);
-}
-
-// Whether the row's file states exactly how high it is, which cuts its cells' text there.
-bool exactRow(const QTextTable *table, int row)
-{
-    for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        if (cell.row() != row || cell.column() != column)
-            continue;
-        const std::optional<rtf::TableRow> stated
-            = rtf::tableRowOf(cell.format().toTableCellFormat());
-        if (stated)
-            return stated->heightTwips < 0;
-    }
-    return false;
 }
 
 } // namespace
@@ -492,7 +478,7 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry,
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
         if (!stated)
             stated = rtf::tableRowOf(format);
-        const QMarginsF padding = geometry.cellPadding(cell);
+        const QMarginsF padding = geometry.cellPadding(cell, format);
         const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
@@ -509,6 +495,7 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry,
             aligned.push_back({cell, padding, content, width, contents});
     }
     height = statedHeight(height, stated, geometry.scale);
+    geometry.exactRows[row] = stated && stated->heightTwips < 0;
     // Cells aligned to the middle or the bottom are moved down within the row's height, as
     // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point: up a little where
     // the halves of the borders round the row's height below what the cell needs.
@@ -570,7 +557,7 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
         if (!stated)
             stated = rtf::tableRowOf(format);
-        const QMarginsF padding = geometry.cellPadding(cell);
+        const QMarginsF padding = geometry.cellPadding(cell, format);
         const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
         const qreal lines
             = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
@@ -1107,7 +1094,7 @@ void DocumentLayout::drawCell(QPainter *painter,
             painter, geometry, cell, box, QPointF(geometry.origin.toPoint()) - geometry.origin);
     else
         drawTableBorders(painter, geometry, cell, box);
-    if (!exactRow(geometry.table, cell.row()) && !reachesBeyond(cell.begin(), box)) {
+    if (!geometry.exactRows.value(cell.row()) && !reachesBeyond(cell.begin(), box)) {
         drawFlow(painter, context, cell.begin(), clip);
         return;
     }

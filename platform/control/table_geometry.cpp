@@ -66,9 +66,9 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
                           rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
-QMarginsF TableGeometry::cellPadding(const QTextTableCell &cell) const
+QMarginsF TableGeometry::cellPadding(const QTextTableCell &cell,
+                                     const QTextTableCellFormat &cellFormat) const
 {
-    const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     const auto side = [&](int property, Edge edge) {
         const QVariant own = cellFormat.property(property);
         if (!statedBorders) {

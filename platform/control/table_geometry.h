@@ -30,6 +30,8 @@ struct TableGeometry
     // table's moving has left elsewhere is put in place only when it is drawn, hit or asked for,
     // so that an edit in a long table costs its own row.
     QList<QPointF> rowPlacedAt;
+    // The rows whose file states exactly how high they are, which cuts their cells' text there.
+    QList<bool> exactRows;
     // The rows laid out, from the first; the heights of the others are estimates.
     qsizetype rowsMeasured = 0;
     // What the layout depends on besides the cells' contents. Where columns take no width from
@@ -64,7 +66,11 @@ struct TableGeometry
     // A cell's padding on each side from its format, its own or the table's, half the grid's
     // line or of the wider border there included, as QTextTableData::paddingProperty and
     // cellBorderWidth give it.
-    QMarginsF cellPadding(const QTextTableCell &cell) const;
+    QMarginsF cellPadding(const QTextTableCell &cell, const QTextTableCellFormat &cellFormat) const;
+    QMarginsF cellPadding(const QTextTableCell &cell) const
+    {
+        return cellPadding(cell, cell.format().toTableCellFormat());
+    }
     // What a cell's contents have across, its padding taken off.
     qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
