@@ -1,6 +1,7 @@
 #include "app/address_space.h"
 #include "app/app_version.h"
 #include "app/automation_servers.h"
+#include "app/first_paint.h"
 #include "app/splash_window.h"
 #include "app/termination_signals.h"
 #include "base/program_name.h"
@@ -41,22 +42,35 @@ int main(int argc, char *argv[])
     const QStringList files = commandLine.positionalArguments();
 
     std::unique_ptr<editor::EditorWindow> form2;
-    // The splash hands over once, so the files are opened once.
-    auto *form1 = new app::SplashWindow([&form2, &application, &files] {
+    const auto editorWindow = [&form2, &application] {
         if (!form2) {
             form2 = std::make_unique<editor::EditorWindow>();
             QObject::connect(
                 form2.get(), &editor::EditorWindow::closed, &application, &QCoreApplication::quit);
         }
-        form2->makeVisible();
-        // On the screen first, so that a long load shows its progress; the unsaved work first:
-        // a file given as well then opens over it as one undo step.
-        form2->afterFirstPaint([&form2, &files] {
-            form2->restoreUnsavedDocument();
-            form2->openFiles(files);
-        });
+        return form2.get();
+    };
+    // The unsaved work first: a file given as well then opens over it as one undo step. A load
+    // lets the event loop run between its parts, so the splash goes on answering meanwhile, and
+    // hands over on time to the window with what is built so far.
+    bool documentPrepared = false;
+    const auto prepareDocument = [&editorWindow, &documentPrepared, &files] {
+        if (std::exchange(documentPrepared, true))
+            return;
+        editorWindow()->restoreUnsavedDocument();
+        editorWindow()->openFiles(files);
+    };
+    // The splash hands over once.
+    auto *form1 = new app::SplashWindow([&editorWindow, &prepareDocument] {
+        editorWindow()->makeVisible();
+        // Handed over before the splash was first painted: the window, on the screen first,
+        // shows the load's progress.
+        editorWindow()->afterFirstPaint(prepareDocument);
     });
     form1->show();
     form1->activateWindow();
+    // Built while the splash shows, in the window not yet shown, so that at hand-over the document
+    // is there; once the splash is on the screen, so that it shows as soon as it did.
+    app::afterFirstPaint(*form1, prepareDocument);
     return application.exec();
 }

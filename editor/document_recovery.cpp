@@ -152,6 +152,11 @@ base::Result<void> DocumentRecovery::prepareFolder()
 
 void DocumentRecovery::writeNow()
 {
+    // A half-built document is no copy of the user's: the load ends first.
+    if (m_text1.isLoading()) {
+        m_timer.start(int(LongestPauseMilliseconds));
+        return;
+    }
     if (m_write.valid()) {
         m_writeAgain = true;
         return;
@@ -228,6 +233,9 @@ void DocumentRecovery::finish()
 // The session or the program ends next: written here, not on a thread it could end with.
 void DocumentRecovery::writeAtOnce()
 {
+    // The copy written before the load stays.
+    if (m_text1.isLoading())
+        return;
     if (const base::Result<void> prepared = prepareFolder(); !prepared)
         return;
     (void)rtf::writeRecoveryFile(copyPath(),

@@ -81,6 +81,9 @@ EditorWindow::EditorWindow(std::unique_ptr<platform::CommonDialog> commonDialog,
             &ProgressLine::showProgress,
             Qt::DirectConnection);
     connect(m_text1, &platform::RichTextBox::workEnded, m_progressLine, &QWidget::hide);
+    connect(m_text1, &platform::RichTextBox::editRefused, m_noticeLine, [this] {
+        m_noticeLine->showNotice(platform::SlicedLoad::stillLoading());
+    });
     m_fileCommands = std::make_unique<FileCommands>(*m_text1, *m_commonDialog1, *this);
     m_recovery = std::make_unique<DocumentRecovery>(*m_text1, *m_commonDialog1, *m_noticeLine);
     m_formatCommands = std::make_unique<FormatCommands>(*m_text1, *m_commonDialog1, *m_toolbar1);
@@ -322,8 +325,11 @@ void EditorWindow::paintEvent(QPaintEvent *event)
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    m_recovery->finish();
-    Q_EMIT closed();
+    // The copy kept is of the whole document, not of one half-built.
+    m_text1->cancelLoadThen([this] {
+        m_recovery->finish();
+        Q_EMIT closed();
+    });
 }
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)

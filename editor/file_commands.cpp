@@ -54,21 +54,22 @@ void FileCommands::setUpDialogs()
 void FileCommands::newDocument()
 {
     // One undo step: with no question about unsaved changes, Undo is the way back.
-    m_text1.setText(QString());
+    m_text1.cancelLoadThen([this] { m_text1.setText(QString()); });
 }
 
 void FileCommands::open()
 {
     if (!platform::confirmed(m_dialog.ShowOpen()))
         return;
-    openFile(m_dialog.FileName());
+    m_text1.cancelLoadThen([this, path = m_dialog.FileName()] { openFile(path); });
 }
 
 bool FileCommands::openFile(const QString &path)
 {
     // Always read as rich text: the control shows a file without RTF markup as plain text.
     const base::Result<void> loaded = m_text1.LoadFile(path, platform::FileFormat::RichText);
-    if (!loaded)
+    // A load cancelled by the next command says nothing: the user asked for that one.
+    if (!loaded && loaded.errorNumber() != platform::SlicedLoad::CancelledNumber)
         reportFileFailure("Cannot open", path, loaded.error(), &m_parent);
     return bool(loaded);
 }
@@ -77,6 +78,10 @@ void FileCommands::openFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
+    if (m_text1.isLoading()) {
+        m_text1.cancelLoadThen([this, paths] { openFiles(paths); });
+        return;
+    }
     // As after a confirmed open dialog, the next file dialog proposes this file.
     // QFileInfo would spell a relative name that is no UTF-8 otherwise; QDir keeps it.
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(paths.first()));
@@ -98,6 +103,11 @@ void FileCommands::openFiles(const QStringList &paths)
 
 void FileCommands::saveAs(std::optional<platform::FileFormat> format)
 {
+    // What is saved is the whole document.
+    if (m_text1.isLoading()) {
+        m_text1.whenLoaded([this, format] { saveAs(format); });
+        return;
+    }
     if (!platform::confirmed(m_dialog.ShowSave()))
         return;
     // The chosen file type decides, not the extension of the name.

@@ -10,6 +10,11 @@ namespace editor {
 
 void mnuspell(platform::RichTextBox &text1)
 {
+    // The word processor would check part of the document, and its answer replace all of it.
+    if (text1.isLoading()) {
+        text1.whenLoaded([&text1] { mnuspell(text1); });
+        return;
+    }
     const QString sent = text1.TextRTF();
     const base::Result<QString> corrected = text_services::Module1::spellCheckRoundTrip(sent);
     // No word changed: the document stays as it is, with its caret and no step to undo.

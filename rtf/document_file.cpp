@@ -76,7 +76,9 @@ base::Result<OpenedFile> readDocumentFile(const QString &path, FileFormat format
     FileIdentity identity = identityOf(path, status, *bytes);
     if (format == FileFormat::RichText && isRtf(*bytes))
         return OpenedFile{RtfFile{*bytes}, std::move(identity)};
-    std::optional<QString> plainText = decodePlainText(*bytes);
+    // Decoded as it goes into the document, part by part: the first screen of a large file
+    // need not wait for the rest.
+    std::optional<PlainTextFile> plainText = plainTextFile(*bytes);
     if (!plainText)
         return base::Failure{QStringLiteral("The file holds binary data, not text.")};
     return OpenedFile{std::move(*plainText), std::move(identity)};
@@ -88,14 +90,18 @@ bool insertFileContent(QTextCursor &cursor,
 {
     if (const auto *rtf = std::get_if<RtfFile>(&content))
         return insertRtf(cursor, rtf->bytes, PartCharacters, betweenParts);
-    const QString &text = std::get<QString>(content);
-    insertInParts(
-        text,
-        [&](QStringView part) {
-            cursor.insertText(QString::fromRawData(part.constData(), part.size()));
-        },
-        betweenParts);
-    return mayHoldRightToLeft(text);
+    bool rightToLeft = false;
+    bool first = true;
+    double shareBefore = 0;
+    decodeInParts(
+        std::get<PlainTextFile>(content), PartCharacters, [&](const QString &part, double share) {
+            if (!std::exchange(first, false) && betweenParts)
+                betweenParts(shareBefore);
+            cursor.insertText(part);
+            rightToLeft = rightToLeft || mayHoldRightToLeft(part);
+            shareBefore = share;
+        });
+    return rightToLeft;
 }
 
 base::Result<FileIdentity>

@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "rtf/file_identity.h"
 #include "rtf/insertion_in_parts.h"
+#include "rtf/plain_text.h"
 #include "rtf/rich_text.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ struct RtfFile
 
 // A file read whole but not yet put into a document, so that a failure leaves the document
 // untouched: RTF, or plain text.
-using FileContent = std::variant<RtfFile, QString>;
+using FileContent = std::variant<RtfFile, PlainTextFile>;
 
 // What was read, and the file as it was when read.
 struct OpenedFile

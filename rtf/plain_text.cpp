@@ -4,6 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <utility>
+
 namespace rtf {
 
 namespace {
@@ -20,24 +23,61 @@ QString windows1252(QByteArrayView bytes)
 
 } // namespace
 
+std::optional<PlainTextFile> plainTextFile(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return PlainTextFile{std::move(bytes), TextEncoding::Utf8, 3};
+    if (bytes.startsWith("\xFF\xFE"))
+        return PlainTextFile{std::move(bytes), TextEncoding::Utf16LittleEndian, 2};
+    if (bytes.startsWith("\xFE\xFF"))
+        return PlainTextFile{std::move(bytes), TextEncoding::Utf16BigEndian, 2};
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    // Checked whole before any part is decoded: one byte that is no UTF-8 makes every part
+    // Windows-1252.
+    const TextEncoding encoding
+        = QByteArrayView(bytes).isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return PlainTextFile{std::move(bytes), encoding, 0};
+}
+
+void decodeInParts(const PlainTextFile &file,
+                   qsizetype partBytes,
+                   const std::function<void(const QString &part, double share)> &part)
+{
+    const QByteArrayView bytes = QByteArrayView(file.bytes).sliced(file.start);
+    // Stateful, so that a character split between two parts comes out whole in the later one.
+    std::optional<QStringDecoder> decoder;
+    if (file.encoding == TextEncoding::Utf8)
+        decoder.emplace(QStringConverter::Utf8);
+    else if (file.encoding == TextEncoding::Utf16LittleEndian)
+        decoder.emplace(QStringConverter::Utf16LE);
+    else if (file.encoding == TextEncoding::Utf16BigEndian)
+        decoder.emplace(QStringConverter::Utf16BE);
+    // A CR at a part's end may start a CR LF that the next part ends.
+    bool carriageReturnHeld = false;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype size = std::min(std::max<qsizetype>(partBytes, 1), bytes.size() - start);
+        const QByteArrayView piece = bytes.sliced(start, size);
+        QString text = decoder ? QString(decoder->decode(piece)) : windows1252(piece);
+        start += size;
+        if (std::exchange(carriageReturnHeld, false))
+            text.prepend(u'\r');
+        if (start < bytes.size() && text.endsWith(u'\r')) {
+            text.chop(1);
+            carriageReturnHeld = true;
+        }
+        part(withUnixLineEnds(std::move(text)), double(start) / double(bytes.size()));
+    }
+}
+
 std::optional<QString> decodePlainText(QByteArrayView bytes)
 {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.sliced(3));
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE);
-        text = decoder(bytes.sliced(2));
-    } else if (bytes.contains('\0')) {
+    std::optional<PlainTextFile> file = plainTextFile(bytes.toByteArray());
+    if (!file)
         return std::nullopt;
-    } else {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = utf8(bytes);
-        if (utf8.hasError())
-            text = windows1252(bytes);
-    }
-    return withUnixLineEnds(std::move(text));
+    QString text;
+    decodeInParts(*file, file->bytes.size(), [&](const QString &part, double) { text += part; });
+    return text;
 }
 
 QString withUnixLineEnds(QString text)

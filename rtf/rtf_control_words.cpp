@@ -2,6 +2,7 @@
 
 #include "rtf/rich_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <iterator>
@@ -416,6 +417,26 @@ constexpr ControlWord table[] = {
     {"trqr", A::RowAlignment, 'r'},
     {"trrh", A::RowHeight},
     {"ts", A::TableStyle},
+    // A table style's cells, as a row's definition states a cell's.
+    {"tsbrdrb", A::CellBorder, 'b'},
+    {"tsbrdrl", A::CellBorder, 'l'},
+    {"tsbrdrr", A::CellBorder, 'r'},
+    {"tsbrdrt", A::CellBorder, 't'},
+    {"tscbpat", A::CellBackground},
+    {"tscellpaddb", A::CellPadding, 'b'},
+    {"tscellpaddfb", A::CellPaddingUnit, 'b'},
+    {"tscellpaddfl", A::CellPaddingUnit, 'l'},
+    {"tscellpaddfr", A::CellPaddingUnit, 'r'},
+    {"tscellpaddft", A::CellPaddingUnit, 't'},
+    {"tscellpaddl", A::CellPadding, 'l'},
+    {"tscellpaddr", A::CellPadding, 'r'},
+    {"tscellpaddt", A::CellPadding, 't'},
+    {"tscfpat", A::CellPattern},
+    {"tsrowd", A::RowDefaults},
+    {"tsshdng", A::CellShading},
+    {"tsvertalb", A::CellVerticalAlignment, 'b'},
+    {"tsvertalc", A::CellVerticalAlignment, 'c'},
+    {"tsvertalt", A::CellVerticalAlignment, 't'},
     {"tx", A::TabPosition},
     {"txe", A::SkippedDestination},
     {"u", A::Unicode},
@@ -480,53 +501,79 @@ std::span<const ControlWord> controlWords()
 
 namespace {
 
-// Open addressing over a power of two at least twice the table, so a probe ends after one or two
-// slots: a 10 MB file has a million words to look up, and std::hash of a string view costs more
-// than the rest of the look-up.
+// Open addressing over a power of two four times the table: a 10 MB file has a million words to
+// look up. Each word's first eight letters as a number and its length tell nearly every word from
+// the others without comparing strings, and give the hash at the cost of one multiplication; the
+// slots hold only the words' places in the table, so that they stay in the processor's nearest
+// cache.
 class WordIndex
 {
 public:
-    WordIndex()
+    // Made as the program is compiled.
+    constexpr WordIndex()
     {
-        for (const ControlWord &word : table) {
-            size_t slot = hash(word.name) & mask;
-            while (m_slots[slot])
+        for (size_t word = 0; word < std::size(table); ++word) {
+            m_keys[word] = keyOf(table[word].name);
+            size_t slot = m_keys[word].hash();
+            while (m_slots[slot] != 0)
                 slot = (slot + 1) & mask;
-            m_slots[slot] = &word;
+            m_slots[slot] = quint16(word + 1);
         }
     }
 
-    const ControlWord *find(std::string_view name) const
+    constexpr const ControlWord *find(std::string_view name) const
     {
-        for (size_t slot = hash(name) & mask; m_slots[slot]; slot = (slot + 1) & mask) {
-            if (m_slots[slot]->name == name)
-                return m_slots[slot];
+        const Key key = keyOf(name);
+        for (size_t slot = key.hash(); m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            const size_t word = m_slots[slot] - 1u;
+            if (m_keys[word] == key
+                && (name.size() <= prefixLength
+                    || table[word].name.substr(prefixLength) == name.substr(prefixLength)))
+                return &table[word];
         }
         return nullptr;
     }
 
 private:
-    static constexpr size_t size = std::bit_ceil(std::size(table) * 2);
+    static constexpr size_t size = std::bit_ceil(std::size(table) * 4);
     static constexpr size_t mask = size - 1;
+    static constexpr size_t prefixLength = sizeof(quint64);
 
-    // FNV-1a: words are short, and their letters spread well.
-    static size_t hash(std::string_view name)
+    struct Key
     {
-        quint32 value = 2166136261u;
-        for (const char c : name)
-            value = (value ^ uchar(c)) * 16777619u;
-        return value;
+        quint64 prefix = 0;
+        size_t length = 0;
+
+        constexpr bool operator==(const Key &) const = default;
+        // The top bits of the product, by a multiplier found by trying: the table's words then
+        // take 1.08 probes on average and three at most, where others took twice as many.
+        constexpr size_t hash() const
+        {
+            return size_t(((prefix ^ length) * 0x257F181A8CBECE33u)
+                          >> (64 - std::countr_zero(size)));
+        }
+    };
+
+    static constexpr Key keyOf(std::string_view name)
+    {
+        Key key{0, name.size()};
+        const size_t letters = std::min(name.size(), prefixLength);
+        for (size_t i = 0; i < letters; ++i)
+            key.prefix |= quint64(uchar(name[i])) << (8 * i);
+        return key;
     }
 
-    std::array<const ControlWord *, size> m_slots{};
+    std::array<Key, std::size(table)> m_keys{};
+    std::array<quint16, size> m_slots{}; // a word's place in the table and 1; 0: none
 };
+
+constexpr WordIndex wordIndex;
 
 } // namespace
 
 const ControlWord *findControlWord(QByteArrayView name)
 {
-    static const WordIndex index;
-    return index.find(std::string_view(name.data(), size_t(name.size())));
+    return wordIndex.find(std::string_view(name.data(), size_t(name.size())));
 }
 
 ParameterRange parameterRange(ControlAction action)

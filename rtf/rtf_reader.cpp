@@ -201,6 +201,7 @@ void Reader::groupEnd()
         && !(m_state.paragraph == outer.paragraph)) {
         m_result.paragraphs.back() = currentParagraph();
         m_paragraphFromGroup = true;
+        m_paragraphRecorded = false;
     }
     m_state = std::move(outer);
     m_savedStates.pop_back();

@@ -11,20 +11,25 @@ int halfPoints(const Token &token)
 
 } // namespace
 
+// A formatted word looks its format up: qHashMulti over the fields cost more than the rest of
+// the look-up. The fields go in pairs through products that do not wait on each other, each taking
+// the seed so that no file can make its formats collide whatever the seed.
 size_t qHash(const FormatKey &key, size_t seed)
 {
-    return qHashMulti(
-        seed,
-        key.font,
-        key.color,
-        key.background,
-        key.halfPoints,
-        key.flags | int(key.vertical) << 8 | int(key.underline) << 10 | int(key.capitals) << 15,
-        key.underlineColor,
-        key.spacingTwips,
-        key.scalePercent,
-        key.language | qint64(key.eastAsianLanguage) << 16 | qint64(key.languageNp) << 32,
-        key.characterStyle);
+    const auto pair = [seed](int low, int high) {
+        return (quint64(quint32(low)) | quint64(quint32(high)) << 32) ^ seed;
+    };
+    const int flags
+        = key.flags | int(key.vertical) << 8 | int(key.underline) << 10 | int(key.capitals) << 15;
+    quint64 hash = pair(key.font, key.color) * 0x9E3779B97F4A7C15u
+                   + pair(key.background, key.halfPoints) * 0xC2B2AE3D27D4EB4Fu
+                   + pair(key.underlineColor, key.spacingTwips) * 0x165667B19E3779F9u
+                   + pair(key.scalePercent, key.language) * 0xD6E8FEB86659FD93u
+                   + pair(key.eastAsianLanguage, key.languageNp) * 0xFF51AFD7ED558CCDu
+                   + pair(flags, key.characterStyle) * 0xC4CEB9FE1A85EC53u;
+    hash ^= hash >> 32;
+    hash *= 0x9E3779B97F4A7C15u;
+    return size_t(hash ^ hash >> 29);
 }
 
 // One case a word, as the group lists them: long, but read as a table.

@@ -26,27 +26,27 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
     switch (word.action) {
     case ControlAction::CharsetAnsi:
         m_documentCodePage = 1252;
-        m_codePage = nullptr;
+        codePagesChanged();
         break;
     case ControlAction::CharsetMac:
         m_documentCodePage = 10000;
-        m_codePage = nullptr;
+        codePagesChanged();
         break;
     case ControlAction::CharsetPc:
         m_documentCodePage = 437;
-        m_codePage = nullptr;
+        codePagesChanged();
         break;
     case ControlAction::CharsetPca:
         m_documentCodePage = 850;
-        m_codePage = nullptr;
+        codePagesChanged();
         break;
     case ControlAction::AnsiCodePage:
         m_documentCodePage = CodePage::get(token.parameter).number();
-        m_codePage = nullptr;
+        codePagesChanged();
         break;
     case ControlAction::DefaultFont:
         m_defaultFont = token.parameter;
-        m_codePage = nullptr;
+        codePagesChanged();
         tablesChanged();
         formatChanged();
         break;
@@ -56,7 +56,7 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
             tablesChanged();
             entry.codePage = CodePage::ofCharset(token.parameter);
             entry.symbolCharset = token.parameter == 2;
-            m_codePage = nullptr;
+            codePagesChanged();
         }
         break;
     case ControlAction::FontFamily:
@@ -69,7 +69,7 @@ void Reader::fontsAndColorsWord(const ControlWord &word, const Token &token)
         if (m_state.destination == Destination::FontTable && token.parameter != 0) {
             m_fonts[m_state.character.font].codePage = CodePage::get(token.parameter).number();
             tablesChanged();
-            m_codePage = nullptr;
+            codePagesChanged();
         }
         break;
     case ControlAction::Red:
@@ -121,7 +121,7 @@ void Reader::finishFontTable()
         if (entry.symbolCharset && isSymbolFont(entry.name))
             entry.codePage = CodePage::symbol;
     }
-    m_codePage = nullptr;
+    codePagesChanged();
     tablesChanged();
     formatChanged();
 }

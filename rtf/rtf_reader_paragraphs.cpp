@@ -201,8 +201,23 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
 
 void Reader::recordParagraph()
 {
-    if (!m_paragraphFromGroup)
-        m_result.paragraphs.back() = currentParagraph();
+    if (m_paragraphFromGroup)
+        return;
+    RecordedParagraph &recorded = m_recordedParagraph;
+    if (m_paragraphRecorded && recorded.paragraphs == m_result.paragraphs.size()
+        && recorded.oldListSequence == m_oldListSequence
+        && recorded.section == currentSectionIndex() && recorded.breaksPage == m_paragraphBreaksPage
+        && recorded.widowControlByDefault == m_widowControlByDefault
+        && recorded.state == m_state.paragraph)
+        return;
+    m_result.paragraphs.back() = currentParagraph();
+    recorded.state = m_state.paragraph;
+    recorded.oldListSequence = m_oldListSequence;
+    recorded.section = currentSectionIndex();
+    recorded.breaksPage = m_paragraphBreaksPage;
+    recorded.widowControlByDefault = m_widowControlByDefault;
+    recorded.paragraphs = m_result.paragraphs.size();
+    m_paragraphRecorded = true;
 }
 
 Paragraph Reader::currentParagraph()

@@ -184,7 +184,15 @@ struct OpenTable
     int cellsInRow = 0;
     std::vector<bool> coveredInRow; // per cell of the file's row so far
     std::vector<ReadRow> rows;
+    // A nested row's cells, which its definition after them may merge: where each one's mark
+    // stands in the text, and the index of the paragraph it starts.
+    std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
 };
+
+void takePadding(CellDefinition &cell);
+
+// Whether a merged cell covers the row's cell: the one before it, or one in the row above.
+bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &rows, size_t cell);
 
 // The table's cells, rows and columns from its rows as read: the columns are where any row has a
 // cell's edge, and a table too wide for any page (as LibreOffice writes relative widths) is as
@@ -193,10 +201,12 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows);
 
 enum class PendingBreak { None, Paragraph, Cell, Row };
 
-// Markup takes room too: the text is mostly well under half the bytes.
+// A byte of the file gives at most one character of text, and markup none. Room for the most it can
+// be costs nothing where the text is shorter, as pages never written take no memory, where growing
+// the text on the way copies all of it.
 inline qsizetype textRoom(qsizetype bytes)
 {
-    return bytes / 2;
+    return bytes;
 }
 
 // The group state's character properties as a format takes them, by table index: a look-up by
@@ -224,12 +234,26 @@ struct FormatKey
 
 size_t qHash(const FormatKey &key, size_t seed = 0);
 
+// What the last paragraph recorded was made of. Text comes in many pieces a paragraph, and the
+// record is made again only once one of these changed.
+struct RecordedParagraph
+{
+    ParagraphState state;
+    quint32 oldListSequence = 0;
+    int section = 0;
+    bool breaksPage = false;
+    bool widowControlByDefault = false;
+    size_t paragraphs = 0; // the paragraphs then: the record is the last of them
+};
+
 // A style as the text takes it: the words its entry lists, which \sN or \csN reads again where
 // a paragraph or run takes the style, so that whatever a word sets, a style sets too.
 struct ReadStyle
 {
     int index = -1; // into RichText::stylesAndInfo.styles
     int headingLevel = 0;
+    int listOverride = 0; // \ls; 0: none
+    int listLevel = 0;
     std::vector<std::pair<const ControlWord *, Token>> words;
 };
 
@@ -287,6 +311,12 @@ private:
     void extendRuns(qsizetype length, int format);
     void chopText(qsizetype from);
     const CodePage &codePage();
+    // The document's code page, its default font or a font's code page changed.
+    void codePagesChanged()
+    {
+        m_codePage = nullptr;
+        m_fontCodePages.clear();
+    }
 
     // rtf_reader_characters.cpp
     void characterWord(const ControlWord &word, const Token &token);
@@ -328,6 +358,9 @@ private:
     void closeTable();
     void endRow(OpenTable &open, int depth);
     bool coversNextCell(const OpenTable &open) const;
+    void markNestedCell();
+    void coverNestedCells(OpenTable &open, const RowDefinition &definition);
+    void removeMark(qsizetype position, size_t paragraph);
     void cellDefinitionWord(const ControlWord &word, const Token &token);
     void cellOutsideTable();
     int tableDepth() const;
@@ -341,6 +374,8 @@ private:
     void finishListOverride();
     void listDestination(ControlAction action);
     int listIndex(const ParagraphState &paragraph);
+    std::optional<ListStyle> overrideStyle(int override, int level) const;
+    void giveStyleItsList(const ReadStyle &style);
 
     // rtf_reader_pictures.cpp
     void pictureWord(const ControlWord &word, const Token &token);
@@ -424,10 +459,13 @@ private:
 
     // The style sheet: the entry being read, and the styles by number.
     Style m_style;
+    // A table style's row and cell, as its entry's words state them.
+    RowDefinition m_styleRow;
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
     QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
+    QHash<std::pair<int, QString>, int> m_styleNames; // by kind and name, the model's index
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 
@@ -458,6 +496,9 @@ private:
     // A group that set the paragraph's properties closed after its text: they hold, not those
     // in force at its end.
     bool m_paragraphFromGroup = false;
+    // Whether the last paragraph is still as m_recordedParagraph made it.
+    bool m_paragraphRecorded = false;
+    RecordedParagraph m_recordedParagraph;
     // \page: the paragraph read starts a page, or the next one does.
     bool m_paragraphBreaksPage = false;
     bool m_nextParagraphBreaksPage = false;
@@ -485,6 +526,9 @@ private:
 
     const CodePage *m_codePage = nullptr;
     int m_codePageFont = std::numeric_limits<int>::min();
+    // Each font's code page once found, by font number: fonts change with nearly every formatted
+    // word.
+    std::vector<const CodePage *> m_fontCodePages;
 };
 
 } // namespace reading

@@ -3,6 +3,7 @@
 #include "rtf/code_page.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rtf::reading {
 
@@ -21,6 +22,25 @@ bool isRightToLeft(char16_t c)
 {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF)
            || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// Whether every byte is printable ASCII (0x20 to 0x7F), which most text is: eight bytes at a time.
+bool isPrintableAscii(QByteArrayView bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101u;
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    quint64 outside = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        // A byte below 0x20 borrows and one from 0x80 up has its top bit: either sets a top bit.
+        outside |= (word - 0x20 * ones) | word;
+    }
+    for (; i < size; ++i)
+        outside |= (uchar(data[i]) - 0x20u) | uchar(data[i]);
+    return (outside & 0x80 * ones) == 0;
 }
 
 } // namespace
@@ -68,13 +88,23 @@ void Reader::textWord(const ControlWord &word, const Token &token)
 const CodePage &Reader::codePage()
 {
     const int font = effectiveFont(associatedForAll());
-    if (!m_codePage || m_codePageFont != font) {
+    if (m_codePage && m_codePageFont == font)
+        return *m_codePage;
+    const bool kept = font >= 0 && font <= maxTableIndex;
+    if (kept && size_t(font) < m_fontCodePages.size() && m_fontCodePages[size_t(font)]) {
+        m_codePage = m_fontCodePages[size_t(font)];
+    } else {
         const auto entry = m_fonts.constFind(font);
         const int number = entry != m_fonts.cend() && entry->codePage != 0 ? entry->codePage
                                                                            : m_documentCodePage;
         m_codePage = &CodePage::get(number);
-        m_codePageFont = font;
+        if (kept) {
+            if (m_fontCodePages.size() <= size_t(font))
+                m_fontCodePages.resize(size_t(font) + 1);
+            m_fontCodePages[size_t(font)] = m_codePage;
+        }
     }
+    m_codePageFont = font;
     return *m_codePage;
 }
 
@@ -98,10 +128,12 @@ void Reader::textBytes(QByteArrayView bytes)
         m_picture.hexText(bytes);
         return;
     }
+    const bool printableAscii = isPrintableAscii(bytes);
     const auto isAscii = [](char c) {
         return uchar(c) < 0x80;
     };
-    if (m_literalText == LiteralText::Utf8 && !std::all_of(bytes.begin(), bytes.end(), isAscii)) {
+    if (m_literalText == LiteralText::Utf8 && !printableAscii
+        && !std::all_of(bytes.begin(), bytes.end(), isAscii)) {
         const QString decoded = QString::fromUtf8(bytes);
         for (const QChar c : decoded)
             unicodeCharacter(c.unicode());
@@ -111,7 +143,7 @@ void Reader::textBytes(QByteArrayView bytes)
     const auto visible = [](char c) {
         return uchar(c) >= 0x20 || c == '\t';
     };
-    if (std::none_of(bytes.begin(), bytes.end(), visible))
+    if (bytes.isEmpty() || (!printableAscii && std::none_of(bytes.begin(), bytes.end(), visible)))
         return;
 
     // Most of a file is text for the document: it is decoded straight into it.
@@ -125,11 +157,19 @@ void Reader::textBytes(QByteArrayView bytes)
     QString &out = toDocument ? m_result.text : m_decoded;
     const CodePage &page = codePage();
     const qsizetype start = out.size();
+    // A symbol font moves even ASCII to its private use area.
+    if (printableAscii && page.number() != CodePage::symbol) {
+        out.append(QLatin1StringView(bytes.data(), bytes.size()));
+        if (!toDocument)
+            characters(m_decoded);
+        else
+            documentTextAppended(bytes.size());
+        return;
+    }
     // A byte gives at most one UTF-16 unit; a double-byte pair at most two.
     out.resize(start + bytes.size());
     char16_t *write = reinterpret_cast<char16_t *>(out.data()) + start;
     const qsizetype size = bytes.size();
-    // A symbol font moves even ASCII to its private use area.
     const uchar ascii = page.number() == CodePage::symbol ? 0x20 : 0x80;
     for (qsizetype i = 0; i < size; ++i) {
         const uchar byte = uchar(bytes[i]);
@@ -287,7 +327,10 @@ void Reader::documentTextAppended(qsizetype length)
 // opened or closed.
 void Reader::documentContent()
 {
-    enterTableDepth(contentDepth());
+    // Most text goes on where the text before it went.
+    const int depth = contentDepth();
+    if (m_pendingBreak != PendingBreak::None || int(m_openTables.size()) != depth)
+        enterTableDepth(depth);
     m_lastMarkStart = -1;
 }
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -42,6 +47,31 @@ bool endsText(char c)
     return textEnds[uchar(c)];
 }
 
+// Where the text from the position on ends: at the first brace, backslash or line end, or at the
+// end. Text runs are long: sixteen bytes are looked at at once where the processor can.
+qsizetype textEnd(const char *data, qsizetype position, qsizetype size)
+{
+#ifdef __SSE2__
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; position + 16 <= size; position += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + position));
+        const __m128i ends = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)));
+        if (const int found = _mm_movemask_epi8(ends))
+            return position + std::countr_zero(unsigned(found));
+    }
+#endif
+    while (position < size && !endsText(data[position]))
+        ++position;
+    return position;
+}
+
 } // namespace
 
 Token Tokenizer::next()
@@ -68,8 +98,7 @@ Token Tokenizer::next()
         break;
     }
     const qsizetype start = m_position;
-    while (m_position < size && !endsText(data[m_position]))
-        ++m_position;
+    m_position = textEnd(data, m_position, size);
     token.kind = TokenKind::Text;
     token.text = m_data.sliced(start, m_position - start);
     return token;

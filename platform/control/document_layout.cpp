@@ -22,9 +22,10 @@ namespace platform {
 
 namespace {
 
-// An edit that touches more paragraphs than this (a load, a new wrap width) is laid out at once
-// only as far as its first characters go, so that a small document is exact at once; the rest is
-// estimated and measured at idle time.
+// An edit that touches more paragraphs and characters than this (a load, a new wrap width, a
+// format given to the whole text, Replace All, their undo) is laid out at once nowhere: what is
+// drawn or asked for is laid out then, the rest is estimated and measured at idle time. Below
+// both, as in a small document, it is exact at once.
 constexpr int BlocksLaidOutAtOnce = 64;
 constexpr int CharactersLaidOutAtOnce = 32 * 1024;
 constexpr qreal Unbounded = 1e9;
@@ -600,8 +601,9 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             keepUntilResumed(first, last);
         return;
     }
+    const bool sameWidth = lineWidthLimit() == m_laidOutWidth;
     const bool resuming = takeWidth(whole, charsRemoved);
-    if (layOutChanged(first, last, resuming))
+    if (layOutChanged(first, last, resuming, sameWidth))
         m_cache.measureFrom(first.position());
     Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
     reportSize();
@@ -641,13 +643,19 @@ bool DocumentLayout::takeWidth(bool whole, int charsRemoved)
     return resuming;
 }
 
-// Measures the paragraphs from first to last as far as an edit is laid out at once, estimates
-// the others, and lays out the tables among them; true when some are left estimated.
-bool DocumentLayout::layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming)
+// Measures the paragraphs from first to last when the edit is laid out at once, else estimates
+// them, and lays out the tables among them; true when some are left estimated. At the same width
+// a paragraph that had a height keeps it as its estimate: a format or a word changed moves its
+// lines little, so the view and the scroll bar stay where they were.
+bool DocumentLayout::layOutChanged(const QTextBlock &first,
+                                   const QTextBlock &last,
+                                   bool resuming,
+                                   bool sameWidth)
 {
-    const int layOutTo = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
-                             ? std::numeric_limits<int>::max()
-                             : first.position() + CharactersLaidOutAtOnce;
+    const bool atOnce
+        = last.blockNumber() - first.blockNumber() < BlocksLaidOutAtOnce
+          || last.position() + last.length() - first.position() <= CharactersLaidOutAtOnce;
+    const int layOutTo = atOnce ? std::numeric_limits<int>::max() : first.position();
     bool estimated = false;
     // Positions only grow: once one paragraph starts past the limit, every later one does.
     bool beforeLimit = true;
@@ -680,9 +688,10 @@ bool DocumentLayout::layOutChanged(const QTextBlock &first, const QTextBlock &la
             if (beforeLimit) {
                 measure(block);
             } else {
-                // A paragraph edited during the suspension keeps its old height meanwhile.
-                if (!resuming || height.isUnknown())
+                if (!sameWidth || height.isUnknown())
                     estimate(block);
+                else
+                    m_cache.setHeight(block, height.toEstimate());
                 estimated = true;
             }
             refreshExtent(block);

@@ -108,7 +108,8 @@ private:
                       const QTextCharFormat *selected) const;
     void keepUntilResumed(const QTextBlock &first, const QTextBlock &last);
     bool takeWidth(bool whole, int charsRemoved);
-    bool layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming);
+    bool
+    layOutChanged(const QTextBlock &first, const QTextBlock &last, bool resuming, bool sameWidth);
     qreal changedTop(const QTextBlock &first) const;
     void reportHeights();
 

@@ -190,6 +190,8 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(const QString &text)
 {
+    if (refusedWhileLoading())
+        return;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -255,6 +257,8 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString &text)
 {
+    if (refusedWhileLoading())
+        return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertText(text);
@@ -274,6 +278,8 @@ std::optional<bool> RichTextBox::SelItalic() const
 
 void RichTextBox::mergeSelectionFormat(const QTextCharFormat &format)
 {
+    if (refusedWhileLoading())
+        return;
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         // Only what is typed next takes the format, not the word around the caret.
@@ -325,6 +331,8 @@ std::optional<Alignment> RichTextBox::SelAlignment() const
 
 void RichTextBox::setSelAlignment(Alignment alignment)
 {
+    if (refusedWhileLoading())
+        return;
     QTextBlockFormat format;
     format.setAlignment(rtf::qtAlignment(alignment));
     QTextCursor cursor = textCursor();

@@ -2,6 +2,7 @@
 
 #include "base/result.h"
 #include "platform/control/long_work.h"
+#include "platform/control/sliced_load.h"
 #include "rtf/document_file.h"
 
 #include <QTextCursor>
@@ -59,9 +60,21 @@ public:
     // else the history starts afresh. The document is then unmodified. Should memory run out, a
     // document with changes is as it was; one without them, which Undo could not bring back, is
     // left empty.
+    //
+    // The event loop runs between the parts of a load (SlicedLoad), which the control's edits, a
+    // save and another load meanwhile fail or do nothing; a load cancelled (cancelLoadThen) fails
+    // with SlicedLoad::CancelledNumber.
     base::Result<void> loadContent(const rtf::FileContent &content);
+    // Whether a load runs, with the event loop running between its parts.
+    bool isLoading() const { return m_load != nullptr; }
+    // Runs then at once; during a load, cancels it and runs then from the event loop once it has
+    // ended, for a command that replaces or closes the document.
+    void cancelLoadThen(std::function<void()> then);
+    // Runs then at once; during a load, from the event loop once it has ended whole (never, when
+    // it is cancelled), for a command that reads the whole document.
+    void whenLoaded(std::function<void()> then);
     // Writes the document, which is then unmodified; on failure an existing file is left as it
-    // was (see writeDocumentFile).
+    // was (see writeDocumentFile). Refused while a load runs.
     base::Result<void> SaveFile(const QString &path, FileFormat format);
     // Whether path is the file last loaded or saved and another program has changed its bytes
     // since.
@@ -142,6 +155,8 @@ Q_SIGNALS:
     void workProgress(platform::Work work, int percent);
     // The work that raised workProgress has ended.
     void workEnded();
+    // A command was refused because a load runs (refusedWhileLoading).
+    void editRefused();
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
@@ -153,6 +168,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // During a load, raises editRefused and answers true: for an edit, a save or another load.
+    bool refusedWhileLoading();
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
     bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
@@ -182,6 +199,9 @@ private:
     // memory run out, one undo step is undone; a fresh history leaves the document empty.
     // When work is given, insert may call the parts' function it is given between parts.
     using ContentInsertion = std::function<bool(QTextCursor &, const rtf::BetweenParts &)>;
+    // Ends the edit block of a fresh history's insertion that stopped part-way and empties the
+    // document.
+    void emptyAfterPart(QTextCursor &cursor);
     base::Result<void> replaceContent(History history,
                                       qsizetype inserted,
                                       const ContentInsertion &insert,
@@ -213,6 +233,8 @@ private:
     bool m_holdingTop = false;
     // The file last loaded or saved, as it was then.
     std::optional<rtf::FileIdentity> m_file;
+    // The load that runs, if any.
+    SlicedLoad *m_load = nullptr;
 };
 
 } // namespace platform

@@ -89,15 +89,21 @@ RichTextBox::editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::func
     if (!roomFor(edited.characterCount() + inserted))
         return base::Failure{base::outOfMemoryReason()};
     const int stepsBefore = edited.availableUndoSteps();
-    cursor.beginEditBlock();
-    try {
-        edit();
-    } catch (const std::bad_alloc &) {
+    const auto undoPart = [&] {
         cursor.endEditBlock();
         if (edited.availableUndoSteps() > stepsBefore)
             edited.undo();
         edited.clearUndoRedoStacks(QTextDocument::RedoStack);
+    };
+    cursor.beginEditBlock();
+    try {
+        edit();
+    } catch (const std::bad_alloc &) {
+        undoPart();
         return base::Failure{base::outOfMemoryReason()};
+    } catch (const SlicedLoad::Cancelled &) {
+        undoPart();
+        return base::Failure{QString(), SlicedLoad::CancelledNumber};
     }
     cursor.endEditBlock();
     return {};
@@ -226,6 +232,8 @@ stretchesOf(const QTextDocument &document, std::span<const int> starts, int leng
 base::Result<void>
 RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
 {
+    if (refusedWhileLoading())
+        return base::Failure{SlicedLoad::stillLoading()};
     if (starts.empty())
         return {};
     std::vector<Stretch> stretches;
@@ -298,6 +306,14 @@ void markRightToLeftParagraphs(QTextDocument &document, bool mayHoldRightToLeft)
 
 } // namespace
 
+void RichTextBox::emptyAfterPart(QTextCursor &cursor)
+{
+    cursor.endEditBlock();
+    document()->clear();
+    setTextCursor(QTextCursor(document()));
+    chooseLayout();
+}
+
 base::Result<void> RichTextBox::replaceContent(History history,
                                                qsizetype inserted,
                                                const ContentInsertion &insert,
@@ -306,13 +322,19 @@ base::Result<void> RichTextBox::replaceContent(History history,
     QTextDocument &replaced = *document();
     QTextCursor cursor(&replaced);
     const QScopedValueRollback deriving(m_editDerivesDirections, true);
-    // What is built so far is shown from the start: the caret goes back there before the layout
-    // takes in the part, as it does at the end (below).
+    // What is built so far is shown from the start: the caret goes there before the layout takes
+    // in the first part, and stays where the user then puts it.
+    bool shownFromStart = false;
     const rtf::BetweenParts showPart = [&](double share) {
-        if (!work || !work->due())
+        if (!work)
             return;
-        setTextCursor(QTextCursor(&replaced));
-        work->progressInEdit(cursor, share);
+        if (!std::exchange(shownFromStart, true))
+            setTextCursor(QTextCursor(&replaced));
+        cursor.endEditBlock();
+        const auto rejoin = qScopeGuard([&] { cursor.joinPreviousEditBlock(); });
+        work->progress(share);
+        if (m_load)
+            m_load->runEvents();
     };
     if (history == History::OneUndoStep) {
         const base::Result<void> edited = editOrUndo(cursor, inserted, [&] {
@@ -325,7 +347,7 @@ base::Result<void> RichTextBox::replaceContent(History history,
             cursor.setBlockCharFormat(QTextCharFormat());
             markRightToLeftParagraphs(replaced, insert(cursor, showPart));
         });
-        if (edited)
+        if (edited && !shownFromStart)
             setTextCursor(QTextCursor(&replaced));
         chooseLayout();
         return edited;
@@ -350,15 +372,16 @@ base::Result<void> RichTextBox::replaceContent(History history,
     } catch (const std::bad_alloc &) {
         // What was there is gone with the first clear, and had no unsaved changes: an empty
         // document is the one state left that is whole.
-        cursor.endEditBlock();
-        replaced.clear();
-        setTextCursor(QTextCursor(&replaced));
-        chooseLayout();
+        emptyAfterPart(cursor);
         return base::Failure{QStringLiteral(
             "There is not enough memory for this. The document, which had no unsaved changes, "
             "was emptied.")};
+    } catch (const SlicedLoad::Cancelled &) {
+        emptyAfterPart(cursor);
+        return base::Failure{QString(), SlicedLoad::CancelledNumber};
     }
-    setTextCursor(QTextCursor(&replaced));
+    if (!shownFromStart)
+        setTextCursor(QTextCursor(&replaced));
     cursor.endEditBlock();
     chooseLayout();
     return {};
@@ -366,6 +389,8 @@ base::Result<void> RichTextBox::replaceContent(History history,
 
 void RichTextBox::appendPlainText(const QString &text)
 {
+    if (refusedWhileLoading())
+        return;
     const QStringList lines = text.split(u'\n');
     const QTextCursor selection = textCursor();
 

@@ -8,6 +8,7 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -23,6 +24,8 @@ QString RichTextBox::TextRTF() const
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
+    if (refusedWhileLoading())
+        return;
     const QByteArray bytes = rtf.toUtf8();
     if (!rtf::isRtf(bytes)) {
         setText(rtf::withUnixLineEnds(rtf));
@@ -38,6 +41,8 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
+    if (refusedWhileLoading())
+        return base::Failure{SlicedLoad::stillLoading()};
     // Reading changes nothing yet: running out of memory there only ends the command.
     std::optional<base::Result<rtf::OpenedFile>> opened;
     try {
@@ -58,10 +63,13 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
     // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
     // document needs no way back, and a fresh history loads faster.
     const bool modified = document()->isModified();
-    // RTF holds no more characters than bytes.
+    // RTF and plain text hold no more characters than bytes.
     const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
-    const qsizetype inserted = rtfFile ? rtfFile->bytes.size() : std::get<QString>(content).size();
+    const qsizetype inserted
+        = rtfFile ? rtfFile->bytes.size() : std::get<rtf::PlainTextFile>(content).bytes.size();
     LongWork work(*this, Work::Loading);
+    SlicedLoad load(*this);
+    const QScopedValueRollback loading(m_load, &load);
     const base::Result<void> loaded = replaceContent(
         modified ? History::OneUndoStep : History::Fresh,
         inserted,
@@ -75,6 +83,8 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
 
 base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
 {
+    if (refusedWhileLoading())
+        return base::Failure{SlicedLoad::stillLoading()};
     // The document is only read, and the file is touched only once its bytes are all made.
     std::optional<base::Result<rtf::FileIdentity>> written;
     try {
@@ -88,6 +98,30 @@ base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
     // As after a load: what the file holds is what the document holds.
     document()->setModified(false);
     return {};
+}
+
+void RichTextBox::cancelLoadThen(std::function<void()> then)
+{
+    if (m_load)
+        m_load->cancelThen(std::move(then));
+    else
+        then();
+}
+
+void RichTextBox::whenLoaded(std::function<void()> then)
+{
+    if (m_load)
+        m_load->atTheEnd(std::move(then));
+    else
+        then();
+}
+
+bool RichTextBox::refusedWhileLoading()
+{
+    if (!m_load)
+        return false;
+    Q_EMIT editRefused();
+    return true;
 }
 
 bool RichTextBox::fileChangedSinceLoadedOrSaved(const QString &path) const

@@ -13,6 +13,10 @@ namespace platform {
 
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (m_load && m_load->keptForTheEnd(*event)) {
+        event->accept();
+        return;
+    }
     if (startsParagraphAfterEmptyOne(*event)) {
         QTextCursor cursor = textCursor();
         cursor.insertBlock();

@@ -310,7 +310,8 @@ private Q_SLOTS:
         QVERIFY(ran);
     }
 
-    // Events that arrive while the work runs wait for its end: a timer, a file dropped, a key.
+    // Events that arrive while a paste runs wait for its end: a timer, a file dropped, a key.
+    // (A load lets them in: see the progressive open's test.)
     void nothingRunsInsideIt()
     {
         const std::unique_ptr<ScriptedEditor> editor = shownEditor();
@@ -344,17 +345,17 @@ private Q_SLOTS:
         };
         record.during([&] {
             working = true;
-            run(*editor, Operation::OpenPlainText);
+            run(*editor, Operation::Paste);
             working = false;
         });
         QCOMPARE_GT(record.textAreaPaints, 0);
-        QCOMPARE(text1.Text(), lines(20000));
+        QCOMPARE(text1.Text(), lines(20000) + "start\n");
         QTRY_VERIFY(timerRan);
         QVERIFY(!timerRanInside);
-        // The key is typed into the loaded document, then the dropped file replaces it.
+        // The key is typed into the pasted document, then the dropped file replaces it.
         QTRY_COMPARE(text1.Text(), QString("dropped"));
         text1.document()->undo();
-        QCOMPARE(text1.Text(), "z" + lines(20000));
+        QCOMPARE(text1.Text(), lines(20000) + "zstart\n");
     }
 };
 

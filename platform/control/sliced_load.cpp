@@ -1,0 +1,80 @@
+#include "platform/control/sliced_load.h"
+
+#include "platform/control/rich_text_box.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace platform {
+
+QString SlicedLoad::stillLoading()
+{
+    return QStringLiteral("The document is still loading: it can be changed once it is "
+                          "whole.");
+}
+
+SlicedLoad::SlicedLoad(RichTextBox &box)
+    : m_box(box)
+    , m_wasReadOnly(box.isReadOnly())
+    , m_interaction(box.textInteractionFlags())
+{
+    box.setReadOnly(true);
+    // Read only, Qt's text edit selects by mouse alone; the keys select as well.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+SlicedLoad::~SlicedLoad()
+{
+    m_box.setReadOnly(m_wasReadOnly);
+    m_box.setTextInteractionFlags(m_interaction);
+    for (std::function<void()> &then : m_afterCancel)
+        QMetaObject::invokeMethod(&m_box, std::move(then), Qt::QueuedConnection);
+    // Typed into what a cancelled load left, they would edit a document the user never saw.
+    if (m_cancelled)
+        return;
+    for (std::unique_ptr<QKeyEvent> &key : m_keys)
+        QCoreApplication::postEvent(&m_box, key.release());
+    for (std::function<void()> &then : m_atTheEnd)
+        QMetaObject::invokeMethod(&m_box, std::move(then), Qt::QueuedConnection);
+}
+
+void SlicedLoad::atTheEnd(std::function<void()> then)
+{
+    m_atTheEnd.push_back(std::move(then));
+}
+
+bool SlicedLoad::keptForTheEnd(const QKeyEvent &event)
+{
+    // Shortcuts with Ctrl or Alt are commands, which the control refuses or runs at once.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    const bool types = !text.isEmpty() && text.front().isPrint();
+    const bool deletes = event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete
+                         || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter
+                         || event.key() == Qt::Key_Tab;
+    if (!types && !deletes)
+        return false;
+    m_keys.push_back(std::unique_ptr<QKeyEvent>(event.clone()));
+    return true;
+}
+
+void SlicedLoad::runEvents()
+{
+    // Each turn costs the layout a step of idle-time measuring and the view a paint: one for
+    // every part made a load of short lines twice as long.
+    if (m_lastTurn.isValid() && m_lastTurn.elapsed() < TurnEvery.count())
+        return;
+    QCoreApplication::processEvents();
+    m_lastTurn.start();
+    if (m_cancelled)
+        throw Cancelled{};
+}
+
+void SlicedLoad::cancelThen(std::function<void()> then)
+{
+    m_cancelled = true;
+    m_afterCancel.push_back(std::move(then));
+}
+
+} // namespace platform
