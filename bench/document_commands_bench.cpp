@@ -149,6 +149,17 @@ void redo(OpenedDocument &document)
 
 void nothing(OpenedDocument &) {}
 
+// Times Ctrl+A until the window answers: under X it also offers the selection to other programs.
+void BM_SelectAll(benchmark::State &state)
+{
+    timeCommand(
+        state,
+        nothing,
+        [](OpenedDocument &document) { document.keys(Qt::Key_A); },
+        [](OpenedDocument &document) { document.keys(Qt::Key_Home); });
+}
+BENCHMARK(BM_SelectAll)->Apply(documentSizes);
+
 // Times Ctrl+A, Ctrl+B over the whole document until the window answers.
 void BM_SelectAllBold(benchmark::State &state)
 {

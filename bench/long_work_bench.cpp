@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -81,3 +82,58 @@ BENCHMARK(BM_OpenPlainText)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Times Save As of a formatted document of so many million characters into the shown window, as
+// RTF and as plain text; the same counters.
+void BM_SaveAs(benchmark::State &state)
+{
+    bench::keepRecoveryCopies(false);
+    const auto format = platform::FileFormat(state.range(0));
+    const bench::DocumentFiles &files = bench::documentFiles(state.range(1) * 1000 * 1000);
+    QTemporaryDir directory;
+    const QString path = directory.filePath("saved");
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        if (!bench::openSettled(window, files.rtfPath)) {
+            state.SkipWithError("the file could not be opened");
+            return;
+        }
+        report(state, bench::runWhileRepainting(window, [&window, &path, format] {
+                   (void)window.text1()->SaveFile(path, format);
+               }));
+        window.close();
+    }
+}
+BENCHMARK(BM_SaveAs)
+    ->ArgNames({"plain", "Mchars"})
+    ->ArgsProduct({{0, 1}, {10, 100}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Times a paste of formatted markup (paragraphs of bold, italic and coloured words) of so many
+// megabytes into the shown window; the same counters.
+void BM_PasteRichText(benchmark::State &state)
+{
+    const QString paragraph = QStringLiteral(
+        "<p>plain <b>bold</b> and <i>italic</i> text with <span style=\"color:#ff0000\">colour"
+        "</span> in a paragraph of words</p>\n");
+    auto *markup = new QMimeData;
+    markup->setHtml("<html><body>"
+                    + paragraph.repeated(state.range(0) * 1024 * 1024 / paragraph.size())
+                    + "</body></html>");
+    QApplication::clipboard()->setMimeData(markup);
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        window.makeVisible();
+        QCoreApplication::processEvents();
+        report(state, bench::runWhileRepainting(window, [&window] { window.text1()->paste(); }));
+        window.close();
+    }
+}
+BENCHMARK(BM_PasteRichText)
+    ->ArgName("MiB")
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -5,12 +5,16 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextDocument>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -22,6 +26,26 @@ void press(QWidget &target, Qt::Key key, const QString &text)
     QApplication::sendEvent(&target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(&target, &up);
+}
+
+// Each key is painted before the next one, or its layout's idle-time work done as well.
+enum class Settle { Painted, LaidOut };
+
+void typeAtCaret(benchmark::State &state, platform::RichTextBox &box, Settle settle)
+{
+    bool typeLetter = true;
+    for (auto _ : state) {
+        // A letter and then Backspace, so the document keeps its size.
+        if (typeLetter)
+            press(box, Qt::Key_X, QStringLiteral("x"));
+        else
+            press(box, Qt::Key_Backspace, QString());
+        typeLetter = !typeLetter;
+        QApplication::processEvents();
+        if (settle == Settle::LaidOut)
+            bench::runUntilLayoutSettled(box);
+    }
+    state.counters["characters"] = double(box.document()->characterCount());
 }
 
 // The editor window as the user has it (offscreen), with the formatted document loaded and laid
@@ -57,17 +81,7 @@ void typeInMiddle(benchmark::State &state,
     box.setSelStart(caret);
     box.ensureCursorVisible();
     QApplication::processEvents();
-    bool typeLetter = true;
-    for (auto _ : state) {
-        // A letter and then Backspace, so the document keeps its size.
-        if (typeLetter)
-            press(box, Qt::Key_X, QStringLiteral("x"));
-        else
-            press(box, Qt::Key_Backspace, QString());
-        typeLetter = !typeLetter;
-        QApplication::processEvents();
-    }
-    state.counters["characters"] = double(document.characterCount());
+    typeAtCaret(state, box, Settle::Painted);
 }
 
 // Times one key typed in the middle of the shown document and painted.
@@ -108,5 +122,39 @@ void BM_TypeInLargeTable(benchmark::State &state)
     typeInMiddle(state, state.range(0) * MB, bench::Tables::OneLarge, Where::Cell);
 }
 BENCHMARK(BM_TypeInLargeTable)->Apply(bench::documentSizes);
+
+// A plain-text file of one paragraph of words without a line break, made once for the run.
+const QString &oneParagraphFile(qsizetype characters)
+{
+    static QTemporaryDir directory;
+    static std::map<qsizetype, QString> paths;
+    QString &path = paths[characters];
+    if (path.isEmpty()) {
+        path = directory.filePath(QString("paragraph-%1.txt").arg(characters));
+        const QByteArray words = "The quick brown fox jumps over the lazy dog, again and again. ";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.write(words.repeated(int(characters / words.size()))))
+            path.clear();
+    }
+    return path;
+}
+
+// Times one key typed in the middle of a document that is one long paragraph, until the view
+// has settled: the key handled, the window painted and the layout's idle-time work done.
+void BM_TypeInLongParagraph(benchmark::State &state)
+{
+    const QString &path = oneParagraphFile(state.range(0) * MB);
+    bench::keepRecoveryCopies(true);
+    editor::EditorWindow window;
+    if (path.isEmpty() || !bench::openSettled(window, path))
+        state.SkipWithError("load failed");
+    platform::RichTextBox &box = *window.text1();
+    box.setSelStart(box.document()->characterCount() / 2);
+    box.ensureCursorVisible();
+    bench::runUntilLayoutSettled(box);
+    typeAtCaret(state, box, Settle::LaidOut);
+}
+BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 
 } // namespace

@@ -15,6 +15,8 @@ QString doing(platform::Work work)
         return QStringLiteral("Pasting");
     case platform::Work::Replacing:
         return QStringLiteral("Replacing");
+    case platform::Work::Saving:
+        return QStringLiteral("Saving");
     }
     return {};
 }

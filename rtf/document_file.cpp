@@ -16,6 +16,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <optional>
+#include <system_error>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +29,18 @@
 namespace rtf {
 
 namespace {
+
+// The shares of a save's time that reading the document and making the bytes take; writing them
+// takes the rest. As measured on a formatted document of ten and a hundred million characters.
+struct Shares
+{
+    double read = 0;
+    double make = 0;
+};
+constexpr Shares RtfShares{0.3, 0.6};
+constexpr Shares PlainTextShares{0.5, 0.2};
+// How often a save reports while the bytes are made and written.
+constexpr std::chrono::milliseconds ReportEvery{5};
 
 // Beyond this the document's int positions and the layout would give out long before the file
 // was shown; refusing is kinder than a crash.
@@ -57,10 +75,44 @@ FileIdentity identityOfWritten(const QString &path, const QByteArray &bytes)
     return identityOf(path, status, bytes);
 }
 
-// A plain-text file has no pictures: their characters go, the text around them stays.
-QString plainTextOf(const QTextDocument &document)
+// Writes the bytes to the file, as writeDocumentFile says.
+base::Result<FileIdentity> writeBytes(const QString &path, const QByteArray &bytes)
 {
-    return documentText(document).remove(QChar(imageMark));
+    struct stat target = {};
+    const QByteArray name = encodeFileName(path);
+    const bool exists = ::stat(name.constData(), &target) == 0;
+    if (exists) {
+        // A pipe, a socket or a device would be replaced by a regular file of the same name.
+        if (!S_ISREG(target.st_mode))
+            return notRegularFile(path, target.st_mode);
+        if (mustWriteInPlace(path, target))
+            return writeFileInPlace(path, bytes);
+    } else if (!qtSpellsFileName(path)) {
+        // A new file that QSaveFile cannot name is made empty and written in place; it goes again
+        // when writing fails.
+        FileDescriptor created(
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (created.get() < 0 || !created.close())
+            return systemFailure();
+        base::Result<FileIdentity> written = writeFileInPlace(path, bytes);
+        if (!written)
+            ::unlink(name.constData());
+        return written;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes))
+        return base::Failure{file.errorString()};
+    // The new file takes the old one's extended attributes and access control list; one it could
+    // not take is kept by writing the old file in place instead.
+    if (exists && !copyExtendedAttributes(path, int(file.handle()))) {
+        // Commit after cancelWriting removes the new file at once.
+        file.cancelWriting();
+        (void)file.commit();
+        return writeFileInPlace(path, bytes);
+    }
+    if (!file.commit())
+        return base::Failure{file.errorString()};
+    return identityOfWritten(path, bytes);
 }
 
 } // namespace
@@ -104,46 +156,46 @@ bool insertFileContent(QTextCursor &cursor,
     return rightToLeft;
 }
 
-base::Result<FileIdentity>
-writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format)
+base::Result<FileIdentity> writeDocumentFile(const QTextDocument &document,
+                                             const QString &path,
+                                             FileFormat format,
+                                             const BetweenParts &betweenParts)
 {
-    const QByteArray bytes = format == FileFormat::RichText ? writeRtf(richTextOf(document))
-                                                            : plainTextOf(document).toUtf8();
-    struct stat target = {};
-    const QByteArray name = encodeFileName(path);
-    const bool exists = ::stat(name.constData(), &target) == 0;
-    if (exists) {
-        // A pipe, a socket or a device would be replaced by a regular file of the same name.
-        if (!S_ISREG(target.st_mode))
-            return notRegularFile(path, target.st_mode);
-        if (mustWriteInPlace(path, target))
-            return writeFileInPlace(path, bytes);
-    } else if (!qtSpellsFileName(path)) {
-        // A new file that QSaveFile cannot name is made empty and written in place; it goes again
-        // when writing fails.
-        FileDescriptor created(
-            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-        if (created.get() < 0 || !created.close())
-            return systemFailure();
-        base::Result<FileIdentity> written = writeFileInPlace(path, bytes);
-        if (!written)
-            ::unlink(name.constData());
-        return written;
+    const auto report = [&](double share) {
+        if (betweenParts)
+            betweenParts(share);
+    };
+    // What the bytes are made of is taken from the document here, on its own thread; the rest
+    // needs no document, and runs on a thread of its own while this one reports.
+    report(0);
+    std::optional<RichText> rich;
+    QString plain;
+    const Shares shares = format == FileFormat::RichText ? RtfShares : PlainTextShares;
+    if (format == FileFormat::RichText) {
+        rich = richTextOf(document, [&](double share) { report(share * shares.read); });
+    } else {
+        // At once: read in parts it took two and a half times as long.
+        plain = documentText(document);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, bytes))
-        return base::Failure{file.errorString()};
-    // The new file takes the old one's extended attributes and access control list; one it could
-    // not take is kept by writing the old file in place instead.
-    if (exists && !copyExtendedAttributes(path, int(file.handle()))) {
-        // Commit after cancelWriting removes the new file at once.
-        file.cancelWriting();
-        (void)file.commit();
-        return writeFileInPlace(path, bytes);
+    report(shares.read);
+    std::atomic<qsizetype> made = 0;
+    const auto write = [&] {
+        // A plain-text file has no pictures: their characters go, the text around them stays.
+        return writeBytes(path,
+                          rich ? writeRtf(*rich, &made) : plain.remove(QChar(imageMark)).toUtf8());
+    };
+    std::future<base::Result<FileIdentity>> saving;
+    try {
+        saving = std::async(std::launch::async, write);
+    } catch (const std::system_error &) {
+        // No thread to spare (as under a tight memory limit): written here, unreported.
+        return write();
     }
-    if (!file.commit())
-        return base::Failure{file.errorString()};
-    return identityOfWritten(path, bytes);
+    const double toMake = rich ? std::max<double>(1, double(rich->text.size())) : 1;
+    while (saving.wait_for(ReportEvery) != std::future_status::ready)
+        report(shares.read + shares.make * double(made.load(std::memory_order_relaxed)) / toMake);
+    report(1);
+    return saving.get();
 }
 
 } // namespace rtf

@@ -54,8 +54,12 @@ bool insertFileContent(QTextCursor &cursor,
 // old one in one rename, taking its extended attributes and access control list; a file with other
 // hard links, of another owner, in a folder we may not create files in, or with an attribute the
 // new file could not take is overwritten in place instead (see writeInPlace), so that it stays the
-// same file.
-base::Result<FileIdentity>
-writeDocumentFile(const QTextDocument &document, const QString &path, FileFormat format);
+// same file. The document is read on the calling thread, and the bytes made and written on one
+// of their own while the calling thread waits, calling betweenParts every few milliseconds with
+// the share done; it must not change the document.
+base::Result<FileIdentity> writeDocumentFile(const QTextDocument &document,
+                                             const QString &path,
+                                             FileFormat format,
+                                             const BetweenParts &betweenParts = {});
 
 } // namespace rtf

@@ -9,7 +9,8 @@ namespace rtf {
 struct RichText;
 
 // A text of its own inside a document, such as a header or a note, held by value: copies are
-// deep, and two are equal when their texts are.
+// deep, and two are equal when their texts are. Its paragraphs and runs take the document's
+// styles: their indexes are into the document's style sheet.
 class Subdocument
 {
 public:

@@ -196,6 +196,55 @@ struct Paragraph
     bool operator==(const Paragraph &) const = default;
 };
 
+enum class BorderStyle { None, Single, Double, Dotted, Dashed };
+
+// One side of a cell's border as the file states it.
+struct CellBorder
+{
+    BorderStyle style = BorderStyle::Single;
+    int widthTwips = 0;
+    std::optional<QRgb> color; // std::nullopt: the automatic colour
+
+    bool operator==(const CellBorder &) const = default;
+};
+
+enum class CellVerticalAlignment { Top, Center, Bottom };
+
+// The sides of a cell, in the order of the arrays below.
+enum CellSide { TopSide, LeftSide, BottomSide, RightSide };
+
+// A cell's own properties; what the file leaves unsaid is std::nullopt. The table's grid (one
+// half-point line in the automatic colour, which is also what Word states for it) is no border
+// of the cell's own.
+struct TableCell
+{
+    int columnSpan = 1;
+    int rowSpan = 1;
+    std::array<std::optional<CellBorder>, 4> borders;
+    std::array<std::optional<int>, 4> paddingTwips;
+    // The fill is the pattern colour over the background, `shading` ten-thousandths of it.
+    std::optional<QRgb> background;
+    std::optional<QRgb> patternColor;
+    int shading = 0;
+    CellVerticalAlignment verticalAlignment = CellVerticalAlignment::Top;
+
+    bool operator==(const TableCell &) const = default;
+};
+
+enum class RowAlignment { Left, Center, Right };
+
+struct TableRow
+{
+    int heightTwips = 0; // \trrh: at least this high, or exactly -heightTwips; 0: as the text needs
+    int leftTwips = 0;   // where the row starts, from the left margin
+    RowAlignment alignment = RowAlignment::Left;
+    // Half the space between cells' texts (\trgaph); std::nullopt: none stated, which readers
+    // take as none.
+    std::optional<int> gapTwips;
+
+    bool operator==(const TableRow &) const = default;
+};
+
 enum class StyleKind { Paragraph, Character, Table };
 
 // A style of the file's style sheet: its name and what it gives the paragraphs or runs that take
@@ -209,8 +258,12 @@ struct Style
     std::optional<int> next;
     bool additive = false; // a character style adds to the run's formatting
     // What the style gives: a paragraph style both, a character style its character formatting.
-    Paragraph paragraph;
+    Paragraph paragraph; // its list is none: the style's own is `list`
     CharacterFormat character;
+    std::optional<List> list; // a paragraph style's paragraphs are items of such a list
+    // What a table style gives the rows and cells of its tables.
+    TableRow row;
+    TableCell cell;
 
     bool operator==(const Style &) const = default;
 };
@@ -273,55 +326,6 @@ struct StylesAndInfo
     DefaultLanguages languages;
 
     bool operator==(const StylesAndInfo &) const = default;
-};
-
-enum class BorderStyle { None, Single, Double, Dotted, Dashed };
-
-// One side of a cell's border as the file states it.
-struct CellBorder
-{
-    BorderStyle style = BorderStyle::Single;
-    int widthTwips = 0;
-    std::optional<QRgb> color; // std::nullopt: the automatic colour
-
-    bool operator==(const CellBorder &) const = default;
-};
-
-enum class CellVerticalAlignment { Top, Center, Bottom };
-
-// The sides of a cell, in the order of the arrays below.
-enum CellSide { TopSide, LeftSide, BottomSide, RightSide };
-
-// A cell's own properties; what the file leaves unsaid is std::nullopt. The table's grid (one
-// half-point line in the automatic colour, which is also what Word states for it) is no border
-// of the cell's own.
-struct TableCell
-{
-    int columnSpan = 1;
-    int rowSpan = 1;
-    std::array<std::optional<CellBorder>, 4> borders;
-    std::array<std::optional<int>, 4> paddingTwips;
-    // The fill is the pattern colour over the background, `shading` ten-thousandths of it.
-    std::optional<QRgb> background;
-    std::optional<QRgb> patternColor;
-    int shading = 0;
-    CellVerticalAlignment verticalAlignment = CellVerticalAlignment::Top;
-
-    bool operator==(const TableCell &) const = default;
-};
-
-enum class RowAlignment { Left, Center, Right };
-
-struct TableRow
-{
-    int heightTwips = 0; // \trrh: at least this high, or exactly -heightTwips; 0: as the text needs
-    int leftTwips = 0;   // where the row starts, from the left margin
-    RowAlignment alignment = RowAlignment::Left;
-    // Half the space between cells' texts (\trgaph); std::nullopt: none stated, which readers
-    // take as none.
-    std::optional<int> gapTwips;
-
-    bool operator==(const TableRow &) const = default;
 };
 
 // A table as QTextDocument lays it into the text: a cell-start mark (U+FDD0) before each cell,

@@ -635,7 +635,7 @@ public:
         m_result.page = pageSetupOf(document);
     }
 
-    RichText read();
+    RichText read(const BetweenParts &betweenParts);
 
 private:
     CharacterFormat characterFormat(const QTextCharFormat &format);
@@ -668,14 +668,18 @@ private:
     bool m_breakAfterPrevious = false;
 };
 
-RichText DocumentReader::read()
+RichText DocumentReader::read(const BetweenParts &betweenParts)
 {
     m_result.paragraphs.clear();
     // Positions are counted along: asking a block or a fragment for its own walks Qt's tree.
     int position = 0;
+    const double characters = std::max<double>(1, double(m_characters.size()));
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        if (block != m_document.begin())
+        if (block != m_document.begin()) {
+            if (betweenParts)
+                betweenParts(position / characters);
             separator(block, position);
+        }
         m_result.paragraphs.push_back(paragraphOf(block));
         int fragmentPosition = position;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -956,13 +960,14 @@ void DocumentReader::append(QStringView text, int format)
 bool insertReadInParts(QTextCursor &cursor,
                        QByteArrayView data,
                        qsizetype partCharacters,
-                       const BetweenParts &betweenParts)
+                       const BetweenParts &betweenParts,
+                       LiteralText literalText)
 {
     RichText model;
     model.paragraphs.clear();
     DocumentBuilder builder(cursor, model);
     PartQueue parts;
-    RtfPartReader reader(data, partCharacters);
+    RtfPartReader reader(data, partCharacters, literalText);
     const std::jthread reading([&] {
         // Running out of memory while reading is raised again where the parts are built, so
         // that the command which opened the file ends there, as it would on one thread.
@@ -1003,9 +1008,11 @@ void insertRichText(QTextCursor &cursor, const RichText &text)
 bool insertRtf(QTextCursor &cursor,
                QByteArrayView data,
                qsizetype partCharacters,
-               const BetweenParts &betweenParts)
+               const BetweenParts &betweenParts,
+               LiteralText literalText)
 {
-    const bool rightToLeft = insertReadInParts(cursor, data, partCharacters, betweenParts);
+    const bool rightToLeft
+        = insertReadInParts(cursor, data, partCharacters, betweenParts, literalText);
 #ifdef __GLIBC__
     // What the reading thread freed stays in its own heap, which glibc keeps: twice the
     // document's text once a large file was read. Handing it back costs a few milliseconds.
@@ -1041,9 +1048,9 @@ ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
     return ParagraphAlignment::Left;
 }
 
-RichText richTextOf(const QTextDocument &document)
+RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts)
 {
-    return DocumentReader(document).read();
+    return DocumentReader(document).read(betweenParts);
 }
 
 void setFontName(QTextCharFormat &format, const Font &font, InstalledFonts &fonts)

@@ -2,6 +2,7 @@
 
 #include "rtf/insertion_in_parts.h"
 #include "rtf/rich_text.h"
+#include "rtf/rtf_reader.h"
 
 #include <QByteArrayView>
 #include <QTextFormat>
@@ -34,14 +35,17 @@ void insertRichText(QTextCursor &cursor, const RichText &text);
 // more, which changes nothing but the speed; betweenParts is called after each but the last, with
 // the share of the data read. The calling thread waits meanwhile, so no other reading runs
 // beside it. Returns whether the text may hold right-to-left characters (mayHoldRightToLeft).
+// Bytes outside control sequences are read as literalText says (readRtf).
 bool insertRtf(QTextCursor &cursor,
                QByteArrayView data,
                qsizetype partCharacters = PartCharacters,
-               const BetweenParts &betweenParts = {});
+               const BetweenParts &betweenParts = {},
+               LiteralText literalText = LiteralText::CodePage);
 
 // The document's text, formats, paragraphs, lists, tables and pictures. Unset properties take
-// the document's defaults.
-RichText richTextOf(const QTextDocument &document);
+// the document's defaults. betweenParts is called between paragraphs with the share of the
+// characters read; it must not change the document.
+RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts = {});
 
 // A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);

@@ -385,9 +385,10 @@ RichText readRtf(QByteArrayView data, LiteralText literalText)
     return Reader(data, literalText).read();
 }
 
-RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters)
+RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters, LiteralText literalText)
     : m_data(data)
     , m_partCharacters(partCharacters)
+    , m_literalText(literalText)
 {
     m_room.text.reserve(textRoom(data.size()));
     // Formatted text as word processors write it takes some thirty bytes a run: room for twice
@@ -397,7 +398,7 @@ RtfPartReader::RtfPartReader(QByteArrayView data, qsizetype partCharacters)
 
 void RtfPartReader::read(const ReadPart &part)
 {
-    Reader(m_data, LiteralText::CodePage)
+    Reader(m_data, m_literalText)
         .readInParts(m_partCharacters, part, std::move(m_room), m_bytesRead);
 }
 

@@ -33,7 +33,9 @@ using ReadPart = std::function<bool(RichText &&part, bool last)>;
 class RtfPartReader
 {
 public:
-    RtfPartReader(QByteArrayView data, qsizetype partCharacters);
+    RtfPartReader(QByteArrayView data,
+                  qsizetype partCharacters,
+                  LiteralText literalText = LiteralText::CodePage);
 
     void read(const ReadPart &part);
     // How many bytes of the data the parts given so far were read from, as a part is given.
@@ -42,6 +44,7 @@ public:
 private:
     QByteArrayView m_data;
     qsizetype m_partCharacters = 1;
+    LiteralText m_literalText = LiteralText::CodePage;
     RichText m_room;
     qsizetype m_bytesRead = 0;
 };

@@ -1,5 +1,7 @@
 #include "rtf/rtf_reader_state.h"
 
+#include <utility>
+
 namespace rtf::reading {
 
 namespace {
@@ -189,8 +191,33 @@ void Reader::finishLevelText()
 
 void Reader::finishListOverride()
 {
-    if (m_overrideNumber != 0)
-        m_overrides.insert(m_overrideNumber, m_overrideListId);
+    if (m_overrideNumber == 0)
+        return;
+    m_overrides.insert(m_overrideNumber, m_overrideListId);
+    // The style sheet comes before the list tables.
+    for (const ReadStyle &style : std::as_const(m_paragraphStyles)) {
+        if (style.listOverride == m_overrideNumber)
+            giveStyleItsList(style);
+    }
+}
+
+std::optional<ListStyle> Reader::overrideStyle(int override, int level) const
+{
+    const auto listId = m_overrides.constFind(override);
+    const auto definition = listId != m_overrides.cend() ? m_listDefinitions.constFind(*listId)
+                                                         : m_listDefinitions.cend();
+    if (definition == m_listDefinitions.cend() || definition->empty())
+        return std::nullopt;
+    return (*definition)[std::min(size_t(level), definition->size() - 1)];
+}
+
+void Reader::giveStyleItsList(const ReadStyle &style)
+{
+    std::vector<Style> &styles = m_result.stylesAndInfo.styles;
+    if (style.listOverride == 0 || style.index < 0 || size_t(style.index) >= styles.size())
+        return;
+    if (const std::optional<ListStyle> kind = overrideStyle(style.listOverride, style.listLevel))
+        styles[size_t(style.index)].list = List{*kind, style.listLevel};
 }
 
 int Reader::listIndex(const ParagraphState &paragraph)
@@ -203,12 +230,7 @@ int Reader::listIndex(const ParagraphState &paragraph)
         key = quint64(quint32(paragraph.listOverride)) << 8 | quint64(level);
         if (const auto known = m_listIndexes.constFind(key); known != m_listIndexes.cend())
             return *known;
-        const auto override = m_overrides.constFind(paragraph.listOverride);
-        const auto definition = override != m_overrides.cend()
-                                    ? m_listDefinitions.constFind(*override)
-                                    : m_listDefinitions.cend();
-        if (definition != m_listDefinitions.cend() && !definition->empty())
-            style = (*definition)[std::min(size_t(level), definition->size() - 1)];
+        style = overrideStyle(paragraph.listOverride, level);
     } else if (paragraph.oldList && paragraph.oldListStyle) {
         style = paragraph.oldListStyle;
         level = paragraph.oldListLevel;

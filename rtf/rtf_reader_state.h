@@ -184,7 +184,15 @@ struct OpenTable
     int cellsInRow = 0;
     std::vector<bool> coveredInRow; // per cell of the file's row so far
     std::vector<ReadRow> rows;
+    // A nested row's cells, which its definition after them may merge: where each one's mark
+    // stands in the text, and the index of the paragraph it starts.
+    std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
 };
+
+void takePadding(CellDefinition &cell);
+
+// Whether a merged cell covers the row's cell: the one before it, or one in the row above.
+bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &rows, size_t cell);
 
 // The table's cells, rows and columns from its rows as read: the columns are where any row has a
 // cell's edge, and a table too wide for any page (as LibreOffice writes relative widths) is as
@@ -244,6 +252,8 @@ struct ReadStyle
 {
     int index = -1; // into RichText::stylesAndInfo.styles
     int headingLevel = 0;
+    int listOverride = 0; // \ls; 0: none
+    int listLevel = 0;
     std::vector<std::pair<const ControlWord *, Token>> words;
 };
 
@@ -348,6 +358,9 @@ private:
     void closeTable();
     void endRow(OpenTable &open, int depth);
     bool coversNextCell(const OpenTable &open) const;
+    void markNestedCell();
+    void coverNestedCells(OpenTable &open, const RowDefinition &definition);
+    void removeMark(qsizetype position, size_t paragraph);
     void cellDefinitionWord(const ControlWord &word, const Token &token);
     void cellOutsideTable();
     int tableDepth() const;
@@ -361,6 +374,8 @@ private:
     void finishListOverride();
     void listDestination(ControlAction action);
     int listIndex(const ParagraphState &paragraph);
+    std::optional<ListStyle> overrideStyle(int override, int level) const;
+    void giveStyleItsList(const ReadStyle &style);
 
     // rtf_reader_pictures.cpp
     void pictureWord(const ControlWord &word, const Token &token);
@@ -444,10 +459,13 @@ private:
 
     // The style sheet: the entry being read, and the styles by number.
     Style m_style;
+    // A table style's row and cell, as its entry's words state them.
+    RowDefinition m_styleRow;
     ReadStyle m_readStyle;
     QHash<int, ReadStyle> m_paragraphStyles;
     QHash<int, ReadStyle> m_characterStyles;
     QHash<int, ReadStyle> m_tableStyles; // never applied: kept apart so that no \s finds one
+    QHash<std::pair<int, QString>, int> m_styleNames; // by kind and name, the model's index
     QString DocumentInfo::*m_infoText = nullptr;
     DocumentTime DocumentInfo::*m_infoTime = nullptr;
 

@@ -3,6 +3,7 @@
 #include "rtf/document_styles.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rtf::reading {
 
@@ -179,6 +180,7 @@ void Reader::startStyle()
 {
     m_style = Style();
     m_readStyle = ReadStyle();
+    m_styleRow = RowDefinition();
     m_state.destination = Destination::Style;
 }
 
@@ -203,13 +205,20 @@ void Reader::styleNameText(QStringView text)
 void Reader::finishStyle()
 {
     m_style.name = m_style.name.section(u';', 0, 0).trimmed();
-    if (m_style.kind == StyleKind::Paragraph) {
+    if (m_style.kind != StyleKind::Character) {
+        // Its list is found in the list tables, which mostly follow: a paragraph's list found
+        // now would be none, and would stay none for the paragraphs of the same list.
+        m_readStyle.listOverride = std::exchange(m_state.paragraph.listOverride, 0);
+        m_readStyle.listLevel = m_state.paragraph.listLevel;
         m_style.paragraph = currentParagraph();
         m_style.paragraph.style = -1;
     }
-    if (m_style.kind != StyleKind::Table) {
-        m_style.character = characterFormat(false);
-        m_style.character.style = -1;
+    m_style.character = characterFormat(false);
+    m_style.character.style = -1;
+    if (m_style.kind == StyleKind::Table) {
+        m_style.row = m_styleRow.row;
+        takePadding(m_styleRow.next);
+        m_style.cell = m_styleRow.next.cell;
     }
     QHash<int, ReadStyle> &styles = m_style.kind == StyleKind::Character ? m_characterStyles
                                     : m_style.kind == StyleKind::Table   ? m_tableStyles
@@ -218,9 +227,19 @@ void Reader::finishStyle()
     // A number given twice keeps its first style.
     if (styles.contains(m_style.number) || model.size() >= size_t(maxTableIndex))
         return;
-    m_readStyle.index = int(model.size());
     m_readStyle.headingLevel = headingLevel(m_style);
+    // A name given twice names the first style: a document finds its styles by name, so after a
+    // Save the second could not be told from it. Where it is named, its own words still apply.
+    const std::pair<int, QString> name{int(m_style.kind), m_style.name};
+    if (const auto first = m_styleNames.constFind(name); first != m_styleNames.cend()) {
+        m_readStyle.index = *first;
+        styles.insert(m_style.number, std::move(m_readStyle));
+        return;
+    }
+    m_readStyle.index = int(model.size());
+    m_styleNames.insert(name, m_readStyle.index);
     model.push_back(std::move(m_style));
+    giveStyleItsList(m_readStyle);
     styles.insert(model.back().number, std::move(m_readStyle));
 }
 

@@ -23,8 +23,8 @@ void keepUsedFormats(RichText &text)
 
 } // namespace
 
-// The tables, lists and character properties are the outer document's; the paragraph starts
-// afresh, outside any table.
+// The tables, lists, styles and character properties are the outer document's; the paragraph
+// starts afresh, outside any table.
 Reader::Reader(QByteArrayView data, const Reader &outer)
     : m_tokenizer(data)
     , m_literalText(outer.m_literalText)
@@ -36,6 +36,8 @@ Reader::Reader(QByteArrayView data, const Reader &outer)
     , m_haveListTable(outer.m_haveListTable)
     , m_listDefinitions(outer.m_listDefinitions)
     , m_overrides(outer.m_overrides)
+    , m_paragraphStyles(outer.m_paragraphStyles)
+    , m_characterStyles(outer.m_characterStyles)
     , m_subdocument(true)
 {
     m_state.destination = Destination::Document;

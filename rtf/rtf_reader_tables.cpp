@@ -24,6 +24,10 @@ void Reader::tableWord(const ControlWord &word, const Token &token)
         break;
     }
     if (word.action == ControlAction::RowDefaults) {
+        if (m_state.destination == Destination::Style) {
+            m_styleRow = RowDefinition();
+            return;
+        }
         m_rowDefinitionDepth
             = m_state.destination == Destination::TableProperties ? nestedDepth() : 1;
         if (m_rowDefinitionDepth == 1 && m_state.destination == Destination::Document)
@@ -64,7 +68,9 @@ constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
 // One case a word, as the group lists them: long, but read as a table.
 void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
 {
-    RowDefinition &definition = m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
+    RowDefinition &definition = m_state.destination == Destination::Style
+                                    ? m_styleRow
+                                    : m_rowDefinitions[size_t(m_rowDefinitionDepth - 1)];
     TableRow &row = definition.row;
     CellDefinition &next = definition.next;
     std::optional<CellBorder> *border
@@ -84,11 +90,10 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
         for (size_t side = 0; side < 4; ++side) {
             if (bordered && !next.cell.borders[side])
                 next.cell.borders[side] = CellBorder{BorderStyle::None, 0, std::nullopt};
-            if (next.paddingUnit[side] == 3)
-                next.cell.paddingTwips[side] = next.padding[side];
             if (next.cell.borders[side] == gridBorder)
                 next.cell.borders[side].reset();
         }
+        takePadding(next);
         if (definition.cells.size() < size_t(maxTableColumns))
             definition.cells.push_back(next);
         next = CellDefinition();
@@ -176,6 +181,15 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
     }
 }
 
+// The padding stated in twips is the cell's.
+void takePadding(CellDefinition &cell)
+{
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.paddingUnit[side] == 3)
+            cell.cell.paddingTwips[side] = cell.padding[side];
+    }
+}
+
 void Reader::cellBreak(int depth)
 {
     flushSurrogate();
@@ -208,12 +222,15 @@ void Reader::rowBreak(int depth)
     // A row's last cell ended; a row without that end gets it now.
     if (m_pendingBreak != PendingBreak::Cell || int(m_openTables.size()) != depth)
         enterTableDepth(depth);
+    if (depth > 1)
+        coverNestedCells(m_openTables.back(), m_rowDefinitions[size_t(depth - 1)]);
     endRow(m_openTables.back(), depth);
     m_pendingBreak = PendingBreak::Row;
 }
 
 void Reader::endRow(OpenTable &open, int depth)
 {
+    open.nestedCellMarks.clear();
     // A row whose cells are all covered holds none of its own, as what they held went on in the
     // cell before: it is no row of the table, whose grid would have cells there that no text has.
     if (open.cellsInRow == 0 && !open.coveredInRow.empty()) {
@@ -232,32 +249,97 @@ void Reader::endRow(OpenTable &open, int depth)
 }
 
 // Whether the next cell of the row is one that the cell before it or a cell above covers. Nested
-// rows are defined after their cells, which are none of them merged therefore.
+// rows are defined after their cells, which their row's end merges therefore.
 bool Reader::coversNextCell(const OpenTable &open) const
 {
-    if (m_openTables.size() != 1)
-        return false;
-    const RowDefinition &definition = m_rowDefinitions[0];
-    const size_t cell = open.coveredInRow.size();
+    return m_openTables.size() == 1
+           && coveredCell(m_rowDefinitions[0], open.rows, open.coveredInRow.size());
+}
+
+bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &rows, size_t cell)
+{
     if (cell >= definition.cells.size())
         return false;
     const CellDefinition &next = definition.cells[cell];
     if (next.merge == 'm')
         return cell > 0;
-    if (next.verticalMerge != 'm' || open.rows.empty())
+    if (next.verticalMerge != 'm' || rows.empty())
         return false;
     // From the row's left, as the table's columns are: rows may start at other places.
     const auto leftOf = [](const RowDefinition &row, size_t index) {
         return (index > 0 ? qint64(row.cells[index - 1].right) : qint64(row.row.leftTwips))
                - row.row.leftTwips;
     };
-    const RowDefinition &above = *open.rows.back().definition;
+    const RowDefinition &above = *rows.back().definition;
     for (size_t index = 0; index < above.cells.size(); ++index) {
         if (above.cells[index].verticalMerge != 0
             && leftOf(above, index) == leftOf(definition, cell))
             return true;
     }
     return false;
+}
+
+void Reader::markNestedCell()
+{
+    if (m_openTables.size() > 1)
+        m_openTables.back().nestedCellMarks.emplace_back(m_result.text.size(),
+                                                         m_result.paragraphs.size());
+}
+
+// The cells that the nested row's definition merges give up their marks, as an outer row's
+// do when they are read: an empty one leaves nothing, what another holds goes on in the cell
+// before it.
+void Reader::coverNestedCells(OpenTable &open, const RowDefinition &definition)
+{
+    const std::vector<std::pair<qsizetype, size_t>> &marks = open.nestedCellMarks;
+    for (size_t cell = std::min(marks.size(), open.coveredInRow.size()); cell-- > 0;) {
+        if (!coveredCell(definition, open.rows, cell))
+            continue;
+        open.coveredInRow[cell] = true;
+        --open.cellsInRow;
+        const auto [position, paragraph] = marks[cell];
+        const qsizetype end
+            = cell + 1 < marks.size() ? marks[cell + 1].first : m_result.text.size();
+        if (end == position + 1)
+            removeMark(position, paragraph);
+        else
+            m_result.text[position] = QChar::ParagraphSeparator;
+    }
+}
+
+// Takes out the mark of a cell in the open tables, which nothing given yet holds.
+void Reader::removeMark(qsizetype position, size_t paragraph)
+{
+    m_result.text.remove(position, 1);
+    m_result.paragraphs.erase(m_result.paragraphs.begin() + qsizetype(paragraph));
+    std::vector<TextRun> &runs = m_result.runs;
+    // From the end, where the row is.
+    qsizetype start = m_result.text.size() + 1;
+    for (size_t run = runs.size(); run-- > 0;) {
+        start -= runs[run].length;
+        if (start > position)
+            continue;
+        if (--runs[run].length == 0) {
+            runs.erase(runs.begin() + qsizetype(run));
+            // The runs beside it join where neither was given.
+            if (run > m_givenRun && run < runs.size() && runs[run - 1].format == runs[run].format) {
+                runs[run - 1].length += runs[run].length;
+                runs.erase(runs.begin() + qsizetype(run));
+            }
+        }
+        break;
+    }
+    for (size_t table = m_result.tables.size();
+         table-- > 0 && m_result.tables[table].start > position;)
+        --m_result.tables[table].start;
+    for (qsizetype *at : {&m_paragraphStart,
+                          &m_previousParagraphStart,
+                          &m_lastMarkStart,
+                          &m_oldListTextStart,
+                          &m_oldListTextEnd}) {
+        if (*at > position)
+            --*at;
+    }
 }
 
 // Breaks are written when text follows them, so the break after the last paragraph, which
@@ -283,9 +365,10 @@ void Reader::openTable(bool holdsTable)
 {
     Table table;
     table.start = m_result.text.size();
-    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}});
+    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}, {}});
     m_result.tables.push_back(std::move(table));
     m_pendingBreak = PendingBreak::None;
+    markNestedCell();
     appendMark(cellStartMark, holdsTable);
 }
 
@@ -301,6 +384,7 @@ void Reader::startCell(bool holdsTable)
         return;
     }
     ++open.cellsInRow;
+    markNestedCell();
     appendMark(cellStartMark, holdsTable);
 }
 
@@ -346,7 +430,7 @@ void Reader::cellOutsideTable()
     Table table;
     table.start = std::max<qsizetype>(start - 1, 0);
     m_paragraphStart = table.start + 1;
-    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}});
+    m_openTables.push_back({m_result.tables.size(), 1, {false}, {}, {}});
     m_result.tables.push_back(std::move(table));
     m_rowDefined = true;
     recordParagraph();

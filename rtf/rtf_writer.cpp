@@ -247,11 +247,13 @@ const char *underlineWord(Underline kind)
 class Writer
 {
 public:
-    explicit Writer(const RichText &text)
+    Writer(const RichText &text, std::atomic<qsizetype> *charactersWritten)
         : m_text(text)
+        , m_styles(text.stylesAndInfo.styles)
         , m_tablesOf(&m_ownTables)
         , m_defaultFont(text.defaultFont)
         , m_listItems(text.lists.size(), 0)
+        , m_charactersWritten(charactersWritten)
     {}
 
     QByteArray write();
@@ -260,6 +262,7 @@ private:
     // A header, footer or note of the document that `outer` writes, in outer's tables.
     Writer(const RichText &text, Writer &outer)
         : m_text(text)
+        , m_styles(outer.m_styles)
         , m_tablesOf(outer.m_tablesOf)
         , m_defaultFont(outer.m_defaultFont)
         , m_listItems(text.lists.size(), 0)
@@ -316,7 +319,14 @@ private:
     void cellEnd();
     void rowEnd();
     void rowDefinition();
+    void rowProperties(const TableRow &row);
     void cellDefinition(const TableCell &cell);
+    void paddingAndFill(const TableCell &cell,
+                        const char *const (&paddings)[4][2],
+                        const std::array<const char *, 3> &fill);
+    void border(const CellBorder &border);
+    void tableStyle(const Style &style);
+    void takeCellColors(const TableCell &cell);
     void picture(const Image &image);
     void linkChange(const QString &link);
     void formatChange(const WrittenFormat &wanted, bool eastAsian);
@@ -329,6 +339,7 @@ private:
     void escapedText(QStringView text);
 
     const RichText &m_text;
+    const std::vector<Style> &m_styles; // the document's, which its headers and notes take
     QByteArray m_out;
     Tables m_ownTables;
     Tables *m_tablesOf = nullptr; // the document's, which are outer's for a header or a note
@@ -336,8 +347,10 @@ private:
     std::vector<WrittenFormat> m_formats; // per RichText::formats, then per style
     std::vector<int> m_listItems;         // items written so far, per list
     int m_firstList = 0;                  // the index of the text's first list in the tables
+    std::vector<int> m_styleLists;        // per style, its list's index in the tables; -1: none
     bool m_inner = false;                 // a header, footer or note, whose own notes are left out
     bool m_lastParagraphMark = true;      // the text ends with \par
+    std::atomic<qsizetype> *m_charactersWritten = nullptr;
     // The writers of the headers, footers and notes, in the order their texts were met.
     std::vector<std::unique_ptr<Writer>> m_innerWriters;
     QHash<const RichText *, Writer *> m_writerOf;
@@ -409,6 +422,18 @@ void Writer::header()
     // A note's last paragraph has no mark of its own: LibreOffice would add an empty one.
     for (const Note &note : m_text.notes)
         innerWriter(note.text.text()).m_lastParagraphMark = false;
+    // A style's list is the first of the text's that is alike, as its paragraphs' mostly is.
+    for (const Style &style : m_styles) {
+        int index = -1;
+        if (style.list) {
+            std::vector<List> &lists = m_tablesOf->lists;
+            index = int(std::find(lists.begin(), lists.end(), *style.list) - lists.begin());
+            if (size_t(index) == lists.size())
+                lists.push_back(*style.list);
+        }
+        m_styleLists.push_back(index);
+        takeCellColors(style.cell);
+    }
     const std::vector<Font> &fonts = m_tablesOf->fonts;
     const std::vector<QRgb> &colors = m_tablesOf->colors;
 
@@ -461,7 +486,7 @@ void Writer::takeFormats()
     m_tablesOf->lists.insert(m_tablesOf->lists.end(), m_text.lists.begin(), m_text.lists.end());
     // A style's character properties are written as a format's are.
     std::vector<CharacterFormat> formats = m_text.formats;
-    for (const Style &style : m_text.stylesAndInfo.styles)
+    for (const Style &style : m_styles)
         formats.push_back(style.character);
     for (const CharacterFormat &format : formats) {
         WrittenFormat written;
@@ -494,16 +519,20 @@ void Writer::takeFormats()
             m_formats[i].style = m_text.formats[i].style;
     }
     for (const Table &table : m_text.tables) {
-        for (const TableCell &cell : table.cells) {
-            for (const std::optional<CellBorder> &border : cell.borders) {
-                if (border && border->color)
-                    colorIndex(*border->color);
-            }
-            for (const std::optional<QRgb> &color : {cell.background, cell.patternColor}) {
-                if (color)
-                    colorIndex(*color);
-            }
-        }
+        for (const TableCell &cell : table.cells)
+            takeCellColors(cell);
+    }
+}
+
+void Writer::takeCellColors(const TableCell &cell)
+{
+    for (const std::optional<CellBorder> &border : cell.borders) {
+        if (border && border->color)
+            colorIndex(*border->color);
+    }
+    for (const std::optional<QRgb> &color : {cell.background, cell.patternColor}) {
+        if (color)
+            colorIndex(*color);
     }
 }
 
@@ -559,10 +588,9 @@ void Writer::listTable()
 
 const Style *Writer::style(int index, StyleKind kind) const
 {
-    const std::vector<Style> &styles = m_text.stylesAndInfo.styles;
-    if (index < 0 || size_t(index) >= styles.size() || styles[size_t(index)].kind != kind)
+    if (index < 0 || size_t(index) >= m_styles.size() || m_styles[size_t(index)].kind != kind)
         return nullptr;
-    return &styles[size_t(index)];
+    return &m_styles[size_t(index)];
 }
 
 // Each style with what it gives: a paragraph style its paragraph and character properties, a
@@ -595,10 +623,15 @@ void Writer::styleSheet()
             word("sbasedon", *entry.basedOn);
         if (entry.next)
             word("snext", *entry.next);
-        if (entry.kind == StyleKind::Paragraph)
+        if (entry.kind == StyleKind::Table)
+            tableStyle(entry);
+        if (entry.kind != StyleKind::Character)
             paragraphProperties(entry.paragraph);
-        if (entry.kind != StyleKind::Table)
-            characterProperties(m_formats[m_text.formats.size() + i], false);
+        if (entry.list) {
+            word("ls", m_styleLists[i] + 1);
+            word("ilvl", entry.list->level);
+        }
+        characterProperties(m_formats[m_text.formats.size() + i], false);
         m_out.append(' ');
         m_wordOpen = false;
         // A semicolon would end the name early.
@@ -863,6 +896,8 @@ void Writer::body()
             }
             character(c.unicode());
         }
+        if (m_charactersWritten)
+            m_charactersWritten->store(position, std::memory_order_relaxed);
     }
     runEnd();
     linkChange(QString());
@@ -1017,11 +1052,10 @@ void Writer::tableStart()
     open.grid = tableGrid(*open.table);
     open.slots.resize(size_t(open.grid.rows));
     // Merged cells are written as Word writes them, one place for each column and row, so that
-    // the columns stay where no other row has a cell's edge. A nested row's definition follows
-    // its cells, too late for a reader to know which of them are merged: there a cell merged
-    // across is one place as wide as its columns. So it is where a place for each column would
-    // give a row more edges than a reader keeps.
-    const bool wide = !m_tables.empty() || open.grid.columns > maxTableColumns;
+    // the columns stay where no other row has a cell's edge. Where a place for each column would
+    // give a row more edges than a reader keeps, a cell merged across is one place as wide as its
+    // columns.
+    const bool wide = open.grid.columns > maxTableColumns;
     std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
         const TableGrid::Cell &cell = open.grid.cells[i];
@@ -1123,17 +1157,7 @@ void Writer::rowDefinition()
     const Table &table = *open.table;
     const TableRow row = open.row < table.rows.size() ? table.rows[open.row] : TableRow();
     word("trowd");
-    // Without a gap stated, LibreOffice and Word take none.
-    if (row.gapTwips)
-        word("trgaph", *row.gapTwips);
-    if (row.leftTwips != 0)
-        word("trleft", row.leftTwips);
-    if (row.alignment == RowAlignment::Center)
-        word("trqc");
-    else if (row.alignment == RowAlignment::Right)
-        word("trqr");
-    if (row.heightTwips != 0)
-        word("trrh", row.heightTwips);
+    rowProperties(row);
     const int columns = open.grid.columns;
     const auto columnWidth = [&](int column) {
         const int width
@@ -1162,6 +1186,21 @@ void Writer::rowDefinition()
     }
 }
 
+void Writer::rowProperties(const TableRow &row)
+{
+    // Without a gap stated, LibreOffice and Word take none.
+    if (row.gapTwips)
+        word("trgaph", *row.gapTwips);
+    if (row.leftTwips != 0)
+        word("trleft", row.leftTwips);
+    if (row.alignment == RowAlignment::Center)
+        word("trqc");
+    else if (row.alignment == RowAlignment::Right)
+        word("trqr");
+    if (row.heightTwips != 0)
+        word("trrh", row.heightTwips);
+}
+
 void Writer::cellDefinition(const TableCell &cell)
 {
     switch (cell.verticalAlignment) {
@@ -1181,29 +1220,16 @@ void Writer::cellDefinition(const TableCell &cell)
     for (size_t side = 0; side < 4; ++side) {
         word(sides[side]);
         // What the table's grid is drawn with where the cell has no border of its own.
-        const CellBorder border
-            = cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}});
-        switch (border.style) {
-        case BorderStyle::None:
-            word("brdrnone");
-            continue;
-        case BorderStyle::Single:
-            word("brdrs");
-            break;
-        case BorderStyle::Double:
-            word("brdrdb");
-            break;
-        case BorderStyle::Dotted:
-            word("brdrdot");
-            break;
-        case BorderStyle::Dashed:
-            word("brdrdash");
-            break;
-        }
-        word("brdrw", border.widthTwips);
-        if (border.color)
-            word("brdrcf", colorIndex(*border.color));
+        border(cell.borders[side].value_or(CellBorder{BorderStyle::Single, 10, {}}));
     }
+    paddingAndFill(cell, paddings, {"clcfpat", "clcbpat", "clshdng"});
+}
+
+// The cell's padding and fill in the words given, a row's or a table style's.
+void Writer::paddingAndFill(const TableCell &cell,
+                            const char *const (&paddings)[4][2],
+                            const std::array<const char *, 3> &fill)
+{
     for (size_t side = 0; side < 4; ++side) {
         if (cell.paddingTwips[side]) {
             word(paddings[side][0], 3);
@@ -1211,11 +1237,58 @@ void Writer::cellDefinition(const TableCell &cell)
         }
     }
     if (cell.patternColor)
-        word("clcfpat", colorIndex(*cell.patternColor));
+        word(fill[0], colorIndex(*cell.patternColor));
     if (cell.background)
-        word("clcbpat", colorIndex(*cell.background));
+        word(fill[1], colorIndex(*cell.background));
     if (cell.shading != 0)
-        word("clshdng", cell.shading);
+        word(fill[2], cell.shading);
+}
+
+void Writer::border(const CellBorder &border)
+{
+    switch (border.style) {
+    case BorderStyle::None:
+        word("brdrnone");
+        return;
+    case BorderStyle::Single:
+        word("brdrs");
+        break;
+    case BorderStyle::Double:
+        word("brdrdb");
+        break;
+    case BorderStyle::Dotted:
+        word("brdrdot");
+        break;
+    case BorderStyle::Dashed:
+        word("brdrdash");
+        break;
+    }
+    word("brdrw", border.widthTwips);
+    if (border.color)
+        word("brdrcf", colorIndex(*border.color));
+}
+
+// What a table style gives its rows and cells, in the words Word writes in a table style: only
+// what the style states.
+void Writer::tableStyle(const Style &style)
+{
+    word("tsrowd");
+    rowProperties(style.row);
+    const TableCell &cell = style.cell;
+    if (cell.verticalAlignment != CellVerticalAlignment::Top)
+        word(cell.verticalAlignment == CellVerticalAlignment::Center ? "tsvertalc" : "tsvertalb");
+    constexpr const char *sides[] = {"tsbrdrt", "tsbrdrl", "tsbrdrb", "tsbrdrr"};
+    constexpr const char *paddings[][2] = {{"tscellpaddft", "tscellpaddt"},
+                                           {"tscellpaddfl", "tscellpaddl"},
+                                           {"tscellpaddfb", "tscellpaddb"},
+                                           {"tscellpaddfr", "tscellpaddr"}};
+    for (size_t side = 0; side < 4; ++side) {
+        if (cell.borders[side]) {
+            word(sides[side]);
+            border(*cell.borders[side]);
+        }
+    }
+    paddingAndFill(cell, paddings, {"tscfpat", "tscbpat", "tsshdng"});
 }
 
 // A PNG or JPEG as it was read, at its size; its pixel size from the data.
@@ -1303,7 +1376,7 @@ void Writer::formatChange(const WrittenFormat &wanted, bool eastAsian)
             word("expndtw", 0);
         if (given.scalePercent != 100 && wanted.scalePercent == 100)
             word("charscalex", 100);
-        word("cs", m_text.stylesAndInfo.styles[size_t(wanted.style)].number);
+        word("cs", m_styles[size_t(wanted.style)].number);
     }
     m_written = wanted;
     m_writtenEastAsian = eastAsian;
@@ -1460,9 +1533,9 @@ void Writer::number(int value)
 
 } // namespace
 
-QByteArray writeRtf(const RichText &text)
+QByteArray writeRtf(const RichText &text, std::atomic<qsizetype> *charactersWritten)
 {
-    return Writer(text).write();
+    return Writer(text, charactersWritten).write();
 }
 
 } // namespace rtf

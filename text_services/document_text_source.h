@@ -11,7 +11,8 @@ class RichTextBox;
 namespace text_services {
 
 // The control's plain text read in place, a bounded stretch at a time, with each paragraph or line
-// break as "\n" so that offsets agree with the control's Text() and its selection.
+// break as "\n" so that offsets agree with the control's Text() and its selection. Hidden text
+// reads as characters that no search finds.
 class DocumentTextSource : public TextSource
 {
 public:
@@ -25,6 +26,7 @@ public:
 
 private:
     const platform::RichTextBox &m_box;
+    const bool m_masksHiddenText;
     std::optional<QString> m_wholeText;
 };
 

@@ -84,19 +84,19 @@ qreal DocumentLayout::lineWidthLimit() const
     return pageWidth < 0 ? Unbounded : pageWidth - 2 * document()->documentMargin();
 }
 
-// Lays the paragraph's lines out `lineWidth` wide as QTextDocumentLayoutPrivate::layoutBlock in
-// Qt 6.4 does, relative to the paragraph's top.
-DocumentLayout::Lines
-DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayout *layout) const
+// How the paragraph's lines are laid out `lineWidth` wide, as
+// QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 lays them out.
+DocumentLayout::LineSetup DocumentLayout::lineSetup(const QTextBlock &block, qreal lineWidth) const
 {
-    if (!layout)
-        layout = block.layout();
     QTextDocument *doc = document();
-    const QTextBlockFormat format = block.blockFormat();
+    LineSetup setup;
+    setup.format = block.blockFormat();
+    const QTextBlockFormat &format = setup.format;
     const Qt::LayoutDirection direction = directionOf(block, format);
-    const bool rightToLeft = direction == Qt::RightToLeft;
+    setup.rightToLeft = direction == Qt::RightToLeft;
 
-    QTextOption option = doc->defaultTextOption();
+    QTextOption &option = setup.option;
+    option = doc->defaultTextOption();
     option.setTextDirection(direction);
     option.setTabs(format.tabPositions());
     const Qt::Alignment alignment = format.hasProperty(QTextFormat::BlockAlignment)
@@ -105,18 +105,58 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
     option.setAlignment(QStyle::visualAlignment(direction, alignment));
     if (format.nonBreakableLines() || doc->pageSize().width() < 0)
         option.setWrapMode(QTextOption::ManualWrap);
-    layout->setTextOption(option);
-    hideHiddenText(block, *layout);
-    const bool wrapAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    setup.wrapAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
     qreal indent = format.indent();
     if (const QTextList *list = block.textList())
         indent += list->format().indent();
     indent *= scale() * doc->indentWidth();
-    const qreal leftEdge = format.leftMargin() + (rightToLeft ? 0 : indent);
-    const qreal rightEdge = format.rightMargin() + (rightToLeft ? indent : 0);
-    const qreal available = lineWidth - leftEdge - rightEdge;
-    const qreal lineScale = scale();
+    setup.leftEdge = format.leftMargin() + (setup.rightToLeft ? 0 : indent);
+    setup.rightEdge = format.rightMargin() + (setup.rightToLeft ? indent : 0);
+    setup.available = lineWidth - setup.leftEdge - setup.rightEdge;
+    setup.scale = scale();
+    return setup;
+}
+
+// Breaks the line, the paragraph's first when firstLine, and puts it at y; as layoutBlock does.
+LineHeight DocumentLayout::layOutLine(
+    QTextLayout &layout, QTextLine line, LineSetup &setup, bool firstLine, qreal y) const
+{
+    line.setLeadingIncluded(true);
+    const qreal textIndent = firstLine ? setup.format.textIndent() : 0;
+    const qreal width = setup.available - textIndent;
+    line.setLineWidth(width);
+    if (line.naturalTextWidth() > width) {
+        // A word longer than the line is broken anywhere where the wrap mode allows it, and
+        // what still does not fit (a glyph wider than a narrow cell) takes the line whole, as
+        // QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 does.
+        if (setup.wrapAnywhere) {
+            setup.option.setWrapMode(QTextOption::WrapAnywhere);
+            layout.setTextOption(setup.option);
+            line.setLineWidth(width);
+        }
+        if (line.naturalTextWidth() > width)
+            line.setLineWidth(qMax(line.naturalTextWidth(), width));
+        if (setup.wrapAnywhere) {
+            setup.option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(setup.option);
+        }
+    }
+    const LineHeight height = lineHeight(line, setup.format, setup.scale);
+    line.setPosition(
+        QPointF(setup.leftEdge + (setup.rightToLeft ? 0 : textIndent), y - height.adjustment));
+    return height;
+}
+
+// Lays the paragraph's lines out `lineWidth` wide, relative to the paragraph's top.
+DocumentLayout::Lines
+DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayout *layout) const
+{
+    if (!layout)
+        layout = block.layout();
+    LineSetup setup = lineSetup(block, lineWidth);
+    layout->setTextOption(setup.option);
+    hideHiddenText(block, *layout);
 
     qreal y = 0;
     qreal bottom = 0;
@@ -124,32 +164,11 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
     bool firstLine = true;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLeadingIncluded(true);
-        const qreal textIndent = firstLine ? format.textIndent() : 0;
+        const LineHeight height = layOutLine(*layout, line, setup, firstLine, y);
         firstLine = false;
-        const qreal width = available - textIndent;
-        line.setLineWidth(width);
-        if (line.naturalTextWidth() > width) {
-            // A word longer than the line is broken anywhere where the wrap mode allows it, and
-            // what still does not fit (a glyph wider than a narrow cell) takes the line whole, as
-            // QTextDocumentLayoutPrivate::layoutBlock in Qt 6.4 does.
-            if (wrapAnywhere) {
-                option.setWrapMode(QTextOption::WrapAnywhere);
-                layout->setTextOption(option);
-                line.setLineWidth(width);
-            }
-            if (line.naturalTextWidth() > width)
-                line.setLineWidth(qMax(line.naturalTextWidth(), width));
-            if (wrapAnywhere) {
-                option.setWrapMode(QTextOption::WordWrap);
-                layout->setTextOption(option);
-            }
-        }
-        const LineHeight height = lineHeight(line, format, lineScale);
-        line.setPosition(QPointF(leftEdge + (rightToLeft ? 0 : textIndent), y - height.adjustment));
         bottom = y + height.bottom;
         y += height.height;
-        widest = qMax(widest, line.x() + line.naturalTextWidth() + rightEdge);
+        widest = qMax(widest, line.x() + line.naturalTextWidth() + setup.rightEdge);
     }
     layout->endLayout();
     return {qMax(y, bottom), widest};
@@ -158,7 +177,11 @@ DocumentLayout::layOutLines(const QTextBlock &block, qreal lineWidth, QTextLayou
 // Lays a paragraph of the document's own flow out and keeps its height.
 void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 {
-    const Lines lines = layOutLines(block, lineWidthLimit(), layout);
+    const bool inPieces = laysOutInPieces(block);
+    if (!inPieces)
+        m_cache.dropPieces(block);
+    const Lines lines
+        = inPieces ? layOutPieces(block) : layOutLines(block, lineWidthLimit(), layout);
     m_cache.widest = qMax(m_cache.widest, lines.widest);
     m_cache.setHeight(block, ParagraphHeight::measured(toUnits(lines.height)));
 }
@@ -207,7 +230,7 @@ void DocumentLayout::place(const QTextBlock &block) const
         return;
     }
     QTextLayout *layout = block.layout();
-    if (layout->lineCount() == 0) {
+    if (layout->lineCount() == 0 && !piecesOf(block)) {
         const int before = LayoutCache::extent(block);
         measure(block);
         refreshExtent(block);
@@ -299,6 +322,8 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock &block) const
     // From the paragraph's position, whatever its margins, as
     // QTextDocumentLayout::blockBoundingRect gives it.
     const QTextLayout *layout = block.layout();
+    if (const ParagraphPieces *pieces = piecesOf(block))
+        return {layout->position(), piecesRect(*pieces).size()};
     return {layout->position(), layout->boundingRect().size()};
 }
 
@@ -355,6 +380,8 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     // before the next paragraph.
     const auto linesRect = [this](const QTextBlock &of) {
         blockBoundingRect(of);
+        if (const ParagraphPieces *pieces = piecesOf(of))
+            return piecesRect(*pieces).translated(of.layout()->position());
         return of.layout()->boundingRect().translated(of.layout()->position());
     };
     if (const QTextBlock next = block.next();
@@ -374,7 +401,11 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
         position += block.length() - 1;
     } else {
         const QTextLayout *layout = block.layout();
-        position += lineOffsetAt(*layout, point - layout->position(), accuracy, &exact);
+        const QPointF local = point - layout->position();
+        if (ParagraphPieces *pieces = piecesOf(block))
+            position += pieceOffsetAt(block, *pieces, local, accuracy, &exact);
+        else
+            position += lineOffsetAt(*layout, local, accuracy, &exact);
     }
     if (accuracy == Qt::ExactHit && !exact)
         return -1;
@@ -385,11 +416,13 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
 int DocumentLayout::lineOffsetAt(const QTextLayout &layout,
                                  const QPointF &local,
                                  Qt::HitTestAccuracy accuracy,
-                                 bool *exact)
+                                 bool *exact,
+                                 int lineCount)
 {
     *exact = false;
     int offset = 0;
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    const int lines = lineCount < 0 ? layout.lineCount() : lineCount;
+    for (int i = 0; i < lines; ++i) {
         const QTextLine line = layout.lineAt(i);
         const QRectF rect = line.naturalTextRect();
         if (rect.top() > local.y()) {
@@ -480,8 +513,17 @@ void DocumentLayout::drawBlock(QPainter *painter,
         } else if (!selection.cursor.hasSelection()
                    && selection.format.hasProperty(QTextFormat::FullWidthSelection)
                    && block.contains(selection.cursor.position())) {
-            const QTextLine line = layout->lineForTextPosition(selection.cursor.position() - start);
-            QTextLayout::FormatRange range{line.textStart(), line.textLength(), selection.format};
+            const int at = selection.cursor.position();
+            QTextLayout::FormatRange range{0, 0, selection.format};
+            if (laidOutInPieces(block)) {
+                const auto [lineStart, lineLength] = lineAt(at);
+                range.start = lineStart - start;
+                range.length = lineLength;
+            } else {
+                const QTextLine line = layout->lineForTextPosition(at - start);
+                range.start = line.textStart();
+                range.length = line.textLength();
+            }
             if (range.start + range.length == length - 1)
                 ++range.length;
             selections.append(range);
@@ -492,6 +534,11 @@ void DocumentLayout::drawBlock(QPainter *painter,
 
     const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
+    if (piecesOf(block)) {
+        drawPieces(painter, context, block, selections, clip);
+        painter->setPen(pen);
+        return;
+    }
     layout->draw(painter, QPointF(), selections, clip);
     const int cursor = context.cursorPosition;
     if ((cursor >= start && cursor < start + length)
@@ -590,8 +637,10 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (!first.isValid())
         return;
     const bool whole = from == 0 && charsAdded == doc->characterCount();
-    if (whole)
+    if (whole) {
         m_cache.tables.clear();
+        m_cache.dropAllPieces();
+    }
     // A null page size suspends the layout during a batch of edits, as
     // QTextDocumentLayout::documentChanged in Qt 6.4 then does nothing.
     if (doc->pageSize().isNull()) {
@@ -603,7 +652,10 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     }
     const bool sameWidth = lineWidthLimit() == m_laidOutWidth;
     const bool resuming = takeWidth(whole, charsRemoved);
-    if (layOutChanged(first, last, resuming, sameWidth))
+    m_edit = {from, charsRemoved, charsAdded};
+    const bool estimated = layOutChanged(first, last, resuming, sameWidth);
+    m_edit = {};
+    if (estimated)
         m_cache.measureFrom(first.position());
     Q_EMIT update(QRectF(0, changedTop(first), Unbounded, Unbounded));
     reportSize();
@@ -615,6 +667,7 @@ void DocumentLayout::keepUntilResumed(const QTextBlock &first, const QTextBlock 
 {
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         block.clearLayout();
+        m_cache.dropPieces(block);
         m_cache.setHeight(block, m_cache.height(block).toEstimate());
         // A table edited is laid out again from its first paragraph.
         if (QTextFrame *table = outerTable(block)) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/control/layout_cache.h"
+#include "platform/control/qt_layout_parity.h"
 #include "platform/control/table_geometry.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextFormat>
+#include <QTextOption>
 #include <QTextFrame>
+#include <QTextLayout>
 
 class QElapsedTimer;
-class QTextBlockFormat;
-class QTextLayout;
 class QTextCharFormat;
 
 namespace platform {
@@ -56,6 +58,17 @@ public:
     qreal extentTop(const QTextBlock &block) const;
     qreal extentHeight(const QTextBlock &block) const;
 
+    // A long paragraph is laid out in pieces (see ParagraphPieces), and has no lines in its own
+    // layout, by which Qt's text control puts and moves the caret: the control asks here.
+    bool laidOutInPieces(const QTextBlock &block) const;
+    // In a paragraph laid out in pieces: the caret's rectangle at the position, as
+    // QWidgetTextControl puts it, and the start and length of the line that holds the position.
+    QRectF caretRect(int position) const;
+    std::pair<int, int> lineAt(int position) const;
+    // The position a character before or after, by whole characters as QTextLayout moves.
+    int previousCursorPosition(int position) const;
+    int nextCursorPosition(int position) const;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
     void timerEvent(QTimerEvent *event) override;
@@ -63,17 +76,29 @@ protected:
 private:
     enum class Hit { Before, After, Inside, Exact };
     // The offset in a paragraph of a point within its lines (relative to the layout); exact
-    // when the point lies on a line's text.
+    // when the point lies on a line's text. Over the first lineCount lines when given.
     static int lineOffsetAt(const QTextLayout &layout,
                             const QPointF &local,
                             Qt::HitTestAccuracy accuracy,
-                            bool *exact);
+                            bool *exact,
+                            int lineCount = -1);
     struct Lines
     {
         qreal height = 0;
         qreal widest = 0;
     };
     struct Extents;
+    struct LineSetup
+    {
+        QTextBlockFormat format;
+        QTextOption option;
+        qreal leftEdge = 0;
+        qreal rightEdge = 0;
+        qreal available = 0;
+        qreal scale = 1;
+        bool rightToLeft = false;
+        bool wrapAnywhere = false;
+    };
 
     // Longest stretch of idle-time measuring, short enough not to delay a keystroke noticeably.
     static constexpr qint64 MeasureStepMs = 4;
@@ -85,6 +110,9 @@ private:
     qreal scale() const;
     qreal gapAbove(const QTextBlock &block, const QTextBlockFormat &format) const;
     qreal lineWidthLimit() const;
+    LineSetup lineSetup(const QTextBlock &block, qreal lineWidth) const;
+    LineHeight layOutLine(
+        QTextLayout &layout, QTextLine line, LineSetup &setup, bool firstLine, qreal y) const;
     // In the given layout, or the paragraph's own when none is given.
     Lines layOutLines(const QTextBlock &block, qreal width, QTextLayout *layout = nullptr) const;
     void measure(const QTextBlock &block, QTextLayout *layout = nullptr) const;
@@ -171,11 +199,47 @@ private:
                   const QRectF &clip) const;
     void reportSize();
 
+    // Long paragraphs, in document_layout_pieces.cpp.
+    class PieceFormats;
+    bool laysOutInPieces(const QTextBlock &block) const;
+    ParagraphPieces *piecesOf(const QTextBlock &block) const;
+    ParagraphPiece layOutPiece(const QTextBlock &block,
+                               PieceFormats &formats,
+                               LineSetup &setup,
+                               int start,
+                               int stopAt,
+                               int *next) const;
+    Lines layOutPieces(const QTextBlock &block) const;
+    void dropOldLayouts(ParagraphPieces &pieces) const;
+    QTextLayout &
+    pieceLayout(const QTextBlock &block, ParagraphPieces &pieces, qsizetype index) const;
+    QRectF piecesRect(const ParagraphPieces &pieces) const;
+    int pieceOffsetAt(const QTextBlock &block,
+                      ParagraphPieces &pieces,
+                      const QPointF &local,
+                      Qt::HitTestAccuracy accuracy,
+                      bool *exact) const;
+    void drawPieces(QPainter *painter,
+                    const PaintContext &context,
+                    const QTextBlock &block,
+                    const QList<QTextLayout::FormatRange> &selections,
+                    const QRectF &clip) const;
+    QTextLine pieceLineAt(int position, QPointF *origin, int *lineStart) const;
+    int stepInPieces(int position, int step) const;
+
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};
     // The line width that the measured heights hold for; none at first, since the document may
     // hold heights of an earlier layout.
     qreal m_laidOutWidth = -1;
+    // The edit being laid out, which a paragraph laid out in pieces lays out only around.
+    struct Edit
+    {
+        int from = -1;
+        int removed = 0;
+        int added = 0;
+    };
+    Edit m_edit;
     // The page size was nulled to suspend the layout during a batch of edits.
     bool m_suspended = false;
     // Line height and characters per line of the document's font, for paragraphs not laid out.

@@ -9,8 +9,6 @@
 
 namespace platform {
 
-namespace {
-
 QTextCharFormat hidingFormat()
 {
     QTextCharFormat format;
@@ -26,6 +24,8 @@ QTextCharFormat hidingFormat()
     format.setProperty(rtf::hiddenProperty, true);
     return format;
 }
+
+namespace {
 
 bool isHiding(const QTextLayout::FormatRange &range)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 class QTextBlock;
+class QTextCharFormat;
 class QTextLayout;
 
 namespace platform {
@@ -10,5 +11,7 @@ namespace platform {
 // advance, in a transparent pen. The formats that others lay over the paragraph, an input
 // method's, stay as they are.
 void hideHiddenText(const QTextBlock &block, QTextLayout &layout);
+// The format laid over hidden text.
+QTextCharFormat hidingFormat();
 
 } // namespace platform

@@ -59,6 +59,24 @@ void LayoutCache::heightsChangedFrom(qreal fromY)
         sizeTimer.start(0, m_owner);
 }
 
+ParagraphPieces *LayoutCache::pieces(const QTextBlock &block)
+{
+    const auto found = m_pieces.find(block.fragmentIndex());
+    if (found == m_pieces.end() || found->second.length != block.length())
+        return nullptr;
+    return &found->second;
+}
+
+ParagraphPieces &LayoutCache::piecesFor(const QTextBlock &block)
+{
+    return m_pieces[block.fragmentIndex()];
+}
+
+void LayoutCache::dropPieces(const QTextBlock &block)
+{
+    m_pieces.erase(block.fragmentIndex());
+}
+
 LayoutCache::Entry &LayoutCache::entryOf(const QTextBlock &block)
 {
     const auto index = size_t(block.fragmentIndex());

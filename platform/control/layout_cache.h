@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/control/paragraph_height.h"
+#include "platform/control/paragraph_pieces.h"
 #include "platform/control/table_geometry.h"
 
 #include <QBasicTimer>
 #include <QHash>
 #include <QSizeF>
 
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -48,6 +50,16 @@ public:
     // Moves from the top at fromY are reported on the next turn of the event loop.
     void heightsChangedFrom(qreal fromY);
 
+    // The pieces of a long paragraph, when it has some for its length; none for a new block that
+    // took a removed one's fragment unless its length is the same, which the layout then checks
+    // by the extent as for heights.
+    ParagraphPieces *pieces(const QTextBlock &block);
+    ParagraphPieces &piecesFor(const QTextBlock &block);
+    void dropPieces(const QTextBlock &block);
+    void dropAllPieces() { m_pieces.clear(); }
+    // Counts the uses of piece layouts, to drop the least recently used.
+    quint64 pieceUses = 0;
+
     // The tables laid out, nested ones included.
     QHash<const QTextFrame *, TableGeometry> tables;
     // Position from which the idle-time pass goes on measuring, -1 when all are measured.
@@ -71,6 +83,7 @@ private:
     Entry &entryOf(const QTextBlock &block);
 
     QObject *m_owner = nullptr;
+    std::unordered_map<int, ParagraphPieces> m_pieces;
     std::vector<Entry> m_blocks;
 };
 

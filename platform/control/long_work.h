@@ -13,9 +13,9 @@ namespace platform {
 class RichTextBox;
 
 // What long work in the control is doing, for the indication that shows it.
-enum class Work { Loading, Pasting, Replacing };
+enum class Work { Loading, Pasting, Replacing, Saving };
 
-// Work that holds the window's thread, as a load, a paste or a Replace All does. Between
+// Work that holds the window's thread, as a load, a paste, a Replace All or a save does. Between
 // its parts it paints the window at once and, once it has run for showAfter(), has the control
 // report the share done (RichTextBox::workProgress), all without a turn of the event loop: so no
 // input reaches the document meanwhile, and no timer, drop, queued call or automation call runs

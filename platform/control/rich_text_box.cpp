@@ -118,6 +118,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
     new NoteMarks(*this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::showTextTypedAfterHidden);
+    followCaretInPieces();
 }
 
 // Text takes the format of the character before it, but what is typed after hidden text, which

@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class DocumentLayout;
+
 // Paragraph alignment as the control reports and accepts it: left, right or centre. A justified
 // paragraph, or a selection whose paragraphs differ, answers none of them (std::nullopt).
 using Alignment = rtf::ParagraphAlignment;
@@ -150,7 +152,7 @@ Q_SIGNALS:
     // Files from a file manager were dropped on the control; it inserted nothing. Text and rich
     // text dropped from elsewhere are inserted at the drop point as usual.
     void FilesDropped(const QStringList &paths);
-    // Long work (a load, a paste, a Replace All) that has run past LongWork::showAfter()
+    // Long work (a load, a paste, a Replace All, a save) that has run past LongWork::showAfter()
     // has done percent of its task; the window is painted next. Raised between the work's parts,
     // while the work waits: a slot must not touch the document.
     void workProgress(platform::Work work, int percent);
@@ -168,9 +170,19 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+private Q_SLOTS:
+    // For a paragraph laid out in pieces, in rich_text_box_pieces.cpp.
+    void showCaretInPieces(const QRectF &rect);
+    void repaintCaretInPieces();
+
 private:
     // During a load, raises editRefused and answers true: for an edit, a save or another load.
     bool refusedWhileLoading();
+    void followCaretInPieces();
+    // The control's layout, when the caret is in a paragraph it lays out in pieces.
+    DocumentLayout *layoutInPieces() const;
+    bool moveCaretInPieces(const QKeyEvent &event);
+    bool typeInPieces(const QKeyEvent &event);
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
     bool keyTurnsDirection(const QKeyEvent &event) const;
     bool startsParagraphAfterEmptyOne(const QKeyEvent &event) const;
@@ -234,6 +246,20 @@ private:
     qreal m_topOffset = 0;
     // While the scroll range follows the layout, the view's value is not where it holds.
     bool m_holdingTop = false;
+    // Where the caret stands from the left while it moves up and down a paragraph laid out in
+    // pieces, and where the last such move put it.
+    qreal m_lineMoveX = 0;
+    int m_lineMovePosition = -1;
+    // The last key typed in such a paragraph, which the next one joins in one undo step when
+    // typed just after it with nothing done between.
+    struct Typing
+    {
+        enum class Key { Text, Backspace, Delete };
+        Key key = Key::Text;
+        int at = -1;
+        int undoSteps = -1;
+    };
+    Typing m_typing;
     // The file last loaded or saved, as it was then.
     std::optional<rtf::FileIdentity> m_file;
     // The load that runs, if any.

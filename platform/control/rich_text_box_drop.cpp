@@ -1,6 +1,7 @@
 // Files dropped from a file manager are handed on to be opened; anything else drops as text.
 #include "platform/control/rich_text_box.h"
 
+#include "platform/control/selection_mime_data.h"
 #include "rtf/file_name.h"
 
 #include <QDragEnterEvent>
@@ -61,6 +62,9 @@ void RichTextBox::dropEvent(QDropEvent *event)
 {
     const QStringList paths = droppedFiles(event->mimeData());
     if (paths.isEmpty()) {
+        // A move within the text deletes the selection before it inserts what was dragged.
+        if (const auto *own = qobject_cast<const SelectionMimeData *>(event->mimeData()))
+            own->keepAsItIsNow();
         QTextEdit::dropEvent(event);
         return;
     }

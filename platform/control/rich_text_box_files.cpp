@@ -31,12 +31,17 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setText(rtf::withUnixLineEnds(rtf));
         return;
     }
-    const rtf::RichText text = rtf::readRtf(bytes, rtf::LiteralText::Utf8);
+    // Long markup, as a spelling check gives back, is read and built in parts as a file is.
+    LongWork work(*this, Work::Loading);
     // Out of memory the document stays as it was, as the caller's text would be lost anyway.
-    (void)replaceContent(History::OneUndoStep, text.text.size(), [&](QTextCursor &cursor, auto &) {
-        rtf::insertRichText(cursor, text);
-        return rtf::mayHoldRightToLeft(text.text);
-    });
+    (void)replaceContent(
+        History::OneUndoStep,
+        bytes.size(),
+        [&](QTextCursor &cursor, const rtf::BetweenParts &betweenParts) {
+            return rtf::insertRtf(
+                cursor, bytes, rtf::PartCharacters, betweenParts, rtf::LiteralText::Utf8);
+        },
+        &work);
 }
 
 base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
@@ -99,9 +104,12 @@ base::Result<void> RichTextBox::SaveFile(const QString &path, FileFormat format)
     if (refusedWhileLoading())
         return base::Failure{SlicedLoad::stillLoading()};
     // The document is only read, and the file is touched only once its bytes are all made.
+    // Nothing changes the document meanwhile: the work holds the window's thread.
     std::optional<base::Result<rtf::FileIdentity>> written;
+    LongWork work(*this, Work::Saving);
     try {
-        written = rtf::writeDocumentFile(*document(), path, format);
+        written = rtf::writeDocumentFile(
+            *document(), path, format, [&](double share) { work.progress(share); });
     } catch (const std::bad_alloc &) {
         return base::Failure{base::outOfMemoryReason()};
     }

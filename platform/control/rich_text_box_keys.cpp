@@ -17,6 +17,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (moveCaretInPieces(*event) || typeInPieces(*event))
+        return;
     if (startsParagraphAfterEmptyOne(*event)) {
         QTextCursor cursor = textCursor();
         cursor.insertBlock();

@@ -5,6 +5,7 @@
 
 #include "base/out_of_memory.h"
 #include "base/program_name.h"
+#include "platform/control/document_in_parts.h"
 #include "platform/control/held_resources_document.h"
 #include "platform/control/selection_mime_data.h"
 #include "platform/dialogs/message_box.h"
@@ -45,13 +46,10 @@ std::optional<QTextDocumentFragment> richFragment(const QMimeData &source,
     return std::nullopt;
 }
 
-// Each picture the document does not hold becomes its alternative text, or nothing. The fragment
-// is taken apart in a document without a layout, which never loads a picture.
-QTextDocumentFragment withHeldImagesOnly(const QTextDocumentFragment &fragment,
-                                         const HeldResourcesDocument &target)
+// Each picture of staging that the target does not hold becomes its alternative text, or nothing.
+// Staging has no layout, which never loads a picture.
+void keepHeldImagesOnly(QTextDocument &staging, const HeldResourcesDocument &target)
 {
-    QTextDocument staging;
-    QTextCursor(&staging).insertFragment(fragment);
     struct Foreign
     {
         int position;
@@ -67,8 +65,6 @@ QTextDocumentFragment withHeldImagesOnly(const QTextDocumentFragment &fragment,
                 foreign.push_back({piece.position(), piece.length(), format});
         }
     }
-    if (foreign.empty())
-        return fragment;
     for (auto it = foreign.rbegin(); it != foreign.rend(); ++it) {
         QTextCursor cursor(&staging);
         cursor.setPosition(it->position);
@@ -81,7 +77,6 @@ QTextDocumentFragment withHeldImagesOnly(const QTextDocumentFragment &fragment,
         text.clearProperty(QTextFormat::ImageHeight);
         cursor.insertText(alternative, text);
     }
-    return QTextDocumentFragment(&staging);
 }
 
 // About how many characters a paste of source inserts, for the room it needs: markup holds no
@@ -111,13 +106,15 @@ QByteArray imageFormat(const QMimeData &source)
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return new SelectionMimeData(
-        std::unique_ptr<QMimeData>(QTextEdit::createMimeDataFromSelection()),
-        QTextDocumentFragment(textCursor()));
+    return new SelectionMimeData(textCursor());
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Asked at each move of a drag: Qt's answer reads the text, which for a drag of the editor's
+    // own selection would copy all of it.
+    if (const auto *own = qobject_cast<const SelectionMimeData *>(source))
+        return own->hasText();
     return QTextEdit::canInsertFromMimeData(source) || !imageFormat(*source).isEmpty();
 }
 
@@ -132,7 +129,11 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     // so running out of memory in either leaves the document as it was.
     const base::Result<void> pasted = editOrUndo(cursor, pastedSize(*source), [&] {
         if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
-            cursor.insertFragment(withHeldImagesOnly(*rich, target));
+            QTextDocument staging;
+            QTextCursor(&staging).insertFragment(*rich);
+            keepHeldImagesOnly(staging, target);
+            insertDocumentInParts(
+                cursor, staging, [&](double share) { work.progressInEdit(cursor, share); });
         } else if (source->hasText()) {
             // In parts, each as Qt pastes plain text: in the format at the caret, with paragraphs
             // after the first in the default format.

@@ -137,6 +137,39 @@ struct LayoutPair
     QTextDocument ours;
 };
 
+// Whether each of the paragraph's lines by Qt's layout starts, ends and stands where the line of
+// a paragraph laid out in pieces does, the caret at its start and end as well.
+bool compareLinesInPieces(const QTextBlock &block, const DocumentLayout &pieces)
+{
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        for (const int offset : {line.textStart(), line.textStart() + line.textLength() - 1}) {
+            const int position = block.position() + offset;
+            const QRectF expected(layout->position().x() + line.cursorToX(offset),
+                                  layout->position().y() + line.y(),
+                                  1,
+                                  line.height());
+            const QRectF actual = pieces.caretRect(position);
+            const auto [start, length] = pieces.lineAt(position);
+            if (!near(actual, expected) || start != block.position() + line.textStart()
+                || length != line.textLength()) {
+                qWarning("line %d at %d: %d + %d %s, Qt %d + %d %s",
+                         i,
+                         offset,
+                         start - block.position(),
+                         length,
+                         qPrintable(describe(actual)),
+                         line.textStart(),
+                         line.textLength(),
+                         qPrintable(describe(expected)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The documents whose layout is compared with Qt's, by block, line, hit and pixel.
 void addLayoutCases()
 {
@@ -234,6 +267,9 @@ void addLayoutCases()
         << "a" + grid + "><tr><td>" + words
                + "</td><td valign=middle>middle</td><td valign=bottom style='padding:5px'>"
                  "bottom<p>two</p></td></tr></table>b";
+    // Paragraphs long enough to be laid out in pieces.
+    const QString many = words.repeated(40);
+    QTest::newRow("long paragraph") << "<p>" + many + "</p><p>after</p>";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
@@ -260,6 +296,17 @@ private Q_SLOTS:
         // pages; its paragraphs stand where Qt's stand.
         QTest::newRow("page breaks in a paragraph, between paragraphs and before one")
             << "{\\rtf1 one\\page two\\par\\page\\pard\\sb200 three\\par\\pard\\pagebb four}";
+        // Long paragraphs laid out in pieces have the lines of Qt's, but Qt cuts its runs of
+        // text for shaping every 4096 characters, which the pieces do not: glyphs there may
+        // stand a fraction of a pixel apart.
+        const QString many = QString("The quick brown fox jumps over the lazy dog. ").repeated(240);
+        QTest::newRow("long paragraphs of changing fonts, sizes and a tab, justified and indented")
+            << "<p align=justify style='margin-left:20px; text-indent:30px'>"
+                   + QString("plain <b>bold</b> <span style='font-size:16pt'>large</span> "
+                             "<i>italic words</i> ")
+                         .repeated(150)
+                   + "<span style='white-space:pre'>\ttab</span> " + many
+                   + "</p><p style='margin-top:12px'>" + many + "</p>";
         QTest::newRow("nested table in a collapsed grid")
             << "a" + grid + "><tr><td>outer" + grid
                    + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>words in "
@@ -283,6 +330,10 @@ private Q_SLOTS:
                      qPrintable(QString("block %1: %2, Qt %3")
                                     .arg(a.blockNumber())
                                     .arg(describe(actual), describe(expected))));
+            if (auto *pieces = qobject_cast<DocumentLayout *>(ours); pieces->laidOutInPieces(b)) {
+                QVERIFY(compareLinesInPieces(a, *pieces));
+                continue;
+            }
             QCOMPARE(b.layout()->lineCount(), a.layout()->lineCount());
             for (int i = 0; i < a.layout()->lineCount(); ++i) {
                 const QTextLine lineA = a.layout()->lineAt(i);
@@ -580,6 +631,62 @@ private Q_SLOTS:
                      qPrintable(QString("step %1, %2").arg(step).arg(misplaced)));
             QCOMPARE(ours->documentSize(), qt->documentSize());
         }
+    }
+
+    // Typing, deleting, pasting and formatting at random places in long paragraphs, which are
+    // laid out again only around each edit: the lines, hits and painting stay those of a fresh
+    // layout by Qt's.
+    void editsInLongParagraphsKeepTheLinesOfQtsLayout()
+    {
+        const QString words = QString("The quick brown fox jumps over the lazy dog. ");
+        LayoutPair pair("<p>" + words.repeated(200) + "</p><p>short</p><p align=justify>"
+                        + words.repeated(150) + "</p>");
+        // Without kerning, as Qt's cuts of its runs every 4096 characters, which move with the
+        // edits, then change no glyph's place.
+        for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+            QFont font = document->defaultFont();
+            font.setKerning(false);
+            document->setDefaultFont(font);
+        }
+        QRandomGenerator random{7};
+        QAbstractTextDocumentLayout *qt = pair.qt.documentLayout();
+        auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        for (int step = 0; step < 120; ++step) {
+            const int edit = random.bounded(4);
+            const int position = random.bounded(pair.qt.characterCount() - 1);
+            const int length = random.bounded(1, 60);
+            const QString text = edit == 0 ? QString("x") : words.repeated(random.bounded(1, 4));
+            for (QTextDocument *document : {&pair.qt, &pair.ours}) {
+                QTextCursor cursor(document);
+                cursor.setPosition(position);
+                cursor.setPosition(qMin(position + length, document->characterCount() - 1),
+                                   QTextCursor::KeepAnchor);
+                if (edit == 1)
+                    cursor.removeSelectedText();
+                else if (edit == 2)
+                    cursor.mergeCharFormat(bold);
+                else
+                    cursor.insertText(text);
+            }
+            pair.qt.markContentsDirty(0, pair.qt.characterCount());
+            for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid();
+                 a = a.next(), b = b.next()) {
+                QVERIFY(near(ours->blockBoundingRect(b), qt->blockBoundingRect(a)));
+                if (ours->laidOutInPieces(b))
+                    QVERIFY2(compareLinesInPieces(a, *ours), qPrintable(QString::number(step)));
+            }
+            for (int k = 0; k < 20; ++k) {
+                const QPointF point(random.bounded(int(Width)),
+                                    random.bounded(int(qt->documentSize().height())));
+                QCOMPARE(ours->hitTest(point, Qt::FuzzyHit), qt->hitTest(point, Qt::FuzzyHit));
+            }
+            QCOMPARE(ours->documentSize(), qt->documentSize());
+        }
+        const QSize size = qt->documentSize().toSize();
+        QCOMPARE(paintedWithSelection(pair.ours, QTextCursor(&pair.ours), size),
+                 paintedWithSelection(pair.qt, QTextCursor(&pair.qt), size));
     }
 
     // A selection from one cell to another covers the rectangle of cells between them, filled

@@ -180,7 +180,8 @@ public:
         , m_asNobody(asNobody)
     {}
 
-    // injection is strace's, as "pwrite64:signal=SIGKILL:when=2".
+    // injection is strace's, as "pwrite64:signal=SIGKILL:when=2", into each of the tool's threads
+    // (a save writes on one of its own), counted in each.
     Outcome run(const QStringList &arguments, const QString &injection = {}) const
     {
         QProcess process;
@@ -201,9 +202,10 @@ public:
         if (injection.isEmpty())
             process.start(m_program, arguments);
         else
-            process.start("strace",
-                          QStringList{"-o", "/dev/null", "-e", "inject=" + injection, m_program}
-                              + arguments);
+            process.start(
+                "strace",
+                QStringList{"-f", "-o", "/dev/null", "-e", "inject=" + injection, m_program}
+                    + arguments);
         process.waitForFinished(-1);
         if (process.exitStatus() == QProcess::CrashExit)
             return Outcome::Killed;

@@ -451,8 +451,7 @@ private Q_SLOTS:
                 "background #1f3864 fill #1f3864 | 1,0 2x1 middle | 1,1 1x1 | 2,1 1x1"));
     }
 
-    // A nested row's definition follows its cells, so its merges across are written as wider
-    // cells, which the rows beside them give their columns.
+    // A pasted nested table keeps its merges across.
     void nestedTableKeepsItsMergesAcross()
     {
         QTextDocument pasted;
@@ -468,6 +467,46 @@ private Q_SLOTS:
         QCOMPARE(
             described(reread.tables[1]),
             QString("widths 3120,3120,3120 | 0,0 1x2 | 0,2 1x1 | 1,0 1x1 | 1,1 1x1 | 1,2 1x1"));
+    }
+
+    // A nested row's definition follows its cells: the merges it gives take the cells they
+    // cover out of the text as an outer row's do, and are written back.
+    void nestedTableKeepsItsMerges_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("\\clvmgf and \\clvmrg merge down")
+            << QByteArray("\\pard\\intbl\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops\\trowd"
+                          "\\clvmgf\\cellx1000\\cellx2000\\nestrow}"
+                          "\\pard\\intbl\\itap2\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd"
+                          "\\clvmrg\\cellx1000\\cellx2000\\nestrow}")
+            << "widths 1000,1000 | 0,0 2x1 | 0,1 1x1 | 1,1 1x1"
+            << "[cell]outer[cell]a[cell]b[cell]c[end][cell]x[end]after";
+        QTest::newRow("\\clmgf and \\clmrg merge across, what the covered cell holds goes on")
+            << QByteArray("\\pard\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
+                          "\\cellx3000\\nestrow}")
+            << "widths 1000,1000,1000 | 0,0 1x2 | 0,2 1x1"
+            << "[cell]outer[cell]a[par]b[cell]c[end][cell]x[end]after";
+    }
+
+    void nestedTableKeepsItsMerges()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        const RichText read
+            = rtf::readRtf(document("\\trowd\\cellx4000\\cellx8000\\pard\\intbl outer\\par" + rows
+                                    + "\\pard\\intbl\\cell x\\cell\\row"));
+        QCOMPARE(markedText(read), text);
+        QCOMPARE(read.tables.size(), size_t(2));
+        QCOMPARE(described(read.tables[1]), table);
+        const QByteArray written = rtf::writeRtf(shownAndReadBack(read));
+        const RichText reread = shownAndReadBack(rtf::readRtf(written));
+        QCOMPARE(markedText(reread), text);
+        QCOMPARE(described(reread.tables.at(1)), table);
+        QCOMPARE(rtf::writeRtf(reread), written);
     }
 
     // LibreOffice finds in our Save As of its own file every fact of the tables it finds in the

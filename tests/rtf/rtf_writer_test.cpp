@@ -1,4 +1,5 @@
 #include "platform/control/rich_text_box.h"
+#include "rtf/character_properties.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
@@ -75,15 +76,22 @@ QByteArray body(const QByteArray &rtf)
 // What a random document holds beyond paragraphs of formatted runs.
 enum class Content {
     Runs,      // bold, italic, underline, font, size and colour
-    Everything // also strike-outs, raised and lowered text, backgrounds, links, lists, tables,
-               // pictures and right-to-left paragraphs
+    Everything // also strike-outs, raised and lowered text, backgrounds, links, capitals,
+               // hidden text, underline kinds, letter spacing, width, languages, lists,
+               // tables, pictures and right-to-left paragraphs
 };
 
 // A random document: paragraphs of random runs over an alphabet that holds what markup must
 // escape, digits that could run into a control word, and characters beyond ASCII and the BMP.
-void fillRandomDocument(QTextDocument &document, quint32 seed, Content content = Content::Runs)
+void fillRandomDocument(QTextDocument &document,
+                        quint32 seed,
+                        Content content = Content::Runs,
+                        bool mergeCells = false)
 {
     QRandomGenerator random(seed);
+    // The character details draw from a generator of their own, so that the rest of a seed's
+    // document stays as it was.
+    QRandomGenerator details(seed ^ 0x5eed);
     const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
                              + QString::fromUcs4(U"\U0001F600\U0001D11E");
     // Characters, with the surrogate pairs kept whole.
@@ -138,6 +146,21 @@ void fillRandomDocument(QTextDocument &document, quint32 seed, Content content =
                     format.setAnchor(true);
                     format.setAnchorHref(QString("https://example.org/%1").arg(run));
                 }
+                rtf::CharacterFormat properties;
+                properties.capitals = rtf::Capitals(details.bounded(3));
+                if (format.fontUnderline())
+                    properties.underline = rtf::Underline(details.bounded(1, 19));
+                // No underline colour: LibreOffice reads none.
+                properties.hidden = details.bounded(8) == 0;
+                if (details.bounded(3) == 0)
+                    properties.spacingTwips = 20 * details.bounded(-2, 7);
+                if (details.bounded(3) == 0)
+                    properties.scalePercent = 50 * details.bounded(1, 5);
+                // Every run states its languages, which LibreOffice otherwise takes from its
+                // own default.
+                properties.language = QList{1031, 1033, 1036, 2057}[details.bounded(4)];
+                properties.eastAsianLanguage = QList{1041, 2052}[details.bounded(2)];
+                rtf::setCharacterProperties(format, properties);
             }
             if (everything && random.bounded(8) == 0) {
                 QTextImageFormat image;
@@ -175,6 +198,13 @@ void fillRandomDocument(QTextDocument &document, quint32 seed, Content content =
         emptyBlock = false;
         if (everything && random.bounded(6) == 0) {
             QTextTable *table = cursor.insertTable(random.bounded(1, 3), random.bounded(1, 4));
+            // Merges draw from the generator of the details too. Only across, in the first
+            // of two rows: LibreOffice drops the columns that no row has an edge between.
+            if (mergeCells && table->rows() == 2 && table->columns() > 1
+                && details.bounded(2) == 0) {
+                const int column = details.bounded(table->columns() - 1);
+                table->mergeCells(0, column, 1, details.bounded(2, table->columns() - column + 1));
+            }
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
                     cursor = table->cellAt(row, column).firstCursorPosition();
@@ -503,16 +533,18 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         FIND_ORACLE(path, program);
         QTemporaryDir directory;
+        const bool abiWord = program == "abiword";
         RichTextBox original;
         if (rtf.isEmpty()) {
-            fillRandomDocument(*original.document(), seed, Content::Everything);
+            // AbiWord loses the paragraph before a table whose cells are merged, and adds one
+            // after it.
+            fillRandomDocument(*original.document(), seed, Content::Everything, !abiWord);
         } else {
             QTextCursor cursor(original.document());
             rtf::insertRichText(cursor, rtf::readRtf(rtf));
         }
         const QString ours = directory.filePath("ours.rtf");
         QVERIFY(original.SaveFile(ours, platform::FileFormat::RichText));
-        const bool abiWord = program == "abiword";
         const QString converted
             = testsupport::convertedByOracle(path, ours, abiWord ? "abw" : "fodt");
         QVERIFY(!converted.isEmpty());
@@ -522,10 +554,14 @@ private Q_SLOTS:
 
         RichTextBox ourReading;
         QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
+        // AbiWord's reading shows no capitals, hidden text, underline kinds, spacing, width or
+        // languages; the documents given state no languages, which LibreOffice then takes from
+        // its own default.
         const testsupport::ReadingOptions options
-            = abiWord ? testsupport::abiWordOptions() : testsupport::ReadingOptions();
+            = abiWord ? testsupport::abiWordOptions()
+                      : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty()};
         QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs)
-                         : testsupport::describedFlatOdt(theirs),
+                         : testsupport::describedFlatOdt(theirs, options),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));
     }
 

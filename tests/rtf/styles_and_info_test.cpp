@@ -51,6 +51,23 @@ RichText throughDocument(const QByteArray &rtf)
     return rtf::richTextOf(document);
 }
 
+// LibreOffice's flat ODT of the RTF, written as name.rtf in the folder; what went wrong where it
+// has none.
+QByteArray libreOfficeReading(const QString &soffice,
+                              const QTemporaryDir &directory,
+                              const QString &name,
+                              const QByteArray &rtf)
+{
+    QFile file(directory.filePath(name + ".rtf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return "not written";
+    file.close();
+    QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
+    if (!converted.open(QIODevice::ReadOnly))
+        return "not converted";
+    return converted.readAll();
+}
+
 // What LibreOffice finds of styles and properties in a flat ODT text document: the document's
 // properties, and each paragraph's style and outline level and each styled span.
 QStringList styleFacts(const QByteArray &fodt)
@@ -119,6 +136,9 @@ private Q_SLOTS:
     void libreOfficeFindsTheStylesAndPropertiesAgain();
     void libreOfficeShowsPastedHeadingsAsHeadings();
     void abiWordGivesTheCharacterStyleToItsRunAlone();
+    void headersAndNotesTakeTheirStyles();
+    void styleKeepsItsList();
+    void tableStyleKeepsItsProperties();
 };
 
 void StylesAndInfoTest::stylesGiveTheirProperties_data()
@@ -241,6 +261,9 @@ void StylesAndInfoTest::paragraphsKeepTheirStylesThroughASave_data()
         << withStyles("{\\*\\ts0 Grid;}", "\\pard\\s0 a\\par");
     QTest::newRow("two styles of one name, the first a heading")
         << withStyles("{\\outlinelevel0 ;}{\\s1 ;}", "\\pard\\outlinelevel0 a\\par");
+    QTest::newRow("two headings of one name, the second the paragraph's level")
+        << withStyles("{\\s1\\outlinelevel1 heading 2;}{\\s2\\outlinelevel0 heading 2;}",
+                      "\\pard\\outlinelevel0 a\\par\\pard\\s2 b\\par");
 }
 
 // Read, written and read again through a document: each paragraph has the style it had.
@@ -373,18 +396,9 @@ void StylesAndInfoTest::libreOfficeFindsTheStylesAndPropertiesAgain()
     QTemporaryDir directory;
     const QByteArray original = ::fixture(fixture);
     QVERIFY(!original.isEmpty());
-    const auto reading = [&](const QString &name, const QByteArray &rtf) {
-        QFile file(directory.filePath(name + ".rtf"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-            return QByteArray("not written");
-        file.close();
-        QFile converted(testsupport::convertedByOracle(soffice, file.fileName(), "fodt"));
-        if (!converted.open(QIODevice::ReadOnly))
-            return QByteArray("not converted");
-        return converted.readAll();
-    };
-    const QByteArray found = reading("original", original);
-    const QByteArray ours = reading("ours", rtf::writeRtf(throughDocument(original)));
+    const QByteArray found = libreOfficeReading(soffice, directory, "original", original);
+    const QByteArray ours
+        = libreOfficeReading(soffice, directory, "ours", rtf::writeRtf(throughDocument(original)));
     QCOMPARE(styleFacts(found), facts);
     QCOMPARE(styleFacts(ours), facts);
     // LibreOffice keeps its headings in an outline list without numbers, which is no list here.
@@ -436,6 +450,136 @@ void StylesAndInfoTest::abiWordGivesTheCharacterStyleToItsRunAlone()
         styled << style + " “" + xml.readElementText(QXmlStreamReader::IncludeChildElements) + "”";
     }
     QCOMPARE(styled, QStringList{QString::fromUtf8("Key term “north”")});
+}
+
+// A header's and a note's paragraphs and runs take their styles' properties, and the styles are
+// written back with them, which LibreOffice finds again. LibreOffice gives a note's last
+// paragraph its properties only at a \\par, which would add an empty paragraph after it: this
+// note's last has none.
+void StylesAndInfoTest::headersAndNotesTakeTheirStyles()
+{
+    const QByteArray original = withStyles(
+        "{\\s1\\qc\\b Note Head;}{\\*\\cs10\\additive\\i Emphasis;}",
+        "{\\header\\pard\\s1 top {\\cs10 mark}\\par}\\pard body{\\super\\chftn}{\\footnote"
+        "\\pard\\plain\\s1{\\super\\chftn} said {\\cs10 this}\\par\\pard\\plain end}\\par");
+    const auto styled = [](const RichText &document) {
+        QStringList found;
+        QList<const RichText *> parts;
+        for (const rtf::Section &section : document.sections) {
+            for (const rtf::HeaderFooter &part : section.headersFooters)
+                parts << &part.text.text();
+        }
+        for (const rtf::Note &note : document.notes)
+            parts << &note.text.text();
+        for (const RichText *part : parts) {
+            const rtf::Paragraph &paragraph = part->paragraphs.front();
+            found << styleName(document, paragraph.style)
+                         + (paragraph.alignment == rtf::ParagraphAlignment::Center ? " centred"
+                                                                                   : "");
+            for (const rtf::TextRun &run : part->runs) {
+                const rtf::CharacterFormat &format = part->formats[size_t(run.format)];
+                found << QString("%1%2%3").arg(styleName(document, format.style),
+                                               format.bold ? " bold" : "",
+                                               format.italic ? " italic" : "");
+            }
+        }
+        return found;
+    };
+    const QStringList expected{"Note Head centred",
+                               " bold",
+                               "Emphasis bold italic",
+                               "Note Head centred",
+                               " bold",
+                               "Emphasis bold italic",
+                               ""};
+    const RichText read = throughDocument(original);
+    QCOMPARE(styled(read), expected);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(styled(again), expected);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    const QStringList facts
+        = styleFacts(libreOfficeReading(soffice, directory, "original", original));
+    QVERIFY2(facts.count("paragraph Note Head") == 2, qPrintable(facts.join("; ")));
+    QCOMPARE(styleFacts(libreOfficeReading(soffice, directory, "ours", written)), facts);
+}
+
+// A style's list, which the list tables after the style sheet define: its paragraphs are items of
+// it, and it is written back with the style, which LibreOffice shows as the style's list.
+void StylesAndInfoTest::styleKeepsItsList()
+{
+    const QByteArray original = withStyles(
+        "{\\s1\\li720\\ls1\\ilvl1 List Para;}",
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+        "\\pard\\s1\\ls1\\ilvl1 one\\par\\pard\\s1\\ls1\\ilvl1 two\\par");
+    const rtf::List expected{rtf::ListStyle::LowerAlpha, 1};
+    const RichText read = throughDocument(original);
+    QCOMPARE(read.stylesAndInfo.styles.at(0).list, expected);
+    QCOMPARE(read.lists, std::vector<rtf::List>{expected});
+    QCOMPARE(read.paragraphs.at(0).list, 0);
+    QCOMPARE(read.paragraphs.at(1).list, 0);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(again.stylesAndInfo, read.stylesAndInfo);
+    QCOMPARE(again.paragraphs, read.paragraphs);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    const QString fodt = QString::fromUtf8(libreOfficeReading(soffice, directory, "ours", written));
+    QVERIFY2(QRegularExpression("style:display-name=\"List Para\"[^>]*style:list-style-name=")
+                 .match(fodt)
+                 .hasMatch(),
+             "LibreOffice gives the style no list");
+}
+
+// A table style keeps what it gives rows, cells, paragraphs and characters, and is written back
+// with it: LibreOffice, which shows a table style as a paragraph style, finds its paragraph and
+// character properties again.
+void StylesAndInfoTest::tableStyleKeepsItsProperties()
+{
+    const QByteArray original = withStyles(
+        "{\\*\\ts11\\tsrowd\\trgaph108\\trleft-108\\tsvertalc\\tsbrdrt\\brdrdb\\brdrw10"
+        "\\brdrcf1\\tscellpaddl50\\tscellpaddfl3\\tscbpat1\\tsshdng2500\\sa200\\sl276"
+        "\\slmult1\\fs22\\b Grid Table;}",
+        "\\pard x\\par");
+    const RichText read = throughDocument(original);
+    QCOMPARE(read.stylesAndInfo.styles.size(), size_t(1));
+    const rtf::Style &style = read.stylesAndInfo.styles[0];
+    QCOMPARE(style.kind, rtf::StyleKind::Table);
+    QCOMPARE(style.row.gapTwips, 108);
+    QCOMPARE(style.row.leftTwips, -108);
+    QCOMPARE(style.cell.verticalAlignment, rtf::CellVerticalAlignment::Center);
+    QCOMPARE(style.cell.borders[rtf::TopSide],
+             (rtf::CellBorder{rtf::BorderStyle::Double, 10, qRgb(255, 0, 0)}));
+    QCOMPARE(style.cell.paddingTwips[rtf::LeftSide], 50);
+    QCOMPARE(style.cell.background, qRgb(255, 0, 0));
+    QCOMPARE(style.cell.shading, 2500);
+    QCOMPARE(style.paragraph.format.spaceAfter, 200);
+    QCOMPARE(style.character.pointSize, 11.0);
+    QVERIFY(style.character.bold);
+    const QByteArray written = rtf::writeRtf(read);
+    const RichText again = throughDocument(written);
+    QCOMPARE(again.stylesAndInfo, read.stylesAndInfo);
+    QCOMPARE(rtf::writeRtf(again), written);
+
+    FIND_ORACLE(soffice, "soffice");
+    QTemporaryDir directory;
+    const QString fodt = QString::fromUtf8(libreOfficeReading(soffice, directory, "ours", written));
+    const QRegularExpressionMatch shown
+        = QRegularExpression("style:display-name=\"Grid Table\".*?</style:style>",
+                             QRegularExpression::DotMatchesEverythingOption)
+              .match(fodt);
+    QVERIFY2(shown.hasMatch(), "LibreOffice shows no table style");
+    for (const char *property : {"fo:margin-bottom=\"0.139in\"",
+                                 "fo:line-height=\"115%\"",
+                                 "fo:font-size=\"11pt\"",
+                                 "fo:font-weight=\"bold\""})
+        QVERIFY2(shown.captured().contains(property), property);
 }
 
 QTEST_MAIN(StylesAndInfoTest)

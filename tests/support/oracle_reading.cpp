@@ -808,10 +808,12 @@ private:
 QStringList describedReading(const rtf::RichText &text, const ReadingOptions &options)
 {
     Description description(options);
+    // Each cell where the table's grid places it, as other readers place merged cells.
     struct OpenTable
     {
-        const rtf::Table *table = nullptr;
-        size_t row = 0;
+        rtf::TableGrid grid;
+        size_t cell = 0;
+        int row = 0;
         int column = 0;
     };
     std::vector<OpenTable> tables;
@@ -892,18 +894,14 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
                 description.tableEnd();
             } else if (c == QChar(rtf::cellStartMark)) {
                 if (nextTable < text.tables.size() && text.tables[nextTable].start == position) {
-                    const rtf::Table &table = text.tables[nextTable++];
-                    int columns = 1;
-                    for (const int cells : table.cellsPerRow)
-                        columns = std::max(columns, cells);
-                    description.tableStart(int(table.cellsPerRow.size()), columns);
-                    tables.push_back({&table});
+                    const rtf::TableGrid grid = rtf::tableGrid(text.tables[nextTable++]);
+                    description.tableStart(grid.rows, grid.columns);
+                    tables.push_back({grid});
                 } else if (!tables.empty()) {
                     OpenTable &open = tables.back();
-                    if (open.row < open.table->cellsPerRow.size()
-                        && ++open.column >= open.table->cellsPerRow[open.row]) {
-                        ++open.row;
-                        open.column = 0;
+                    if (++open.cell < open.grid.cells.size()) {
+                        open.row = open.grid.cells[open.cell].row;
+                        open.column = open.grid.cells[open.cell].column;
                     }
                 }
             }

@@ -1,0 +1,201 @@
+// The caret in a paragraph that the control's layout lays out in pieces. Qt's text control puts
+// and moves the caret by the lines of the paragraph's own layout, which such a paragraph has none
+// of: it would take the paragraph's top left for the caret, scroll there and repaint the caret
+// there, and move it by lines to the paragraph's ends. Here the layout's pieces place and move it.
+#include "platform/control/rich_text_box.h"
+
+#include "platform/control/document_layout.h"
+
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace platform {
+
+namespace {
+
+enum class LineMove { Up, Down, PageUp, PageDown, Start, End };
+
+struct LineMoveKeys
+{
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    LineMove line;
+};
+
+constexpr LineMoveKeys lineMoveKeys[] = {
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, LineMove::Up},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, LineMove::Down},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, LineMove::PageUp},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, LineMove::PageDown},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, LineMove::Start},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, LineMove::End},
+};
+
+} // namespace
+
+// Qt's text control is a private class of Qt's, reachable through its meta-object only.
+void RichTextBox::followCaretInPieces()
+{
+    const char *visibility = "visibilityRequest(QRectF)";
+    QObject *control = nullptr;
+    for (QObject *child : children()) {
+        if (child->metaObject()->indexOfSignal(visibility) >= 0)
+            control = child;
+    }
+    Q_ASSERT(control);
+    if (!control)
+        return;
+    const QMetaObject &controls = *control->metaObject();
+    const QMetaObject &own = *metaObject();
+    const auto signal = [&](const char *name) {
+        return controls.method(controls.indexOfSignal(name));
+    };
+    const auto slot = [&](const char *name) {
+        return own.method(own.indexOfSlot(name));
+    };
+    disconnect(control, signal(visibility), this, slot("_q_ensureVisible(QRectF)"));
+    connect(control, signal(visibility), this, slot("showCaretInPieces(QRectF)"));
+    connect(control, signal("updateRequest(QRectF)"), this, slot("repaintCaretInPieces()"));
+}
+
+DocumentLayout *RichTextBox::layoutInPieces() const
+{
+    auto *layout = qobject_cast<DocumentLayout *>(document()->documentLayout());
+    return layout && layout->laidOutInPieces(textCursor().block()) ? layout : nullptr;
+}
+
+void RichTextBox::showCaretInPieces(const QRectF &rect)
+{
+    QRectF shown = rect;
+    // Widened as QWidgetTextControl::ensureCursorVisible widens the caret's rectangle.
+    if (const DocumentLayout *layout = layoutInPieces())
+        shown = layout->caretRect(textCursor().position()).adjusted(-5, 0, 5, 0);
+    QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
+}
+
+// The control repaints the caret and a selection's changes where it takes them to be: the view
+// is repainted whole instead, a few pieces' worth of lines.
+void RichTextBox::repaintCaretInPieces()
+{
+    if (layoutInPieces())
+        viewport()->update();
+}
+
+// The keys that move the caret by lines, and to a line's start or end. A move up or down keeps
+// the caret's distance from the left, as far as the lines allow, until the caret moves otherwise.
+bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
+{
+    const auto keys = std::find_if(
+        std::begin(lineMoveKeys), std::end(lineMoveKeys), [&](const LineMoveKeys &move) {
+            return event.matches(move.move) || event.matches(move.select);
+        });
+    const DocumentLayout *layout = keys == std::end(lineMoveKeys) ? nullptr : layoutInPieces();
+    if (!layout)
+        return false;
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const QRectF caret = layout->caretRect(position);
+    if (position != m_lineMovePosition)
+        m_lineMoveX = caret.left();
+    const auto hit = [&](qreal y) {
+        return document()->documentLayout()->hitTest(QPointF(m_lineMoveX, y), Qt::FuzzyHit);
+    };
+    const int page = viewport()->height();
+    int target = position;
+    switch (keys->line) {
+    case LineMove::Up:
+        target = hit(caret.top() - 1);
+        break;
+    case LineMove::Down:
+        target = hit(caret.bottom() + 1);
+        break;
+    case LineMove::PageUp:
+    case LineMove::PageDown: {
+        // The view moves a page as well, as QTextEdit's own page keys move it.
+        const int step = keys->line == LineMove::PageUp ? -page : page;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+        target = hit(caret.center().y() + step);
+        break;
+    }
+    case LineMove::Start:
+        target = layout->lineAt(position).first;
+        break;
+    case LineMove::End: {
+        const auto [start, length] = layout->lineAt(position);
+        target = start + length;
+        // Before the space that ends a wrapped line, as QTextCursor::EndOfLine goes.
+        const QTextBlock block = cursor.block();
+        if (target < block.position() + block.length() - 1
+            && document()->characterAt(target - 1).isSpace())
+            --target;
+        break;
+    }
+    }
+    cursor.setPosition(
+        target, event.matches(keys->select) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    const bool vertical = keys->line != LineMove::Start && keys->line != LineMove::End;
+    m_lineMovePosition = vertical ? target : -1;
+    return true;
+}
+
+// Typing, Backspace and Delete. Qt's text control, and a cursor that moves on its own, work out
+// the caret's place by its paragraph's own layout after each edit, and a cursor steps over a
+// character by it, which itemizes the paragraph's whole text again (QTextCursorPrivate::setX,
+// QWidgetTextControlPrivate::rectForPosition, QTextLayout::previousCursorPosition): tens of
+// milliseconds in a paragraph of megabytes. Here the edit is made in an edit block, where a
+// cursor does not do so, by a cursor beside the control's, which moves with the text, over the
+// characters the pieces step over; the view then follows the caret by the pieces. Keys of one
+// kind pressed one after another join one undo step, as Qt's typing does.
+bool RichTextBox::typeInPieces(const QKeyEvent &event)
+{
+    const QString typed = event.text();
+    const bool plain = !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    Typing::Key key = Typing::Key::Text;
+    if (event.key() == Qt::Key_Backspace && plain)
+        key = Typing::Key::Backspace;
+    else if (event.matches(QKeySequence::Delete))
+        key = Typing::Key::Delete;
+    else if (typed.isEmpty() || !typed.front().isPrint() || !plain)
+        return false;
+    if (isReadOnly() || overwriteMode() || textCursor().hasSelection())
+        return false;
+    const DocumentLayout *layout = layoutInPieces();
+    if (!layout || keyTurnsDirection(event))
+        return false;
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    int removedTo = position;
+    if (key == Typing::Key::Backspace)
+        removedTo = layout->previousCursorPosition(position);
+    else if (key == Typing::Key::Delete)
+        removedTo = layout->nextCursorPosition(position);
+    const QTextBlock block = cursor.block();
+    if (key != Typing::Key::Text
+        && (removedTo == position || removedTo < block.position()
+            || removedTo >= block.position() + block.length()))
+        return false;
+    const bool joins = m_typing.key == key && m_typing.at == position
+                       && m_typing.undoSteps == document()->availableUndoSteps()
+                       && !document()->isRedoAvailable();
+    if (joins)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (key == Typing::Key::Text) {
+        cursor.insertText(typed);
+    } else {
+        cursor.setPosition(removedTo, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    m_typing = {key, cursor.position(), document()->availableUndoSteps()};
+    showCaretInPieces({});
+    viewport()->update();
+    Q_EMIT cursorPositionChanged();
+    return true;
+}
+
+} // namespace platform
