@@ -2,6 +2,7 @@
 // for them: from the keys or the button until the text area has painted the result and the window
 // handles input again. The idle-time work that follows is not waited for.
 #include "bench_documents.h"
+#include "paint_watch.h"
 
 #include "editor/editor_window.h"
 #include "platform/dialogs/message_box.h"
@@ -25,20 +26,7 @@ namespace {
 
 constexpr qsizetype MB = 1000 * 1000;
 
-// Notes each paint of the widget it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
+using bench::PaintWatch;
 
 // The formatted RTF document of that many characters, opened in a shown and active window and
 // measured to its end, as after a while of reading it.

@@ -1,6 +1,7 @@
 // The editor window inside a running application: its share of start-up, and opening a file in it
 // as the user waits for it (bench/startup-and-memory measures the whole program from outside).
 #include "bench_documents.h"
+#include "paint_watch.h"
 
 #include "editor/editor_window.h"
 #include "platform/control/rich_text_box.h"
@@ -17,20 +18,7 @@ namespace {
 
 constexpr qsizetype MB = 1000 * 1000;
 
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
+using bench::PaintWatch;
 
 // Runs the event loop until text1 has been painted since watch was last reset.
 bool waitForPaint(PaintWatch &watch)

@@ -31,11 +31,9 @@ void report(benchmark::State &state, const bench::RepaintedWork &work)
     state.counters["longest_gap_end_ms"] = double(work.longestGapEndMs);
 }
 
-// Times a 100 MB plain-text paste into the shown window; the counters are its longest repaint gap
-// and when that ended.
-void BM_PastePlainText(benchmark::State &state)
+// Times a paste of what the clipboard holds into a new shown window, each iteration.
+void timePastes(benchmark::State &state)
 {
-    QApplication::clipboard()->setText(shortLines(state.range(0)));
     for (auto _ : state) {
         editor::EditorWindow window;
         window.makeVisible();
@@ -43,6 +41,14 @@ void BM_PastePlainText(benchmark::State &state)
         report(state, bench::runWhileRepainting(window, [&window] { window.text1()->paste(); }));
         window.close();
     }
+}
+
+// Times a 100 MB plain-text paste into the shown window; the counters are its longest repaint gap
+// and when that ended.
+void BM_PastePlainText(benchmark::State &state)
+{
+    QApplication::clipboard()->setText(shortLines(state.range(0)));
+    timePastes(state);
 }
 BENCHMARK(BM_PastePlainText)
     ->ArgName("MiB")
@@ -123,13 +129,7 @@ void BM_PasteRichText(benchmark::State &state)
                     + paragraph.repeated(state.range(0) * 1024 * 1024 / paragraph.size())
                     + "</body></html>");
     QApplication::clipboard()->setMimeData(markup);
-    for (auto _ : state) {
-        editor::EditorWindow window;
-        window.makeVisible();
-        QCoreApplication::processEvents();
-        report(state, bench::runWhileRepainting(window, [&window] { window.text1()->paste(); }));
-        window.close();
-    }
+    timePastes(state);
 }
 BENCHMARK(BM_PasteRichText)
     ->ArgName("MiB")
