@@ -84,7 +84,11 @@ public:
         m_afterTable = true;
     }
 
-    void paragraph(bool rightToLeft, QString alignment, const QString &list, const QString &cell)
+    void paragraph(bool rightToLeft,
+                   QString alignment,
+                   const QString &list,
+                   const QString &cell,
+                   const QStringList &details = {})
     {
         flush();
         if (rightToLeft && !m_options.rightToLeftSides
@@ -93,6 +97,8 @@ public:
         m_paragraph = QString("paragraph %1 %2").arg(rightToLeft ? "rtl" : "ltr", alignment);
         if (!list.isEmpty())
             m_paragraph += " list " + list;
+        if (m_options.paragraphDetails && !details.isEmpty())
+            m_paragraph += ' ' + details.join(u' ');
         m_cell = cell;
         m_paragraphAfterTable = std::exchange(m_afterTable, false);
     }
@@ -289,6 +295,40 @@ QStringList characterDetails(const rtf::CharacterFormat &format)
     return details;
 }
 
+// A length in whole points, as the paragraph details show it.
+QString wholePoints(double points)
+{
+    return QString::number(std::lround(points));
+}
+
+QStringList paragraphDetails(const rtf::ParagraphFormat &format)
+{
+    QStringList details;
+    const auto length = [&](const char *name, int twips) {
+        if (twips != 0)
+            details << QString("%1=%2").arg(name, wholePoints(twips / 20.0));
+    };
+    length("indent-start", format.startIndent);
+    length("indent-end", format.endIndent);
+    length("first-line", format.firstLineIndent);
+    length("before", format.spaceBefore);
+    length("after", format.spaceAfter);
+    if (format.lineSpacing > 0 && format.lineSpacingMultiple)
+        details << "line=" + QString::number(std::lround(format.lineSpacing * 100.0 / 240)) + '%';
+    else if (format.lineSpacing > 0)
+        details << "line=at-least-" + wholePoints(format.lineSpacing / 20.0);
+    else if (format.lineSpacing < 0)
+        details << "line=exactly-" + wholePoints(-format.lineSpacing / 20.0);
+    static const char *const kinds[] = {"left", "right", "center", "char", "bar"};
+    static const char *const leaders[] = {"", ".", "\u00b7", "-", "_", "_", "="};
+    for (const rtf::TabStop &tab : format.tabs)
+        details << QString("tab=%1,%2,%3")
+                       .arg(wholePoints(tab.position / 20.0),
+                            kinds[int(tab.kind)],
+                            QString::fromUtf8(leaders[int(tab.leader)]));
+    return details;
+}
+
 // The length in pixels at 96 dpi of an ODF or AbiWord measure ("0.0417in", "1.2cm", "3pt").
 double pixels(const QString &measure)
 {
@@ -363,14 +403,18 @@ struct OdfStyle
     Properties text;
     Properties paragraph;
     QString listStyle;
+    std::optional<QStringList> tabs; // "tab=72,right,." as the paragraph details show them
 };
 
 class FlatOdtReading : public XmlReading
 {
 public:
-    FlatOdtReading(const QByteArray &fodt, bool characterDetails)
-        : XmlReading(fodt, {})
-        , m_characterDetails(characterDetails)
+    // Only the options that ask for details: LibreOffice's reading shows the rest as ours does.
+    FlatOdtReading(const QByteArray &fodt, const ReadingOptions &options)
+        : XmlReading(fodt,
+                     {.characterDetails = options.characterDetails,
+                      .paragraphDetails = options.paragraphDetails})
+        , m_characterDetails(options.characterDetails)
     {}
 
 private:
@@ -412,6 +456,22 @@ private:
             for (const QXmlStreamAttribute &property : m_xml.attributes())
                 m_styles[m_styleName].paragraph.insert(property.qualifiedName().toString(),
                                                        property.value().toString());
+        } else if (name == u"style:tab-stops" && !m_styleName.isEmpty()) {
+            m_styles[m_styleName].tabs = QStringList();
+        } else if (name == u"style:tab-stop" && !m_styleName.isEmpty()) {
+            const QString leaderStyle = attribute("style:leader-style");
+            QString leader = leaderStyle.isEmpty() || leaderStyle == "none"
+                                 ? QString()
+                                 : attribute("style:leader-text");
+            if (leader == " ")
+                leader.clear();
+            std::optional<QStringList> &tabs = m_styles[m_styleName].tabs;
+            if (!tabs)
+                tabs.emplace();
+            *tabs << QString("tab=%1,%2,%3")
+                         .arg(wholePoints(points(attribute("style:position"))),
+                              attribute("style:type").isEmpty() ? "left" : attribute("style:type"),
+                              leader);
         } else if (name == u"text:list-style") {
             m_listStyleName = attribute("style:name");
         } else if (name == u"text:list-level-style-bullet" && !m_listStyleName.isEmpty()) {
@@ -544,8 +604,43 @@ private:
                    + QString::number(level);
         }
         QStringList cells(m_cells.begin(), m_cells.end());
-        m_description.paragraph(
-            rightToLeft, logicalAlignment(align, rightToLeft), list, cells.join(u' '));
+        m_description.paragraph(rightToLeft,
+                                logicalAlignment(align, rightToLeft),
+                                list,
+                                cells.join(u' '),
+                                paragraphDetails(styleName));
+    }
+
+    QStringList paragraphDetails(const QString &styleName) const
+    {
+        QStringList details;
+        const auto length = [&](const char *name, const char *key) {
+            const long shown = std::lround(points(paragraphProperty(styleName, key).value_or("0")));
+            if (shown != 0)
+                details << QString("%1=%2").arg(name).arg(shown);
+        };
+        length("indent-start", "fo:margin-left");
+        length("indent-end", "fo:margin-right");
+        length("first-line", "fo:text-indent");
+        length("before", "fo:margin-top");
+        length("after", "fo:margin-bottom");
+        const QString height = paragraphProperty(styleName, "fo:line-height").value_or("100%");
+        const QString least
+            = paragraphProperty(styleName, "style:line-height-at-least").value_or("");
+        if (height.endsWith(u'%') && height != "100%")
+            details << "line=" + height;
+        else if (!height.endsWith(u'%') && height != "normal")
+            details << "line=exactly-" + wholePoints(points(height));
+        else if (!least.isEmpty() && points(least) != 0)
+            details << "line=at-least-" + wholePoints(points(least));
+        for (auto style = m_styles.constFind(styleName); style != m_styles.cend();
+             style = m_styles.constFind(style->parent)) {
+            if (style->tabs) {
+                details << *style->tabs;
+                break;
+            }
+        }
+        return details;
     }
 
     void characters(QStringView text)
@@ -850,7 +945,8 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
               && (position == 0 || text.text[position - 1] == QChar(rtf::cellStartMark))
               && shown == rtf::Paragraph();
         if (!tableStart)
-            description.paragraph(rightToLeft, alignment, list, cells.join(u' '));
+            description.paragraph(
+                rightToLeft, alignment, list, cells.join(u' '), paragraphDetails(shown.format));
     };
 
     paragraphStart(0);
@@ -914,7 +1010,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
 
 QStringList describedFlatOdt(const QByteArray &fodt, const ReadingOptions &options)
 {
-    return FlatOdtReading(fodt, options.characterDetails).read();
+    return FlatOdtReading(fodt, options).read();
 }
 
 QStringList describedAbiWord(const QByteArray &abw)

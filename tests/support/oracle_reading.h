@@ -31,6 +31,10 @@ struct ReadingOptions
     // Whether a run's small or all capitals, hidden text, the underline's kind and colour, its
     // letter spacing, width and languages are shown.
     bool characterDetails = false;
+    // Whether a paragraph's indents, spacing, line spacing and tab stops are shown, as
+    // "indent-start=36 indent-end=0 first-line=-18 before=6 after=12 line=150% tab=72,right,."
+    // (points; "line=exactly-14", "line=at-least-14"), each only where it is not none.
+    bool paragraphDetails = false;
 };
 
 // Our reading of a document.
