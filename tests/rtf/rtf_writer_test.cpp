@@ -608,11 +608,11 @@ private Q_SLOTS:
         // AbiWord's reading shows no capitals, hidden text, underline kinds, spacing, width or
         // languages; the documents given state no languages, which LibreOffice then takes from
         // its own default.
-        const testsupport::ReadingOptions options
+        testsupport::ReadingOptions options
             = abiWord ? testsupport::abiWordOptions()
-                      : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty(),
-                                                    .paragraphDetails = rtf.isEmpty()};
-        QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs)
+                      : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty()};
+        options.paragraphDetails = rtf.isEmpty();
+        QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs, options)
                          : testsupport::describedFlatOdt(theirs, options),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));
     }

@@ -97,8 +97,11 @@ public:
         m_paragraph = QString("paragraph %1 %2").arg(rightToLeft ? "rtl" : "ltr", alignment);
         if (!list.isEmpty())
             m_paragraph += " list " + list;
-        if (m_options.paragraphDetails && !details.isEmpty())
-            m_paragraph += ' ' + details.join(u' ');
+        for (QString detail : m_options.paragraphDetails ? details : QStringList()) {
+            if (!m_options.tabLeaders && detail.startsWith(u"tab="))
+                detail.truncate(detail.lastIndexOf(u','));
+            m_paragraph += ' ' + detail;
+        }
         m_cell = cell;
         m_paragraphAfterTable = std::exchange(m_afterTable, false);
     }
@@ -133,9 +136,11 @@ private:
     void flush()
     {
         if (!m_paragraph.isEmpty()) {
-            if (m_paragraphAfterTable && !m_options.emptyParagraphAfterTable)
+            if (m_paragraphAfterTable && !m_options.emptyParagraphAfterTable) {
+                // The next paragraph is then the one right after the table.
                 m_paragraph.clear();
-            else
+                m_afterTable = true;
+            } else
                 paragraphLine(false);
         }
         flushText();
@@ -144,7 +149,8 @@ private:
     void paragraphLine(bool startsWithLink)
     {
         QString line = m_paragraph;
-        if (!m_cell.isEmpty() && startsWithLink && !m_options.cellParagraphStartingWithLink)
+        if ((!m_cell.isEmpty() || m_paragraphAfterTable) && startsWithLink
+            && !m_options.tableParagraphStartingWithLink)
             line = "paragraph";
         if (!m_cell.isEmpty())
             line += " in cell " + m_cell;
@@ -857,7 +863,47 @@ private:
             rightToLeft,
             logicalAlignment(properties.value("text-align", "left"), rightToLeft),
             list,
-            cells.join(u' '));
+            cells.join(u' '),
+            paragraphDetails(properties, !list.isEmpty()));
+    }
+
+    // A list item's indents, which AbiWord states for each item, are its list level's.
+    static QStringList paragraphDetails(const Properties &properties, bool listItem)
+    {
+        QStringList details;
+        const auto length = [&](const char *name, const char *key) {
+            const long shown = std::lround(points(properties.value(key, "0")));
+            if (shown != 0)
+                details << QString("%1=%2").arg(name).arg(shown);
+        };
+        if (!listItem) {
+            length("indent-start", "margin-left");
+            length("indent-end", "margin-right");
+            length("first-line", "text-indent");
+        }
+        length("before", "margin-top");
+        length("after", "margin-bottom");
+        // "1.5" a multiple of a single line, "14pt" exactly, "14pt+" at least.
+        const QString height = properties.value("line-height", "1.0");
+        if (height.endsWith(u'+'))
+            details << "line=at-least-" + wholePoints(points(height.chopped(1)));
+        else if (height.endsWith(u't'))
+            details << "line=exactly-" + wholePoints(points(height));
+        else if (std::lround(height.toDouble() * 100) != 100)
+            details << "line=" + QString::number(std::lround(height.toDouble() * 100)) + '%';
+        static const QHash<QChar, QString> kinds
+            = {{u'L', "left"}, {u'R', "right"}, {u'C', "center"}, {u'D', "char"}, {u'B', "bar"}};
+        static const char *const leaders[] = {"", ".", "-", "_"};
+        // "1.000000in/R1": the position, the kind and the leader.
+        for (const QString &tab : properties.value("tabstops").split(u',', Qt::SkipEmptyParts)) {
+            const QString stop = tab.section(u'/', 1);
+            const int leader = stop.mid(1).toInt();
+            details << QString("tab=%1,%2,%3")
+                           .arg(wholePoints(points(tab.section(u'/', 0, 0).trimmed())),
+                                kinds.value(stop.isEmpty() ? QChar() : stop.front(), "left"),
+                                leader >= 0 && leader < 4 ? leaders[leader] : "");
+        }
+        return details;
     }
 
     void characters(QStringView text)
@@ -1013,9 +1059,9 @@ QStringList describedFlatOdt(const QByteArray &fodt, const ReadingOptions &optio
     return FlatOdtReading(fodt, options).read();
 }
 
-QStringList describedAbiWord(const QByteArray &abw)
+QStringList describedAbiWord(const QByteArray &abw, const ReadingOptions &options)
 {
-    return AbiWordReading(abw, abiWordOptions()).read();
+    return AbiWordReading(abw, options).read();
 }
 
 ReadingOptions abiWordOptions()
@@ -1023,7 +1069,8 @@ ReadingOptions abiWordOptions()
     ReadingOptions options;
     options.rightToLeftSides = false;
     options.emptyParagraphAfterTable = false;
-    options.cellParagraphStartingWithLink = false;
+    options.tableParagraphStartingWithLink = false;
+    options.tabLeaders = false;
     return options;
 }
 
