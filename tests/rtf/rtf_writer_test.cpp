@@ -135,6 +135,8 @@ void fillRandomDocument(QTextDocument &document,
     QRandomGenerator details(seed ^ 0x5eed);
     // And the paragraphs' indents, spacing and tab stops from a third.
     QRandomGenerator layout(seed ^ 0x1a70);
+    // And the cells' fills and vertical alignments from a fourth.
+    QRandomGenerator cells(seed ^ 0xce11);
     const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
                              + QString::fromUcs4(U"\U0001F600\U0001D11E");
     // Characters, with the surrogate pairs kept whole.
@@ -250,7 +252,17 @@ void fillRandomDocument(QTextDocument &document,
             }
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
-                    cursor = table->cellAt(row, column).firstCursorPosition();
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                    if (cells.bounded(2))
+                        cellFormat.setBackground(QColor(QRgb(cells.bounded(0x1000000))));
+                    const QTextCharFormat::VerticalAlignment shownAt[]
+                        = {QTextCharFormat::AlignTop,
+                           QTextCharFormat::AlignMiddle,
+                           QTextCharFormat::AlignBottom};
+                    cellFormat.setVerticalAlignment(shownAt[cells.bounded(3)]);
+                    cell.setFormat(cellFormat);
+                    cursor = cell.firstCursorPosition();
                     insertRuns(3);
                 }
             }
@@ -612,6 +624,8 @@ private Q_SLOTS:
             = abiWord ? testsupport::abiWordOptions()
                       : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty()};
         options.paragraphDetails = rtf.isEmpty();
+        // Cells are compared with LibreOffice only: AbiWord's reading of them is not described.
+        options.cellDetails = rtf.isEmpty() && !abiWord;
         QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs, options)
                          : testsupport::describedFlatOdt(theirs, options),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));

@@ -335,6 +335,18 @@ QStringList paragraphDetails(const rtf::ParagraphFormat &format)
     return details;
 }
 
+QString cellDetails(const rtf::TableCell &cell)
+{
+    QString details;
+    if (cell.background)
+        details += " fill=" + colorName(*cell.background);
+    if (cell.verticalAlignment == rtf::CellVerticalAlignment::Center)
+        details += " valign=middle";
+    else if (cell.verticalAlignment == rtf::CellVerticalAlignment::Bottom)
+        details += " valign=bottom";
+    return details;
+}
+
 // The length in pixels at 96 dpi of an ODF or AbiWord measure ("0.0417in", "1.2cm", "3pt").
 double pixels(const QString &measure)
 {
@@ -410,6 +422,7 @@ struct OdfStyle
     Properties paragraph;
     QString listStyle;
     std::optional<QStringList> tabs; // "tab=72,right,." as the paragraph details show them
+    Properties cell;
 };
 
 class FlatOdtReading : public XmlReading
@@ -421,6 +434,7 @@ public:
                      {.characterDetails = options.characterDetails,
                       .paragraphDetails = options.paragraphDetails})
         , m_characterDetails(options.characterDetails)
+        , m_cellDetails(options.cellDetails)
     {}
 
 private:
@@ -462,6 +476,10 @@ private:
             for (const QXmlStreamAttribute &property : m_xml.attributes())
                 m_styles[m_styleName].paragraph.insert(property.qualifiedName().toString(),
                                                        property.value().toString());
+        } else if (name == u"style:table-cell-properties" && !m_styleName.isEmpty()) {
+            for (const QXmlStreamAttribute &property : m_xml.attributes())
+                m_styles[m_styleName].cell.insert(property.qualifiedName().toString(),
+                                                  property.value().toString());
         } else if (name == u"style:tab-stops" && !m_styleName.isEmpty()) {
             m_styles[m_styleName].tabs = QStringList();
         } else if (name == u"style:tab-stop" && !m_styleName.isEmpty()) {
@@ -511,7 +529,8 @@ private:
                    && !m_tables.empty()) {
             OpenTable &table = m_tables.back();
             if (name == u"table:table-cell")
-                m_cells.push_back(QString("%1,%2").arg(table.row).arg(table.column));
+                m_cells.push_back(QString("%1,%2").arg(table.row).arg(table.column)
+                                  + cellDetails(attribute("table:style-name")));
             else
                 m_cells.push_back(QString());
             table.columns = std::max(table.columns, ++table.column);
@@ -615,6 +634,21 @@ private:
                                 list,
                                 cells.join(u' '),
                                 paragraphDetails(styleName));
+    }
+
+    QString cellDetails(const QString &styleName) const
+    {
+        if (!m_cellDetails)
+            return {};
+        const Properties cell = m_styles.value(styleName).cell;
+        QString details;
+        const QString fill = cell.value("fo:background-color", "transparent");
+        if (fill != "transparent")
+            details += " fill=" + fill.toLower();
+        const QString alignment = cell.value("style:vertical-align", "top");
+        if (alignment != "top" && alignment != "automatic")
+            details += " valign=" + alignment;
+        return details;
     }
 
     QStringList paragraphDetails(const QString &styleName) const
@@ -749,6 +783,7 @@ private:
     bool m_inParagraph = false;
     int m_frames = 0;
     bool m_characterDetails = false;
+    bool m_cellDetails = false;
 };
 
 // --- AbiWord's own format ---------------------------------------------------------------------
@@ -953,6 +988,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
     struct OpenTable
     {
         rtf::TableGrid grid;
+        const rtf::Table *table = nullptr;
         size_t cell = 0;
         int row = 0;
         int column = 0;
@@ -981,8 +1017,11 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
             list = listStyleName(item.style) + ' ' + QString::number(item.level);
         }
         QStringList cells;
-        for (const OpenTable &table : tables)
+        for (const OpenTable &table : tables) {
             cells << QString("%1,%2").arg(table.row).arg(table.column);
+            if (options.cellDetails && table.cell < table.table->cells.size())
+                cells.back() += cellDetails(table.table->cells[table.cell]);
+        }
         // The empty paragraph before a table that starts the document or a cell is the table's
         // own start, which a file does not write as a paragraph.
         const bool tableStart
@@ -1038,7 +1077,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
                 if (nextTable < text.tables.size() && text.tables[nextTable].start == position) {
                     const rtf::TableGrid grid = rtf::tableGrid(text.tables[nextTable++]);
                     description.tableStart(grid.rows, grid.columns);
-                    tables.push_back({grid});
+                    tables.push_back({grid, &text.tables[nextTable - 1]});
                 } else if (!tables.empty()) {
                     OpenTable &open = tables.back();
                     if (++open.cell < open.grid.cells.size()) {

@@ -35,6 +35,9 @@ struct ReadingOptions
     // "indent-start=36 indent-end=0 first-line=-18 before=6 after=12 line=150% tab=72,right,."
     // (points; "line=exactly-14", "line=at-least-14"), each only where it is not none.
     bool paragraphDetails = false;
+    // Whether a cell's fill and vertical alignment other than the top are shown after its place,
+    // as "in cell 0,1 fill=#rrggbb valign=middle".
+    bool cellDetails = false;
     // Whether the tab stops' leaders are shown with them.
     bool tabLeaders = true;
 };
