@@ -19,11 +19,11 @@ constexpr int rowGapProperty = QTextFormat::UserProperty + 503;
 constexpr int cellBackgroundProperty = QTextFormat::UserProperty + 504;
 constexpr int cellPatternProperty = QTextFormat::UserProperty + 505;
 constexpr int cellShadingProperty = QTextFormat::UserProperty + 506;
-// Borders are kept beside Qt's own properties: the control's layout does not yet draw cells'
-// own borders as Qt's does, and leaves documents that have them to Qt's layout, which costs each
-// keystroke in proportion to the document. Until it does, files keep them here and are shown with
-// the table's grid; what a pasted table brings stays in Qt's.
-constexpr int firstCellBorderProperty = QTextFormat::UserProperty + 510;
+// A border's width in the file where it is shown wider, one for each CellSide.
+constexpr int firstFileBorderWidthProperty = QTextFormat::UserProperty + 510;
+// Word and LibreOffice show a hairline or a border thinner than a pixel a pixel wide; so thin in
+// Qt's properties, Qt's layout would show the table's grey grid over it.
+constexpr qreal thinnestShownBorder = 1;
 
 struct SideProperties
 {
@@ -32,8 +32,8 @@ struct SideProperties
     int brush;
 };
 
-// In the order of CellSide.
-constexpr std::array<SideProperties, 4> shownBorders{{
+// In the order of CellSide. Qt's own, so that Qt's layout draws them as the control's does.
+constexpr std::array<SideProperties, 4> borders{{
     {QTextFormat::TableCellTopBorder,
      QTextFormat::TableCellTopBorderStyle,
      QTextFormat::TableCellTopBorderBrush},
@@ -47,12 +47,6 @@ constexpr std::array<SideProperties, 4> shownBorders{{
      QTextFormat::TableCellRightBorderStyle,
      QTextFormat::TableCellRightBorderBrush},
 }};
-
-constexpr SideProperties keptBorder(size_t side)
-{
-    const int first = firstCellBorderProperty + int(side) * 3;
-    return {first, first + 1, first + 2};
-}
 
 // In the order of CellSide.
 constexpr int paddings[] = {QTextFormat::TableCellTopPadding,
@@ -95,6 +89,20 @@ BorderStyle borderStyle(int style)
     }
 }
 
+// What a border's width in the file is to the width Qt draws: none for no border; for a double
+// one, the width of each of its lines, where Qt's is the whole of the two and the gap between.
+qreal linesAcross(BorderStyle style)
+{
+    switch (style) {
+    case BorderStyle::None:
+        return 0;
+    case BorderStyle::Double:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 int twips(qreal pixels)
 {
     return int(std::lround(pixels * twipsPerPixel));
@@ -126,13 +134,18 @@ QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bo
 {
     QTextTableCellFormat format;
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptBorder(side);
+        const SideProperties &shown = borders[side];
         if (const std::optional<CellBorder> &border = cell.borders[side]) {
-            format.setProperty(
-                kept.width,
-                border->style == BorderStyle::None ? 0 : qreal(border->widthTwips) / twipsPerPixel);
-            format.setProperty(kept.style, int(qtBorderStyle(border->style)));
-            format.setProperty(kept.brush,
+            const qreal width
+                = qreal(border->widthTwips) * linesAcross(border->style) / twipsPerPixel;
+            if (border->style != BorderStyle::None && width < thinnestShownBorder) {
+                format.setProperty(shown.width, thinnestShownBorder);
+                format.setProperty(firstFileBorderWidthProperty + int(side), border->widthTwips);
+            } else {
+                format.setProperty(shown.width, width);
+            }
+            format.setProperty(shown.style, int(qtBorderStyle(border->style)));
+            format.setProperty(shown.brush,
                                QBrush(QColor::fromRgb(border->color.value_or(qRgb(0, 0, 0)))));
         }
         if (cell.paddingTwips[side])
@@ -174,17 +187,18 @@ TableCell tableCellOf(const QTextTableCell &qtCell)
     cell.rowSpan = qtCell.rowSpan();
     const QTextTableCellFormat format = qtCell.format().toTableCellFormat();
     for (size_t side = 0; side < 4; ++side) {
-        const SideProperties kept = keptBorder(side);
-        const SideProperties &properties
-            = format.hasProperty(kept.style) ? kept : shownBorders[side];
+        const SideProperties &properties = borders[side];
         if (format.hasProperty(properties.style) || format.hasProperty(properties.width)) {
             CellBorder border;
             border.style = format.hasProperty(properties.style)
                                ? borderStyle(format.intProperty(properties.style))
                                : BorderStyle::Single;
-            border.widthTwips = border.style == BorderStyle::None
-                                    ? 0
-                                    : twips(format.doubleProperty(properties.width));
+            const int fileWidth = firstFileBorderWidthProperty + int(side);
+            if (format.hasProperty(fileWidth))
+                border.widthTwips = format.intProperty(fileWidth);
+            else if (border.style != BorderStyle::None)
+                border.widthTwips
+                    = twips(format.doubleProperty(properties.width) / linesAcross(border.style));
             const QBrush brush = format.brushProperty(properties.brush);
             if (brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black))
                 border.color = brush.color().rgb();

@@ -8,9 +8,10 @@ class QTextTableCell;
 
 namespace rtf {
 
-// A cell's and its row's properties as a QTextTableCellFormat holds them: the fill, padding and
-// vertical alignment in Qt's own properties, the rest in ours, so that a save writes back what was
-// read. The row's properties go on the first cell that starts in the row (`holdsRow`).
+// A cell's and its row's properties as a QTextTableCellFormat holds them: the fill, borders,
+// padding and vertical alignment in Qt's own properties, the rest in ours, so that a save writes
+// back what was read. The row's properties go on the first cell that starts in the row
+// (`holdsRow`).
 QTextTableCellFormat qtCellFormat(const TableCell &cell, const TableRow &row, bool holdsRow);
 // And back, also from the properties of Qt's own that a pasted table brings.
 TableCell tableCellOf(const QTextTableCell &cell);

@@ -151,8 +151,17 @@ private:
     const TableGeometry &
     layOutTable(QTextFrame *frame, const QPointF &origin, qreal available, Extents *extents) const;
     std::vector<CellExtent> cellNeeds(const TableGeometry &geometry) const;
-    void layOutRowsDown(TableGeometry &geometry, qreal edge, qreal between, bool inParts) const;
-    qreal layOutRow(TableGeometry &geometry, qsizetype row) const;
+    void layOutRowsDown(
+        TableGeometry &geometry, qreal top, qreal bottom, qreal between, bool inParts) const;
+    qreal
+    layOutRow(TableGeometry &geometry, qsizetype row, std::vector<qreal> *spanning = nullptr) const;
+    void alignCell(const QTextTableCell &cell,
+                   const QMarginsF &padding,
+                   const QPointF &content,
+                   qreal width,
+                   qreal contents,
+                   qreal height) const;
+    void alignSpanningCells(TableGeometry &geometry) const;
     qreal estimatedRowHeight(const TableGeometry &geometry, qsizetype row) const;
     void layOutRows(QTextFrame *table, qsizetype first, qsizetype last) const;
     void measureRows(QTextFrame *table, qsizetype lastRow) const;
@@ -229,6 +238,7 @@ private:
 
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};
+    mutable TableFormats m_tableFormats;
     // The line width that the measured heights hold for; none at first, since the document may
     // hold heights of an earlier layout.
     qreal m_laidOutWidth = -1;

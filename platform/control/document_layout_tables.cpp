@@ -1,6 +1,9 @@
 #include "platform/control/document_layout.h"
 
 #include "platform/control/qt_layout_parity.h"
+#include "platform/control/table_cell_edges.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/table_cell_format.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -163,9 +166,46 @@ qreal DocumentLayout::layOutFlow(QTextFrame::iterator it,
 
 namespace {
 
+// Half the widest outer side of the outer cells, in whole pixels, as layoutTable finds them where
+// borders collapse (findWidestOutermostBorder).
+QMarginsF outerBordersOf(const TableGeometry &geometry)
+{
+    const QTextTable *table = geometry.table;
+    const int rows = table->rows();
+    const int columns = table->columns();
+    // In the order of Edge.
+    qreal widest[4] = {0, 0, 0, 0};
+    const auto take = [&](int row, int column, Edge edge) {
+        widest[int(edge)] = std::max(widest[int(edge)],
+                                     cellEdge(geometry, table->cellAt(row, column), edge).width);
+    };
+    if (geometry.statedBorders) {
+        for (int column = 0; column < columns; ++column) {
+            take(0, column, Edge::Top);
+            take(rows - 1, column, Edge::Bottom);
+        }
+        for (int row = 0; row < rows; ++row) {
+            take(row, 0, Edge::Left);
+            take(row, columns - 1, Edge::Right);
+        }
+    } else {
+        std::fill(std::begin(widest), std::end(widest), geometry.grid);
+    }
+    // QFixed::fromReal truncates here, as for the halves in the cells' padding.
+    const auto half = [&](Edge edge) {
+        return qreal(fixedRound(Fixed(geometry.scale * widest[int(edge)] / 2 * FixedOne)))
+               / FixedOne;
+    };
+    return {half(Edge::Left), half(Edge::Top), half(Edge::Right), half(Edge::Bottom)};
+}
+
 // The table's border, the cells' borders, the grid and the padding, from its format, as at the
 // start of QTextDocumentLayoutPrivate::layoutTable.
-TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal available, qreal scaling)
+TableGeometry framedTable(QTextTable *table,
+                          const QPointF &origin,
+                          qreal available,
+                          qreal scaling,
+                          const TableFormats &formats)
 {
     const QTextTableFormat format = table->format();
     const bool collapsed = format.borderCollapse();
@@ -180,15 +220,22 @@ TableGeometry framedTable(QTextTable *table, const QPointF &origin, qreal availa
     geometry.grid = collapsed && format.border() >= 1 ? 1 : 0;
     geometry.padding = format.cellPadding() * scaling + geometry.grid / 2;
     geometry.scale = scaling;
+    geometry.statedBorders = collapsed && formats.statedBorders;
+    geometry.spansRows = formats.spansRows;
+    const qreal border = geometry.border;
+    geometry.outerBorders = QMarginsF(border, border, border, border);
+    if (collapsed)
+        geometry.outerBorders = outerBordersOf(geometry);
     return geometry;
 }
 
-// The room the table keeps at its edges (its border and the spacing) and between two cells
-// (their borders and the spacing).
+// The room the table keeps at its edges (its left margin, its border and the spacing) and
+// between two cells (their borders and the spacing).
 struct TableRoom
 {
     qreal spacing = 0;
-    qreal edge = 0;
+    qreal leftMargin = 0;
+    QMarginsF edges;
     qreal between = 0;
 };
 
@@ -196,7 +243,18 @@ TableRoom roomOf(const TableGeometry &geometry, qreal scaling)
 {
     const qreal spacing
         = geometry.format.borderCollapse() ? 0 : qRound(geometry.format.cellSpacing() * scaling);
-    return {spacing, 2 * geometry.border + spacing, 2 * geometry.cellBorder + spacing};
+    // As layoutFrame takes a frame's margin, in whole pixels.
+    const qreal leftMargin
+        = qreal(fixedRound(fixedFrom(geometry.format.leftMargin() * scaling))) / FixedOne;
+    const qreal inside = geometry.border + spacing;
+    const QMarginsF &outer = geometry.outerBorders;
+    return {spacing,
+            leftMargin,
+            QMarginsF(leftMargin + outer.left() + inside,
+                      outer.top() + inside,
+                      outer.right() + inside,
+                      outer.bottom() + inside),
+            2 * geometry.cellBorder + spacing};
 }
 
 // What the columns have across in the table's width, borders and spacing taken off: layoutTable's
@@ -210,20 +268,42 @@ qreal columnSpace(const TableGeometry &geometry,
     const qreal frameWidth = tableWidth.type() == QTextLength::FixedLength
                                  ? tableWidth.rawValue() * scaling
                                  : tableWidth.value(geometry.available);
-    const qreal collapsedEdges = geometry.format.borderCollapse() ? 2 * geometry.border : 0;
-    return frameWidth - 2 * geometry.border - qreal(columns) * 2 * geometry.cellBorder
-           - qreal(columns + 1) * room.spacing - collapsedEdges;
+    const QMarginsF &outer = geometry.outerBorders;
+    const qreal collapsedEdges
+        = geometry.format.borderCollapse() ? outer.left() + outer.right() : 0;
+    return frameWidth - room.leftMargin - 2 * geometry.border
+           - qreal(columns) * 2 * geometry.cellBorder - qreal(columns + 1) * room.spacing
+           - collapsedEdges;
 }
 
 void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, const TableRoom &room)
 {
     geometry.columnWidths = widths;
     geometry.columnLefts.resize(widths.size());
-    qreal x = room.edge;
+    qreal x = room.edges.left();
     for (size_t column = 0; column < widths.size(); ++column) {
         geometry.columnLefts[column] = x;
         x += widths[column] + room.between;
     }
+    geometry.size.setWidth(geometry.columnLefts.back() + geometry.columnWidths.back()
+                           + room.edges.right());
+}
+
+// How far right of the flow's start the table's alignment puts it, as
+// QTextDocumentLayoutPrivate::layoutFlow aligns a table in its fixed point, where the flow from
+// `left` has room for it.
+qreal alignedShift(const TableGeometry &geometry, qreal left)
+{
+    const Qt::Alignment alignment = geometry.format.alignment();
+    const Fixed width = fixedFrom(geometry.size.width());
+    const Fixed right = fixedFrom(left) + fixedFrom(geometry.available);
+    if (fixedFrom(geometry.available) <= width)
+        return 0;
+    if (alignment & Qt::AlignRight)
+        return qreal(right - width) / FixedOne;
+    if (alignment & Qt::AlignHCenter)
+        return qreal((right - width) / 2) / FixedOne;
+    return 0;
 }
 
 // What the columns' cells need, counted as the end of QTextDocumentLayoutPrivate::layoutTable
@@ -232,7 +312,8 @@ void placeColumns(TableGeometry &geometry, const std::vector<qreal> &widths, con
 void setNeededWidths(TableGeometry &geometry, const ColumnWidths &widths, qreal between)
 {
     const auto across = [&](const std::vector<qreal> &needed) {
-        qreal total = geometry.columnLefts.front();
+        qreal total
+            = geometry.columnLefts.front() + geometry.outerBorders.right() - geometry.border;
         for (const qreal width : needed) {
             if (width >= 0)
                 total += width + between;
@@ -257,27 +338,34 @@ const TableGeometry &DocumentLayout::layOutTable(QTextFrame *frame,
     if (!table)
         return *m_cache.tables.insert(frame, TableGeometry{});
     const qreal scaling = scale();
-    TableGeometry geometry = framedTable(table, origin, available, scaling);
+    m_tableFormats.update(*document());
+    TableGeometry geometry = framedTable(table, origin, available, scaling, m_tableFormats);
     const TableRoom room = roomOf(geometry, scaling);
     const auto columns = size_t(std::max(1, table->columns()));
 
     QList<QTextLength> constraints = geometry.format.columnWidthConstraints();
     constraints.resize(qsizetype(columns));
-    geometry.rowsApart = std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
-        return c.type() == QTextLength::FixedLength;
-    });
+    // A cell spanning rows gives its last row what it needs beyond the rows above: rows that
+    // depend on each other are laid out together.
+    geometry.rowsApart = !geometry.spansRows
+                         && std::all_of(constraints.begin(), constraints.end(), [](const auto &c) {
+                                return c.type() == QTextLength::FixedLength;
+                            });
     const std::vector<CellExtent> needs
         = geometry.rowsApart && !extents ? std::vector<CellExtent>() : cellNeeds(geometry);
     const bool growFree = geometry.format.width().type() != QTextLength::VariableLength;
     const ColumnWidths widths = columnWidths(
         constraints, needs, columnSpace(geometry, room, columns, scaling), growFree, scaling);
     placeColumns(geometry, widths.widths, room);
+    // Aligned by its width, before its rows are put in place.
+    const bool outer = frame->parentFrame() == document()->rootFrame();
+    geometry.shift = alignedShift(geometry, outer ? document()->documentMargin() : 0);
+    geometry.origin.rx() += geometry.shift;
 
     // A table of the document's own flow whose rows stand apart is laid out as far as a few
     // screens go; the rows below keep an estimate until they are shown or measured at idle time.
-    const bool inParts
-        = geometry.rowsApart && !extents && frame->parentFrame() == document()->rootFrame();
-    layOutRowsDown(geometry, room.edge, room.between, inParts);
+    const bool inParts = geometry.rowsApart && !extents && outer;
+    layOutRowsDown(geometry, room.edges.top(), room.edges.bottom(), room.between, inParts);
     if (geometry.rowsMeasured < geometry.rowTops.size())
         m_cache.measureFrom(frame->firstPosition());
 
@@ -302,7 +390,7 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
                 continue;
             Extents cellExtents;
             layOutFlow(cell.begin(), QPointF(), ExtentsWidth, &cellExtents);
-            const QMarginsF margins = geometry.cellPadding(cell.format().toTableCellFormat());
+            const QMarginsF margins = geometry.cellPadding(cell);
             const qreal padding = margins.left() + margins.right();
             needs.push_back({int(column),
                              cell.columnSpan(),
@@ -315,15 +403,16 @@ std::vector<CellExtent> DocumentLayout::cellNeeds(const TableGeometry &geometry)
 
 // Lays the rows out one under the other from the table's top, or estimates those more than a few
 // screens down when the table is laid out in parts, and gives the table its size.
-void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
-                                    qreal edge,
-                                    qreal between,
-                                    bool inParts) const
+void DocumentLayout::layOutRowsDown(
+    TableGeometry &geometry, qreal top, qreal bottom, qreal between, bool inParts) const
 {
     const qsizetype rows = std::max(1, geometry.table->rows());
-    geometry.rowTops.fill(edge, rows);
+    geometry.rowTops.fill(top, rows);
     geometry.rowHeights.fill(0, rows);
     geometry.rowPlacedAt.resize(rows);
+    geometry.exactRows.fill(false, rows);
+    // What each column's cell spanning rows still needs below the rows laid out.
+    std::vector<qreal> spanning(geometry.spansRows ? geometry.columnLefts.size() : 0, 0);
     for (qsizetype row = 0; row < rows; ++row) {
         if (row > 0)
             geometry.rowTops[row]
@@ -331,17 +420,36 @@ void DocumentLayout::layOutRowsDown(TableGeometry &geometry,
         if (inParts && geometry.rowTops[row] > 2 * ScreenHeight) {
             geometry.rowHeights[row] = estimatedRowHeight(geometry, row);
         } else {
-            geometry.rowHeights[row] = layOutRow(geometry, row);
+            geometry.rowHeights[row] = layOutRow(geometry, row, &spanning);
             geometry.rowsMeasured = row + 1;
         }
+        for (qreal &needed : spanning)
+            needed = qMax(needed - geometry.rowHeights[row] - between, 0.0);
     }
-    geometry.size = QSizeF(geometry.columnLefts.back() + geometry.columnWidths.back() + edge,
-                           geometry.rowTops.back() + geometry.rowHeights.back() + edge);
+    if (geometry.spansRows)
+        alignSpanningCells(geometry);
+    geometry.size.setHeight(geometry.rowTops.back() + geometry.rowHeights.back() + bottom);
 }
+
+namespace {
+
+// A row's height where the file states one (Qt's layout knows none): at least so high, or exactly
+// so high, in whole pixels.
+qreal statedHeight(qreal needed, const std::optional<rtf::TableRow> &row, qreal scale)
+{
+    if (!row || row->heightTwips == 0)
+        return needed;
+    const qreal stated = pixelRound(std::abs(row->heightTwips) / rtf::twipsPerPixel * scale);
+    return row->heightTwips < 0 ? stated : qMax(needed, stated);
+}
+
+} // namespace
 
 // Lays out the cells that start in the row, where the row is now, and gives the row's height, as
 // the loop over the rows in QTextDocumentLayoutPrivate::layoutTable does without page breaks.
-qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
+qreal DocumentLayout::layOutRow(TableGeometry &geometry,
+                                qsizetype row,
+                                std::vector<qreal> *spanning) const
 {
     QTextTable *table = geometry.table;
     const size_t columns = geometry.columnLefts.size();
@@ -355,43 +463,83 @@ qreal DocumentLayout::layOutRow(TableGeometry &geometry, qsizetype row) const
         QPointF content;
         qreal width = 0;
         qreal contents = 0;
-        bool middle = false;
     };
     std::vector<Aligned> aligned;
+    std::optional<rtf::TableRow> stated;
     for (size_t column = 0; column < columns; ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
-        if (!cell.isValid() || size_t(cell.column()) != column || cell.row() != row)
+        if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
+        if (cell.row() != row) {
+            if (spanning && !spanning->empty() && cell.row() + cell.rowSpan() - 1 == row)
+                height = qMax(height, (*spanning)[column]);
+            continue;
+        }
         const QTextTableCellFormat format = cell.format().toTableCellFormat();
-        const QMarginsF padding = geometry.cellPadding(format);
+        if (!stated)
+            stated = rtf::tableRowOf(format);
+        const QMarginsF padding = geometry.cellPadding(cell, format);
         const qreal width = geometry.contentWidth(cell, padding);
         const QPointF content
             = at + QPointF(geometry.columnLefts[column] + padding.left(), padding.top());
         const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
-        height = qMax(height, pixelRound(contents + padding.top() + padding.bottom()));
+        const qreal needed = pixelRound(contents + padding.top() + padding.bottom());
+        if (cell.rowSpan() > 1) {
+            if (spanning && !spanning->empty())
+                (*spanning)[column] = needed;
+            continue;
+        }
+        height = qMax(height, needed);
         const auto alignment = format.verticalAlignment();
         if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom)
-            aligned.push_back({cell,
-                               padding,
-                               content,
-                               width,
-                               contents,
-                               alignment == QTextCharFormat::AlignMiddle});
+            aligned.push_back({cell, padding, content, width, contents});
     }
+    height = statedHeight(height, stated, geometry.scale);
+    geometry.exactRows[row] = stated && stated->heightTwips < 0;
     // Cells aligned to the middle or the bottom are moved down within the row's height, as
-    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point.
-    for (const Aligned &cell : aligned) {
-        const Fixed room = fixedFrom(height - cell.padding.top() - cell.padding.bottom())
-                           - fixedFrom(cell.contents);
-        const Fixed offset = cell.middle ? room / 2 : room;
-        if (offset > 0) {
-            layOutFlow(cell.cell.begin(),
-                       cell.content + QPointF(0, qreal(offset) / FixedOne),
-                       cell.width,
-                       nullptr);
+    // QTextDocumentLayoutPrivate::layoutTable offsets them, in its fixed point: up a little where
+    // the halves of the borders round the row's height below what the cell needs.
+    for (const Aligned &cell : aligned)
+        alignCell(cell.cell, cell.padding, cell.content, cell.width, cell.contents, height);
+    return height;
+}
+
+// Moves a cell aligned to the middle or the bottom down within the height of its rows.
+void DocumentLayout::alignCell(const QTextTableCell &cell,
+                               const QMarginsF &padding,
+                               const QPointF &content,
+                               qreal width,
+                               qreal contents,
+                               qreal height) const
+{
+    const Fixed room = fixedFrom(height - padding.top() - padding.bottom()) - fixedFrom(contents);
+    const Fixed offset
+        = cell.format().verticalAlignment() == QTextCharFormat::AlignMiddle ? room / 2 : room;
+    if (offset != 0)
+        layOutFlow(cell.begin(), content + QPointF(0, qreal(offset) / FixedOne), width, nullptr);
+}
+
+// Cells spanning rows aligned to the middle or the bottom, once the rows they span are laid out.
+void DocumentLayout::alignSpanningCells(TableGeometry &geometry) const
+{
+    QTextTable *table = geometry.table;
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            const auto alignment = cell.format().verticalAlignment();
+            if (cell.row() != row || cell.column() != column || cell.rowSpan() <= 1
+                || (alignment != QTextCharFormat::AlignMiddle
+                    && alignment != QTextCharFormat::AlignBottom))
+                continue;
+            const QMarginsF padding = geometry.cellPadding(cell);
+            const qreal width = geometry.contentWidth(cell, padding);
+            const QPointF content = geometry.origin
+                                    + QPointF(geometry.columnLefts[size_t(column)] + padding.left(),
+                                              geometry.rowTops[row] + padding.top());
+            const qreal contents = layOutFlow(cell.begin(), content, width, nullptr);
+            alignCell(cell, padding, content, width, contents, geometry.cellBox(cell).height());
         }
     }
-    return height;
 }
 
 // A row not laid out yet: its cells' text in average characters over their width, in lines of the
@@ -401,17 +549,24 @@ qreal DocumentLayout::estimatedRowHeight(const TableGeometry &geometry, qsizetyp
     QTextTable *table = geometry.table;
     const qreal charactersPerPixel = m_estimatedLineLength / qMax(1.0, lineWidthLimit());
     qreal height = 0;
+    std::optional<rtf::TableRow> stated;
     for (size_t column = 0; column < geometry.columnLefts.size(); ++column) {
         const QTextTableCell cell = table->cellAt(int(row), int(column));
         if (!cell.isValid() || size_t(cell.column()) != column)
             continue;
-        const QMarginsF padding = geometry.cellPadding(cell.format().toTableCellFormat());
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        if (!stated)
+            stated = rtf::tableRowOf(format);
+        const QMarginsF padding = geometry.cellPadding(cell, format);
         const qreal perLine = qMax(1.0, geometry.contentWidth(cell, padding) * charactersPerPixel);
         const qreal lines
             = qMax(1.0, std::ceil(qreal(cell.lastPosition() - cell.firstPosition()) / perLine));
         height = qMax(height, lines * m_estimatedLineHeight + padding.top() + padding.bottom());
     }
-    return pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding);
+    return statedHeight(
+        pixelRound(height > 0 ? height : m_estimatedLineHeight + 2 * geometry.padding),
+        stated,
+        geometry.scale);
 }
 
 // Lays out rows first to last where the rows above them end, moves the rows below by what their
@@ -424,7 +579,7 @@ void DocumentLayout::layOutRows(QTextFrame *frame, qsizetype first, qsizetype la
     // Taken out, as the tables in the cells are laid out into the same hash.
     TableGeometry geometry = std::move(*found);
     QTextBlock start = document()->findBlock(frame->firstPosition());
-    geometry.origin = QPointF(document()->documentMargin(), top(start));
+    geometry.origin = QPointF(document()->documentMargin() + geometry.shift, top(start));
     last = qMin(last, geometry.rowTops.size() - 1);
     const qreal changedFrom = geometry.origin.y() + geometry.rowTops[first];
     qreal grown = 0;
@@ -549,7 +704,7 @@ const TableGeometry &DocumentLayout::placeTable(QTextFrame *table) const
         layOutOuterTable(table);
         found = m_cache.tables.find(table);
     }
-    found->origin = QPointF(document()->documentMargin(), top(first));
+    found->origin = QPointF(document()->documentMargin() + found->shift, top(first));
     return *found;
 }
 
@@ -570,8 +725,19 @@ void DocumentLayout::placeRow(QTextFrame *frame, qsizetype row) const
         return;
     found->rowPlacedAt[row] = at;
     QTextTable *table = found->table;
-    const int start = table->cellAt(int(row), 0).firstPosition();
-    const int end = table->cellAt(int(row), table->columns() - 1).lastPosition();
+    // The cells that start in the row; those spanning down into it from above move with theirs.
+    int start = -1;
+    int end = -1;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(int(row), column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        if (start < 0)
+            start = cell.firstPosition();
+        end = cell.lastPosition();
+    }
+    if (start < 0)
+        return;
     QTextFrame *shifted = nullptr;
     for (QTextBlock block = document()->findBlock(start);
          block.isValid() && block.position() <= end;
@@ -704,7 +870,7 @@ DocumentLayout::Hit DocumentLayout::hitTable(QTextFrame *frame,
         *position = frame->firstPosition() - 1;
         return Hit::Before;
     }
-    placeRow(frame, row);
+    placeRow(frame, cell.row());
     *position = cell.firstPosition();
     const Hit hit = hitFlow(cell.begin(), Hit::Inside, point, position, accuracy);
     if (hit == Hit::Exact)
@@ -884,13 +1050,18 @@ void DocumentLayout::drawTable(QPainter *painter,
     qsizetype endRow = 0;
     if (!rowsInClip(frame, clip, &firstRow, &endRow))
         return;
+    // A cell spanning rows down into the clip is drawn from its first row, as drawFrame does.
+    if (QTextTable *spanned = qobject_cast<QTextTable *>(frame); spanned && endRow > firstRow) {
+        for (int column = 0; column < spanned->columns(); ++column)
+            firstRow = qMin(firstRow, qsizetype(spanned->cellAt(int(firstRow), column).row()));
+    }
     for (qsizetype row = firstRow; row < endRow; ++row)
         placeRow(frame, row);
     const TableGeometry geometry = m_cache.tables.value(frame);
     QTextTable *table = geometry.table;
     painter->save();
-    if (frame->parentFrame() != document()->rootFrame())
-        painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
+    // Qt's layout draws a table from a whole pixel.
+    painter->translate(QPointF(geometry.origin.toPoint()) - geometry.origin);
     drawTableBorders(painter, geometry, QTextTableCell(), QRectF());
     const std::vector<CellRange> ranges = cellRanges(context, table);
     for (int row = int(firstRow); row < int(endRow); ++row) {
@@ -918,14 +1089,18 @@ void DocumentLayout::drawCell(QPainter *painter,
     const QBrush background = cell.format().background();
     if (background.style() != Qt::NoBrush)
         painter->fillRect(box, background);
-    drawTableBorders(painter, geometry, cell, box);
-    if (!reachesBeyond(cell.begin(), box)) {
+    if (geometry.statedBorders)
+        drawCellEdges(
+            painter, geometry, cell, box, QPointF(geometry.origin.toPoint()) - geometry.origin);
+    else
+        drawTableBorders(painter, geometry, cell, box);
+    if (!geometry.exactRows.value(cell.row()) && !reachesBeyond(cell.begin(), box)) {
         drawFlow(painter, context, cell.begin(), clip);
         return;
     }
     // What does not fit its cell (a glyph wider than a narrow column, the cells of columns that
-    // fixed ones have left no room) is cut at the cell's edge instead of being drawn over the
-    // cells beside it.
+    // fixed ones have left no room, the text of a row stated lower than it) is cut at the cell's
+    // edge instead of being drawn over the cells beside it.
     painter->save();
     painter->setClipRect(box, Qt::IntersectClip);
     drawFlow(painter, context, cell.begin(), clip & box);

@@ -55,7 +55,8 @@ public:
     void setTextRTF(const QString &rtf);
 
     // Replaces the document with the file. A file that does not start with RTF markup is read as
-    // plain text. On failure the document is left as it was.
+    // plain text. On failure the document is left as it was. The file is read, checked and hashed
+    // on a thread while the event loop turns, as a load does between its parts (loadContent).
     base::Result<void> LoadFile(const QString &path, FileFormat format);
     // Replaces the document with what a file held, as LoadFile does once the file is read: when
     // the document had changes not saved, the replacement is one undo step that brings them back;
@@ -204,6 +205,8 @@ private:
     // is undone (and cannot be redone), so the document is as it was.
     base::Result<void>
     editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::function<void()> &edit);
+    // loadContent within a load that runs already, whose work shows its progress.
+    base::Result<void> insertLoaded(const rtf::FileContent &content, LongWork &work);
     enum class History { OneUndoStep, Fresh };
     // Replaces the whole content with what insert puts at the cursor and puts the caret at the
     // start. A fresh history is laid out lazily as well. Insert tells whether what it put may

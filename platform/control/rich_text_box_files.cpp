@@ -48,22 +48,38 @@ base::Result<void> RichTextBox::LoadFile(const QString &path, FileFormat format)
 {
     if (refusedWhileLoading())
         return base::Failure{SlicedLoad::stillLoading()};
-    // Reading changes nothing yet: running out of memory there only ends the command.
+    LongWork work(*this, Work::Loading);
+    SlicedLoad load(*this);
+    const QScopedValueRollback loading(m_load, &load);
+    // Reading the file, refusing binary data, choosing the encoding and hashing the bytes take
+    // every byte but no document: a thread does them while the window answers, and the document
+    // is touched only once the file is known to be good. Running out of memory there only ends
+    // the command.
     std::optional<base::Result<rtf::OpenedFile>> opened;
     try {
-        opened = rtf::readDocumentFile(path, format);
+        opened = load.runAside([path, format] { return rtf::readDocumentFile(path, format); });
     } catch (const std::bad_alloc &) {
         return base::Failure{base::outOfMemoryReason()};
+    } catch (const SlicedLoad::Cancelled &) {
+        return base::Failure{QString(), SlicedLoad::CancelledNumber};
     }
     if (!*opened)
         return base::Failure{opened->error()};
-    const base::Result<void> loaded = loadContent((*opened)->content);
+    const base::Result<void> loaded = insertLoaded((*opened)->content, work);
     if (loaded)
         m_file = std::move((*opened)->identity);
     return loaded;
 }
 
 base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
+{
+    LongWork work(*this, Work::Loading);
+    SlicedLoad load(*this);
+    const QScopedValueRollback loading(m_load, &load);
+    return insertLoaded(content, work);
+}
+
+base::Result<void> RichTextBox::insertLoaded(const rtf::FileContent &content, LongWork &work)
 {
     // An accidental drop or Open must not take unsaved work beyond Undo's reach; a saved
     // document needs no way back, and a fresh history loads faster.
@@ -72,9 +88,6 @@ base::Result<void> RichTextBox::loadContent(const rtf::FileContent &content)
     const auto *rtfFile = std::get_if<rtf::RtfFile>(&content);
     const qsizetype inserted
         = rtfFile ? rtfFile->bytes.size() : std::get<rtf::PlainTextFile>(content).bytes.size();
-    LongWork work(*this, Work::Loading);
-    SlicedLoad load(*this);
-    const QScopedValueRollback loading(m_load, &load);
     const base::Result<void> loaded = replaceContent(
         modified ? History::OneUndoStep : History::Fresh,
         inserted,

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QThreadPool>
+
+#include <exception>
+#include <mutex>
 
 namespace platform {
 
@@ -69,6 +73,54 @@ void SlicedLoad::runEvents()
     m_lastTurn.start();
     if (m_cancelled)
         throw Cancelled{};
+}
+
+namespace {
+
+// Between a pooled thread's work and the load that waits for it; shared, as the work of a
+// cancelled load outlives the load.
+struct AsideWork
+{
+    std::mutex mutex;
+    // Told once the work has ended, so that the wait for events returns; none once the load no
+    // longer waits, and may be gone.
+    QObject *waiting = nullptr;
+    bool ended = false;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
+void SlicedLoad::awaitAside(std::function<void()> work)
+{
+    const auto shared = std::make_shared<AsideWork>();
+    shared->waiting = &m_box;
+    QThreadPool::globalInstance()->start([shared, work = std::move(work)] {
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(shared->mutex);
+        shared->ended = true;
+        shared->failure = failure;
+        if (shared->waiting)
+            QMetaObject::invokeMethod(
+                shared->waiting, [] {}, Qt::QueuedConnection);
+    });
+    for (bool ended = false; !ended;) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const std::lock_guard lock(shared->mutex);
+        if (m_cancelled) {
+            shared->waiting = nullptr;
+            throw Cancelled{};
+        }
+        ended = shared->ended;
+    }
+    m_lastTurn.start();
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }
 
 void SlicedLoad::cancelThen(std::function<void()> then)

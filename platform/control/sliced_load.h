@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 class QKeyEvent;
@@ -46,6 +48,17 @@ public:
     // document as it stands: runs the events that came meanwhile, then throws Cancelled if one of
     // them cancelled the load.
     void runEvents();
+    // Runs work on a pooled thread while the event loop turns (at least once), for what needs a
+    // whole file but no document; gives what work returned, or throws what it threw. Throws
+    // Cancelled as soon as a command cancels the load meanwhile: work then ends unseen, so it must
+    // own all it uses.
+    template<typename Work>
+    std::invoke_result_t<Work> runAside(Work work)
+    {
+        auto value = std::make_shared<std::optional<std::invoke_result_t<Work>>>();
+        awaitAside([value, work = std::move(work)]() mutable { value->emplace(work()); });
+        return std::move(**value);
+    }
     void cancelThen(std::function<void()> then);
     // Runs then once the load has ended whole; not when it was cancelled.
     void atTheEnd(std::function<void()> then);
@@ -55,6 +68,8 @@ public:
     bool keptForTheEnd(const QKeyEvent &event);
 
 private:
+    void awaitAside(std::function<void()> work);
+
     RichTextBox &m_box;
     const bool m_wasReadOnly;
     const Qt::TextInteractionFlags m_interaction;

@@ -1,6 +1,7 @@
 #include "platform/control/table_geometry.h"
 
 #include "platform/control/qt_layout_parity.h"
+#include "platform/control/table_cell_edges.h"
 
 #include <QTextDocument>
 
@@ -10,12 +11,11 @@ namespace platform {
 
 namespace {
 
-// Only what a document read or pasted may hold and Qt's layout paints as this layout does.
-bool placeableCell(const QTextTableCell &cell)
+// Only what a document read or pasted may hold and Qt's layout paints as this layout does: borders
+// of the cells' own where the table's collapse, in the styles drawn here.
+bool placeableCell(const QTextTableCell &cell, bool collapsed)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    if (cell.rowSpan() != 1)
-        return false;
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignNormal:
     case QTextCharFormat::AlignTop:
@@ -25,11 +25,30 @@ bool placeableCell(const QTextTableCell &cell)
     default:
         return false;
     }
-    for (int property = QTextFormat::TableCellTopBorder;
-         property <= QTextFormat::TableCellRightBorderBrush;
-         ++property) {
-        if (format.hasProperty(property))
+    if (!statesBorder(format)) {
+        for (int property = QTextFormat::TableCellTopBorder;
+             property <= QTextFormat::TableCellRightBorderBrush;
+             ++property) {
+            if (format.hasProperty(property))
+                return false;
+        }
+        return true;
+    }
+    if (!collapsed)
+        return false;
+    for (const int property : {QTextFormat::TableCellTopBorderStyle,
+                               QTextFormat::TableCellLeftBorderStyle,
+                               QTextFormat::TableCellBottomBorderStyle,
+                               QTextFormat::TableCellRightBorderStyle}) {
+        if (!format.hasProperty(property))
+            continue;
+        switch (QTextFrameFormat::BorderStyle(format.intProperty(property))) {
+        case QTextFrameFormat::BorderStyle_Groove:
+        case QTextFrameFormat::BorderStyle_Ridge:
             return false;
+        default:
+            break;
+        }
     }
     return true;
 }
@@ -47,18 +66,29 @@ QRectF TableGeometry::cellBox(const QTextTableCell &cell) const
                           rowTops[qsizetype(lastRow)] + rowHeights[qsizetype(lastRow)]));
 }
 
-QMarginsF TableGeometry::cellPadding(const QTextTableCellFormat &cellFormat) const
+QMarginsF TableGeometry::cellPadding(const QTextTableCell &cell,
+                                     const QTextTableCellFormat &cellFormat) const
 {
-    const auto side = [&](int property) {
+    const auto side = [&](int property, Edge edge) {
         const QVariant own = cellFormat.property(property);
-        if (!own.isValid())
-            return padding;
-        return qreal(fixedFrom(own.toReal() * scale)) / FixedOne + grid / 2;
+        if (!statedBorders) {
+            if (!own.isValid())
+                return padding;
+            return qreal(fixedFrom(own.toReal() * scale)) / FixedOne + grid / 2;
+        }
+        const Fixed inner
+            = fixedFrom((own.isValid() ? own.toReal() : format.cellPadding()) * scale);
+        // Where borders collapse, each cell takes half of the line between it and the next, in
+        // fixed point truncated toward zero (as measured on Qt 6.4).
+        qreal line = sharedEdge(*this, cell, edge).width;
+        if (format.borderCollapse())
+            line /= 2;
+        return qreal(inner + Fixed(line * scale * FixedOne)) / FixedOne;
     };
-    return {side(QTextFormat::TableCellLeftPadding),
-            side(QTextFormat::TableCellTopPadding),
-            side(QTextFormat::TableCellRightPadding),
-            side(QTextFormat::TableCellBottomPadding)};
+    return {side(QTextFormat::TableCellLeftPadding, Edge::Left),
+            side(QTextFormat::TableCellTopPadding, Edge::Top),
+            side(QTextFormat::TableCellRightPadding, Edge::Right),
+            side(QTextFormat::TableCellBottomPadding, Edge::Bottom)};
 }
 
 qreal TableGeometry::contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const
@@ -71,8 +101,25 @@ qreal TableGeometry::contentWidth(const QTextTableCell &cell, const QMarginsF &c
 
 QPointF TableGeometry::contentOrigin(const QTextTableCell &cell) const
 {
-    const QMarginsF margins = cellPadding(cell.format().toTableCellFormat());
+    const QMarginsF margins = cellPadding(cell);
     return origin + cellBox(cell).topLeft() + QPointF(margins.left(), margins.top());
+}
+
+void TableFormats::update(const QTextDocument &document)
+{
+    const QList<QTextFormat> all = document.allFormats();
+    if (document.revision() == revision && all.size() == formats)
+        return;
+    revision = document.revision();
+    formats = all.size();
+    statedBorders = false;
+    spansRows = false;
+    for (const QTextFormat &format : all) {
+        if (!format.isTableCellFormat())
+            continue;
+        statedBorders = statedBorders || statesBorder(format);
+        spansRows = spansRows || format.intProperty(QTextFormat::TableCellRowSpan) > 1;
+    }
 }
 
 bool placeableFrame(QTextFrame *frame)
@@ -87,13 +134,15 @@ bool placeableRange(QTextFrame *frame, int from, int to)
         return false;
     const QTextTableFormat format = table->format();
     if (format.position() != QTextFrameFormat::InFlow || format.margin() != 0
-        || format.topMargin() != 0 || format.bottomMargin() != 0 || format.leftMargin() != 0
+        || format.topMargin() != 0 || format.bottomMargin() != 0 || format.leftMargin() < 0
         || format.rightMargin() != 0 || format.padding() != 0 || format.border() > 1
         || format.borderStyle() != QTextFrameFormat::BorderStyle_Outset
         || format.borderBrush() != QBrush(Qt::darkGray)
         || format.hasProperty(QTextFormat::BackgroundBrush)
         || format.height().type() != QTextLength::VariableLength
-        || (format.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) != 0
+        || (format.alignment() & Qt::AlignHorizontal_Mask
+            & ~(Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignRight))
+               != 0
         || format.headerRowCount() > 0) {
         return false;
     }
@@ -105,7 +154,7 @@ bool placeableRange(QTextFrame *frame, int from, int to)
     const int lastRow = rowAt(to, table->rows() - 1);
     for (int row = rowAt(from, 0); row <= lastRow; ++row) {
         for (int column = 0; column < table->columns(); ++column) {
-            if (!placeableCell(table->cellAt(row, column)))
+            if (!placeableCell(table->cellAt(row, column), format.borderCollapse()))
                 return false;
         }
     }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QTextDocument;
+
 namespace platform {
 
 // Where one table's cells lie, as Qt's own layout places them. Cell boxes hold the padding; the
@@ -28,6 +30,8 @@ struct TableGeometry
     // table's moving has left elsewhere is put in place only when it is drawn, hit or asked for,
     // so that an edit in a long table costs its own row.
     QList<QPointF> rowPlacedAt;
+    // The rows whose file states exactly how high they are, which cuts their cells' text there.
+    QList<bool> exactRows;
     // The rows laid out, from the first; the heights of the others are estimates.
     qsizetype rowsMeasured = 0;
     // What the layout depends on besides the cells' contents. Where columns take no width from
@@ -35,11 +39,21 @@ struct TableGeometry
     QTextTableFormat format;
     qreal available = 0;
     bool rowsApart = false;
+    // Some cell of the document spans rows.
+    bool spansRows = false;
     // The width of the border around the table, of the one around each cell (none where borders
     // collapse into a grid) and of the grid's lines.
     qreal border = 0;
     qreal cellBorder = 0;
     qreal grid = 0;
+    // Some cell of the document states borders of its own, which take the place of the grid's
+    // lines where they are wider.
+    bool statedBorders = false;
+    // Where borders collapse, half the widest outer side of the outer cells, in whole pixels:
+    // QTextTableData's effective borders, left, top, right and bottom.
+    QMarginsF outerBorders;
+    // How far the table's alignment moves it right of where its flow starts.
+    qreal shift = 0;
     // On each side of a cell's contents where the cell has no padding of its own, half the
     // grid's line included.
     qreal padding = 0;
@@ -50,11 +64,30 @@ struct TableGeometry
 
     QRectF cellBox(const QTextTableCell &cell) const;
     // A cell's padding on each side from its format, its own or the table's, half the grid's
-    // line included, as QTextTableData::paddingProperty and cellBorderWidth give it.
-    QMarginsF cellPadding(const QTextTableCellFormat &cellFormat) const;
+    // line or of the wider border there included, as QTextTableData::paddingProperty and
+    // cellBorderWidth give it.
+    QMarginsF cellPadding(const QTextTableCell &cell, const QTextTableCellFormat &cellFormat) const;
+    QMarginsF cellPadding(const QTextTableCell &cell) const
+    {
+        return cellPadding(cell, cell.format().toTableCellFormat());
+    }
     // What a cell's contents have across, its padding taken off.
     qreal contentWidth(const QTextTableCell &cell, const QMarginsF &cellPadding) const;
     QPointF contentOrigin(const QTextTableCell &cell) const;
+};
+
+// What the document's formats hold that lays its tables out otherwise: cells' own borders and
+// cells spanning rows. Its formats are few where its cells may be millions; they are read again
+// only once the document has changed since, so that the tables laid out at idle time share one
+// look.
+struct TableFormats
+{
+    int revision = -1;
+    qsizetype formats = -1;
+    bool statedBorders = false;
+    bool spansRows = false;
+
+    void update(const QTextDocument &document);
 };
 
 // Whether the control's layout places the frame as Qt's would: a table in the flow, with the

@@ -38,6 +38,10 @@ QString lines()
 
 enum class Interruption { Open, New, Drop };
 
+// When a command comes during the load: while the file is read (on a thread, before the document
+// is touched), or between the parts that go into the document.
+enum class Phase { Reading, BetweenParts };
+
 // A word processor that notes whether the control was loading when it was called, and gives no
 // document back.
 class WatchingWordProcessor : public platform::automation::Dispatch
@@ -74,24 +78,38 @@ private:
 
     RichTextBox &text1() { return m_editor->text1(); }
 
-    // Opens the long file as File > Open does, running during at the load's first turn of the
-    // event loop; the document was "start\n", unsaved when modified.
-    void openRunning(const std::function<void()> &during, bool modified = true)
+    // Opens a file as File > Open does (the long one unless named), running during at the load's
+    // first turn of the event loop in the phase given; the document was "start\n", unsaved when
+    // modified.
+    void openRunning(const std::function<void()> &during,
+                     Phase phase = Phase::BetweenParts,
+                     bool modified = true,
+                     const QString &name = "lines.txt")
     {
         text1().setText("start\n");
         text1().document()->setModified(modified);
-        QVERIFY(testsupport::writeFile(m_folder->filePath("lines.txt"), lines().toUtf8()));
+        if (!QFile::exists(m_folder->filePath(name)))
+            QVERIFY(testsupport::writeFile(m_folder->filePath(name), lines().toUtf8()));
         bool ran = false;
-        const QMetaObject::Connection once
-            = connect(&text1(), &RichTextBox::workProgress, this, [&] {
-                  if (std::exchange(ran, true))
-                      return;
-                  QTimer::singleShot(0, this, [&] {
-                      QVERIFY(text1().isLoading());
-                      during();
-                  });
-              });
-        m_editor->dialog->confirmFile(m_folder->filePath("lines.txt"), 1);
+        const auto runDuring = [&] {
+            QVERIFY(text1().isLoading());
+            // While the file is read, nothing of it is in the document yet.
+            QCOMPARE(text1().Text() == "start\n", phase == Phase::Reading);
+            during();
+        };
+        QMetaObject::Connection once;
+        if (phase == Phase::Reading) {
+            QTimer::singleShot(0, this, [&] {
+                ran = true;
+                runDuring();
+            });
+        } else {
+            once = connect(&text1(), &RichTextBox::workProgress, this, [&] {
+                if (!std::exchange(ran, true))
+                    QTimer::singleShot(0, this, runDuring);
+            });
+        }
+        m_editor->dialog->confirmFile(m_folder->filePath(name), 1);
         m_editor->choose("mnuopen");
         disconnect(once);
         QVERIFY(ran);
@@ -169,40 +187,47 @@ private Q_SLOTS:
     void cancelledBy_data()
     {
         QTest::addColumn<Interruption>("interruption");
+        QTest::addColumn<Phase>("phase");
         QTest::addColumn<QString>("after");
-        QTest::newRow("a second Open") << Interruption::Open << "other file";
-        QTest::newRow("New") << Interruption::New << "";
-        QTest::newRow("a file dropped") << Interruption::Drop << "other file";
+        for (const auto &[phase, when] : {std::pair(Phase::Reading, "while the file is read"),
+                                          std::pair(Phase::BetweenParts, "between parts")}) {
+            QTest::addRow("a second Open %s", when) << Interruption::Open << phase << "other file";
+            QTest::addRow("New %s", when) << Interruption::New << phase << "";
+            QTest::addRow("a file dropped %s", when) << Interruption::Drop << phase << "other file";
+        }
     }
     // The document the load began over comes back first, so that the command's one undo step
     // leads back to it.
     void cancelledBy()
     {
         QFETCH(Interruption, interruption);
+        QFETCH(Phase, phase);
         QFETCH(QString, after);
         const QString other = m_folder->filePath("other.txt");
         QVERIFY(testsupport::writeFile(other, "other file"));
         QMimeData dropped;
         dropped.setUrls({QUrl::fromLocalFile(other)});
-        openRunning([&] {
-            switch (interruption) {
-            case Interruption::Open:
-                m_editor->dialog->confirmFile(other, 1);
-                m_editor->choose("mnuopen");
-                return;
-            case Interruption::New:
-                m_editor->choose("mnuNew");
-                return;
-            case Interruption::Drop: {
-                const QPoint at(10, 10);
-                QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(text1().viewport(), &enter);
-                QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(text1().viewport(), &drop);
-                return;
-            }
-            }
-        });
+        openRunning(
+            [&] {
+                switch (interruption) {
+                case Interruption::Open:
+                    m_editor->dialog->confirmFile(other, 1);
+                    m_editor->choose("mnuopen");
+                    return;
+                case Interruption::New:
+                    m_editor->choose("mnuNew");
+                    return;
+                case Interruption::Drop: {
+                    const QPoint at(10, 10);
+                    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                    QCoreApplication::sendEvent(text1().viewport(), &enter);
+                    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+                    QCoreApplication::sendEvent(text1().viewport(), &drop);
+                    return;
+                }
+                }
+            },
+            phase);
         QTRY_COMPARE(text1().Text(), after);
         QVERIFY(!text1().isLoading());
         QVERIFY(m_messages.calls().empty());
@@ -221,7 +246,7 @@ private Q_SLOTS:
     void undoHoldsNoPartOfTheLoad()
     {
         QFETCH(bool, modified);
-        openRunning([] {}, modified);
+        openRunning([] {}, Phase::BetweenParts, modified);
         QCOMPARE(text1().Text(), lines());
         QCOMPARE(text1().document()->isUndoAvailable(), modified);
         text1().document()->undo();
@@ -244,16 +269,25 @@ private Q_SLOTS:
         QCOMPARE(text1().Text(), lines());
     }
 
+    void closeKeepsTheDocumentBeforeTheLoad_data()
+    {
+        QTest::addColumn<Phase>("phase");
+        QTest::newRow("closed while the file is read") << Phase::Reading;
+        QTest::newRow("closed between parts") << Phase::BetweenParts;
+    }
     // Closing the window cancels the load: the copy kept for the next start is the document the
     // load began over, whole, and the window says it closed only then.
     void closeKeepsTheDocumentBeforeTheLoad()
     {
+        QFETCH(Phase, phase);
         QSignalSpy closed(m_editor->window.get(), &editor::EditorWindow::closed);
         bool closedInside = false;
-        openRunning([&] {
-            m_editor->window->close();
-            closedInside = !closed.isEmpty();
-        });
+        openRunning(
+            [&] {
+                m_editor->window->close();
+                closedInside = !closed.isEmpty();
+            },
+            phase);
         QVERIFY(!closedInside);
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(text1().Text(), QString("start\n"));
@@ -262,6 +296,27 @@ private Q_SLOTS:
         const QByteArray kept = copy.readAll();
         QVERIFY(kept.contains("start"));
         QVERIFY(!kept.contains("abcdefghijklmno"));
+    }
+
+    // A file refused once read (binary data) leaves the document as it was, unsaved and with its
+    // history, and editable again; the message says why.
+    void refusedAfterTheRead()
+    {
+        QVERIFY(testsupport::writeFile(m_folder->filePath("binary.txt"),
+                                       QByteArray("text\0more\n", 10).repeated(100000)));
+        bool readOnly = false;
+        openRunning([&] { readOnly = text1().isReadOnly(); }, Phase::Reading, true, "binary.txt");
+        QVERIFY(readOnly);
+        QVERIFY(!text1().isLoading());
+        QVERIFY(!text1().isReadOnly());
+        QCOMPARE(text1().Text(), QString("start\n"));
+        QVERIFY(text1().document()->isModified());
+        QCOMPARE(m_messages.calls().size(), size_t(1));
+        QCOMPARE(m_messages.calls().front().text,
+                 QString("Cannot open \"%1\".\n\nThe file holds binary data, not text.")
+                     .arg(m_folder->filePath("binary.txt")));
+        text1().document()->undo();
+        QCOMPARE(text1().Text(), QString());
     }
 };
 

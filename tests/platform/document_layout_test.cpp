@@ -270,6 +270,26 @@ void addLayoutCases()
     // Paragraphs long enough to be laid out in pieces.
     const QString many = words.repeated(40);
     QTest::newRow("long paragraph") << "<p>" + many + "</p><p>after</p>";
+    // As the RTF reader builds them: a collapsed grid whose cells state borders of their own.
+    QTest::newRow("cells' own borders: widths, colours, none, solid, double, dotted, dashed")
+        << "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}a\\par"
+           "\\trowd\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw30\\brdrcf1"
+           "\\clbrdrb\\brdrdb\\brdrw60\\clbrdrr\\brdrdot\\brdrw15\\cellx2000"
+           "\\clbrdrt\\brdrdash\\brdrw30\\brdrcf2\\clbrdrb\\brdrs\\brdrw5\\cellx4000"
+           "\\pard\\intbl one\\cell two words\\cell\\row"
+           "\\trowd\\clbrdrl\\brdrnone\\clbrdrb\\brdrs\\brdrw1\\cellx2000"
+           "\\clbrdrr\\brdrs\\brdrw90\\clvertalc\\cellx4000"
+           "\\pard\\intbl three\\cell four\\cell\\row\\pard b\\par}";
+    QTest::newRow("tables indented, centred and to the right")
+        << "{\\rtf1 a\\par\\trowd\\trleft1440\\cellx3000\\pard\\intbl indented\\cell\\row"
+           "\\pard b\\par\\trowd\\trqc\\clbrdrb\\brdrs\\brdrw15\\cellx1500\\cellx2701"
+           "\\pard\\intbl centred\\cell x\\cell\\row\\pard c\\par"
+           "\\trowd\\trqr\\cellx2000\\pard\\intbl right\\cell\\row\\pard d\\par}";
+    QTest::newRow("cells merged down with borders of their own")
+        << "{\\rtf1 a\\par\\trowd\\clvmgf\\clvertalb\\clbrdrr\\brdrs\\brdrw45\\cellx1500"
+           "\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\pard\\intbl merged\\line down\\line "
+           "three lines\\cell one\\cell\\row\\trowd\\clvmrg\\cellx1500\\clbrdrt\\brdrdb"
+           "\\brdrw15\\cellx3000\\pard\\intbl\\cell two\\cell\\row\\pard b\\par}";
     QTest::newRow("cell backgrounds and paragraphs in cells")
         << "a" + grid
                + "><tr><td bgcolor=yellow><p style='margin-bottom:9px'>first</p><p "
@@ -307,6 +327,14 @@ private Q_SLOTS:
                          .repeated(150)
                    + "<span style='white-space:pre'>\ttab</span> " + many
                    + "</p><p style='margin-top:12px'>" + many + "</p>";
+        // Here a selection's edge beside the right border, in a cell merged down and aligned to
+        // the bottom, falls a pixel apart.
+        QTest::newRow("cells merged down: taller than their rows, in the middle and at the bottom")
+            << "a" + grid + "><tr><td rowspan=3 valign=middle>"
+                   + QString("The quick brown fox jumps over the lazy dog. ").repeated(6)
+                   + "</td><td>one</td><td rowspan=2 valign=bottom>two<p>lines</p></td></tr>"
+                     "<tr><td>x</td></tr><tr><td>y</td><td>z</td></tr><tr><td>last</td><td>v</td>"
+                     "<td>w</td></tr></table>b";
         QTest::newRow("nested table in a collapsed grid")
             << "a" + grid + "><tr><td>outer" + grid
                    + "><tr><td>inner one</td><td>inner two</td></tr></table></td><td>words in "
@@ -827,7 +855,7 @@ private Q_SLOTS:
     }
 
     // Tables whose properties the control's layout mirrors stay on it; a document holding one it
-    // does not (a cell spanning rows) goes to Qt's layout, and comes back once that is gone.
+    // does not (a cell's grooved border) goes to Qt's layout, and comes back once that is gone.
     void unplaceableTablesAreLaidOutByQtsLayout()
     {
         platform::RichTextBox box;
@@ -840,8 +868,14 @@ private Q_SLOTS:
         // The control chooses its layout in a queued call after the edit.
         QCoreApplication::sendPostedEvents();
         QVERIFY(ownLayout());
-        // Away from the caret: the merge alone takes the document to Qt's layout.
+        // A merge down stays; away from the caret, the border alone takes the document to Qt's
+        // layout.
         table->mergeCells(1, 1, 2, 1);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(ownLayout());
+        QTextTableCellFormat grooved;
+        grooved.setTopBorderStyle(QTextFrameFormat::BorderStyle_Groove);
+        table->cellAt(2, 2).setFormat(grooved);
         QTRY_VERIFY(!ownLayout());
         box.textCursor().insertText("x");
         const QTextBlock cell = box.document()->findBlock(box.textCursor().position());
@@ -857,6 +891,8 @@ private Q_SLOTS:
         for (const char *name : {"hand-written/structure-notes-and-arabic.rtf",
                                  "libreoffice/structure.rtf",
                                  "libreoffice/rich-structure.rtf",
+                                 "libreoffice/one-page-report.rtf",
+                                 "libreoffice/merged-and-shaded-table.rtf",
                                  "abiword/structure.rtf",
                                  "pandoc/structure.rtf"})
             QTest::newRow(name) << QStringLiteral(OSTREL_TEST_FIXTURES "/rtf/") + name;

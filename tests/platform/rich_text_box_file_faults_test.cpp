@@ -342,9 +342,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");    // empty: a file of our own with nothing in it
         QTest::addColumn<QString>("shown");   // a line the document shows; empty: none
         QTest::addColumn<QString>("refusal"); // empty: the file opens
-        QTest::newRow("/proc/self/status") << "/proc/self/status"
-                                           << "State:\tR (running)"
-                                           << "";
+        // A line that holds whichever thread reads the file (the system keeps 15 bytes of the
+        // program's name); the state is that of the main thread, which waits for the read.
+        QTest::newRow("/proc/self/status")
+            << "/proc/self/status"
+            << "Name:\t" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15)
+            << "";
         QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo"
                                        << ""
                                        << "";

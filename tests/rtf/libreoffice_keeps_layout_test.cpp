@@ -34,6 +34,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fixture");
         QTest::newRow("LibreOffice one-page report") << "libreoffice/one-page-report";
+        QTest::newRow("LibreOffice bordered tables: indented, centred, right, tall and exact rows")
+            << "libreoffice/bordered-indented-centred-tables";
     }
 
     void ourSaveKeepsWhatLibreOfficeFinds()
