@@ -382,7 +382,8 @@ private Q_SLOTS:
         QVERIFY(!converted.isEmpty());
         RichTextBox ourReading;
         QVERIFY(ourReading.LoadFile(ours, platform::FileFormat::RichText));
-        QCOMPARE(testsupport::describedAbiWord(testsupport::fileContents(converted)),
+        QCOMPARE(testsupport::describedAbiWord(testsupport::fileContents(converted),
+                                               testsupport::abiWordOptions()),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()),
                                                testsupport::abiWordOptions()));
     }

@@ -2,6 +2,7 @@
 #include "rtf/character_properties.h"
 #include "rtf/formatting_runs_json.h"
 #include "rtf/rich_text_document.h"
+#include "rtf/paragraph_block_format.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 #include "support/document_structure.h"
@@ -81,6 +82,46 @@ enum class Content {
                // tables, pictures and right-to-left paragraphs
 };
 
+// Indents, spacing, line spacing and tab stops, each in whole points and often none.
+rtf::ParagraphFormat randomParagraphFormat(QRandomGenerator &random)
+{
+    rtf::ParagraphFormat format;
+    const auto length = [&](int least, int most) {
+        return random.bounded(2) ? 20 * random.bounded(least, most + 1) : 0;
+    };
+    format.startIndent = length(0, 72);
+    format.endIndent = length(0, 36);
+    format.firstLineIndent = length(-format.startIndent / 20, 36);
+    format.spaceBefore = length(0, 24);
+    format.spaceAfter = length(0, 24);
+    switch (random.bounded(4)) {
+    case 1:
+        format.lineSpacing = 120 * random.bounded(3, 9); // 150% to 400% in halves
+        format.lineSpacingMultiple = true;
+        break;
+    case 2:
+        format.lineSpacing = 20 * random.bounded(10, 30);
+        break;
+    case 3:
+        format.lineSpacing = -20 * random.bounded(10, 30);
+        break;
+    default:
+        break;
+    }
+    const rtf::TabKind kinds[]
+        = {rtf::TabKind::Left, rtf::TabKind::Right, rtf::TabKind::Center, rtf::TabKind::Decimal};
+    const rtf::TabLeader leaders[] = {rtf::TabLeader::None,
+                                      rtf::TabLeader::Dots,
+                                      rtf::TabLeader::Hyphens,
+                                      rtf::TabLeader::Underline};
+    int position = 0;
+    for (int tab = random.bounded(3); tab > 0; --tab) {
+        position += 20 * random.bounded(18, 108);
+        format.tabs.push_back({position, kinds[random.bounded(4)], leaders[random.bounded(4)]});
+    }
+    return format;
+}
+
 // A random document: paragraphs of random runs over an alphabet that holds what markup must
 // escape, digits that could run into a control word, and characters beyond ASCII and the BMP.
 void fillRandomDocument(QTextDocument &document,
@@ -92,6 +133,10 @@ void fillRandomDocument(QTextDocument &document,
     // The character details draw from a generator of their own, so that the rest of a seed's
     // document stays as it was.
     QRandomGenerator details(seed ^ 0x5eed);
+    // And the paragraphs' indents, spacing and tab stops from a third.
+    QRandomGenerator layout(seed ^ 0x1a70);
+    // And the cells' fills and vertical alignments from a fourth.
+    QRandomGenerator cells(seed ^ 0xce11);
     const QString alphabet = QString::fromUtf8("abc XYZ 019 \\{};?-\t\u2028éßΩЖ中\u00a0\u00ad‑€")
                              + QString::fromUcs4(U"\U0001F600\U0001D11E");
     // Characters, with the surrogate pairs kept whole.
@@ -207,7 +252,17 @@ void fillRandomDocument(QTextDocument &document,
             }
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
-                    cursor = table->cellAt(row, column).firstCursorPosition();
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                    if (cells.bounded(2))
+                        cellFormat.setBackground(QColor(QRgb(cells.bounded(0x1000000))));
+                    const QTextCharFormat::VerticalAlignment shownAt[]
+                        = {QTextCharFormat::AlignTop,
+                           QTextCharFormat::AlignMiddle,
+                           QTextCharFormat::AlignBottom};
+                    cellFormat.setVerticalAlignment(shownAt[cells.bounded(3)]);
+                    cell.setFormat(cellFormat);
+                    cursor = cell.firstCursorPosition();
                     insertRuns(3);
                 }
             }
@@ -228,6 +283,14 @@ void fillRandomDocument(QTextDocument &document,
             }
         } else {
             list = nullptr;
+            if (everything) {
+                QTextBlockFormat laidOut = cursor.blockFormat();
+                rtf::setParagraphFormat(laidOut,
+                                        randomParagraphFormat(layout),
+                                        laidOut.layoutDirection() == Qt::RightToLeft,
+                                        false);
+                cursor.setBlockFormat(laidOut);
+            }
         }
         insertRuns(6);
     }
@@ -557,10 +620,13 @@ private Q_SLOTS:
         // AbiWord's reading shows no capitals, hidden text, underline kinds, spacing, width or
         // languages; the documents given state no languages, which LibreOffice then takes from
         // its own default.
-        const testsupport::ReadingOptions options
+        testsupport::ReadingOptions options
             = abiWord ? testsupport::abiWordOptions()
                       : testsupport::ReadingOptions{.characterDetails = rtf.isEmpty()};
-        QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs)
+        options.paragraphDetails = rtf.isEmpty();
+        // Cells are compared with LibreOffice only: AbiWord's reading of them is not described.
+        options.cellDetails = rtf.isEmpty() && !abiWord;
+        QCOMPARE(abiWord ? testsupport::describedAbiWord(theirs, options)
                          : testsupport::describedFlatOdt(theirs, options),
                  testsupport::describedReading(rtf::richTextOf(*ourReading.document()), options));
     }

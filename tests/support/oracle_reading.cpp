@@ -84,7 +84,11 @@ public:
         m_afterTable = true;
     }
 
-    void paragraph(bool rightToLeft, QString alignment, const QString &list, const QString &cell)
+    void paragraph(bool rightToLeft,
+                   QString alignment,
+                   const QString &list,
+                   const QString &cell,
+                   const QStringList &details = {})
     {
         flush();
         if (rightToLeft && !m_options.rightToLeftSides
@@ -93,6 +97,11 @@ public:
         m_paragraph = QString("paragraph %1 %2").arg(rightToLeft ? "rtl" : "ltr", alignment);
         if (!list.isEmpty())
             m_paragraph += " list " + list;
+        for (QString detail : m_options.paragraphDetails ? details : QStringList()) {
+            if (!m_options.tabLeaders && detail.startsWith(u"tab="))
+                detail.truncate(detail.lastIndexOf(u','));
+            m_paragraph += ' ' + detail;
+        }
         m_cell = cell;
         m_paragraphAfterTable = std::exchange(m_afterTable, false);
     }
@@ -127,9 +136,11 @@ private:
     void flush()
     {
         if (!m_paragraph.isEmpty()) {
-            if (m_paragraphAfterTable && !m_options.emptyParagraphAfterTable)
+            if (m_paragraphAfterTable && !m_options.emptyParagraphAfterTable) {
+                // The next paragraph is then the one right after the table.
                 m_paragraph.clear();
-            else
+                m_afterTable = true;
+            } else
                 paragraphLine(false);
         }
         flushText();
@@ -138,7 +149,8 @@ private:
     void paragraphLine(bool startsWithLink)
     {
         QString line = m_paragraph;
-        if (!m_cell.isEmpty() && startsWithLink && !m_options.cellParagraphStartingWithLink)
+        if ((!m_cell.isEmpty() || m_paragraphAfterTable) && startsWithLink
+            && !m_options.tableParagraphStartingWithLink)
             line = "paragraph";
         if (!m_cell.isEmpty())
             line += " in cell " + m_cell;
@@ -289,6 +301,52 @@ QStringList characterDetails(const rtf::CharacterFormat &format)
     return details;
 }
 
+// A length in whole points, as the paragraph details show it.
+QString wholePoints(double points)
+{
+    return QString::number(std::lround(points));
+}
+
+QStringList paragraphDetails(const rtf::ParagraphFormat &format)
+{
+    QStringList details;
+    const auto length = [&](const char *name, int twips) {
+        if (twips != 0)
+            details << QString("%1=%2").arg(name, wholePoints(twips / 20.0));
+    };
+    length("indent-start", format.startIndent);
+    length("indent-end", format.endIndent);
+    length("first-line", format.firstLineIndent);
+    length("before", format.spaceBefore);
+    length("after", format.spaceAfter);
+    if (format.lineSpacing > 0 && format.lineSpacingMultiple)
+        details << "line=" + QString::number(std::lround(format.lineSpacing * 100.0 / 240)) + '%';
+    else if (format.lineSpacing > 0)
+        details << "line=at-least-" + wholePoints(format.lineSpacing / 20.0);
+    else if (format.lineSpacing < 0)
+        details << "line=exactly-" + wholePoints(-format.lineSpacing / 20.0);
+    static const char *const kinds[] = {"left", "right", "center", "char", "bar"};
+    static const char *const leaders[] = {"", ".", "\u00b7", "-", "_", "_", "="};
+    for (const rtf::TabStop &tab : format.tabs)
+        details << QString("tab=%1,%2,%3")
+                       .arg(wholePoints(tab.position / 20.0),
+                            kinds[int(tab.kind)],
+                            QString::fromUtf8(leaders[int(tab.leader)]));
+    return details;
+}
+
+QString cellDetails(const rtf::TableCell &cell)
+{
+    QString details;
+    if (cell.background)
+        details += " fill=" + colorName(*cell.background);
+    if (cell.verticalAlignment == rtf::CellVerticalAlignment::Center)
+        details += " valign=middle";
+    else if (cell.verticalAlignment == rtf::CellVerticalAlignment::Bottom)
+        details += " valign=bottom";
+    return details;
+}
+
 // The length in pixels at 96 dpi of an ODF or AbiWord measure ("0.0417in", "1.2cm", "3pt").
 double pixels(const QString &measure)
 {
@@ -363,14 +421,20 @@ struct OdfStyle
     Properties text;
     Properties paragraph;
     QString listStyle;
+    std::optional<QStringList> tabs; // "tab=72,right,." as the paragraph details show them
+    Properties cell;
 };
 
 class FlatOdtReading : public XmlReading
 {
 public:
-    FlatOdtReading(const QByteArray &fodt, bool characterDetails)
-        : XmlReading(fodt, {})
-        , m_characterDetails(characterDetails)
+    // Only the options that ask for details: LibreOffice's reading shows the rest as ours does.
+    FlatOdtReading(const QByteArray &fodt, const ReadingOptions &options)
+        : XmlReading(fodt,
+                     {.characterDetails = options.characterDetails,
+                      .paragraphDetails = options.paragraphDetails})
+        , m_characterDetails(options.characterDetails)
+        , m_cellDetails(options.cellDetails)
     {}
 
 private:
@@ -412,6 +476,26 @@ private:
             for (const QXmlStreamAttribute &property : m_xml.attributes())
                 m_styles[m_styleName].paragraph.insert(property.qualifiedName().toString(),
                                                        property.value().toString());
+        } else if (name == u"style:table-cell-properties" && !m_styleName.isEmpty()) {
+            for (const QXmlStreamAttribute &property : m_xml.attributes())
+                m_styles[m_styleName].cell.insert(property.qualifiedName().toString(),
+                                                  property.value().toString());
+        } else if (name == u"style:tab-stops" && !m_styleName.isEmpty()) {
+            m_styles[m_styleName].tabs = QStringList();
+        } else if (name == u"style:tab-stop" && !m_styleName.isEmpty()) {
+            const QString leaderStyle = attribute("style:leader-style");
+            QString leader = leaderStyle.isEmpty() || leaderStyle == "none"
+                                 ? QString()
+                                 : attribute("style:leader-text");
+            if (leader == " ")
+                leader.clear();
+            std::optional<QStringList> &tabs = m_styles[m_styleName].tabs;
+            if (!tabs)
+                tabs.emplace();
+            *tabs << QString("tab=%1,%2,%3")
+                         .arg(wholePoints(points(attribute("style:position"))),
+                              attribute("style:type").isEmpty() ? "left" : attribute("style:type"),
+                              leader);
         } else if (name == u"text:list-style") {
             m_listStyleName = attribute("style:name");
         } else if (name == u"text:list-level-style-bullet" && !m_listStyleName.isEmpty()) {
@@ -445,7 +529,8 @@ private:
                    && !m_tables.empty()) {
             OpenTable &table = m_tables.back();
             if (name == u"table:table-cell")
-                m_cells.push_back(QString("%1,%2").arg(table.row).arg(table.column));
+                m_cells.push_back(QString("%1,%2").arg(table.row).arg(table.column)
+                                  + cellDetails(attribute("table:style-name")));
             else
                 m_cells.push_back(QString());
             table.columns = std::max(table.columns, ++table.column);
@@ -544,8 +629,58 @@ private:
                    + QString::number(level);
         }
         QStringList cells(m_cells.begin(), m_cells.end());
-        m_description.paragraph(
-            rightToLeft, logicalAlignment(align, rightToLeft), list, cells.join(u' '));
+        m_description.paragraph(rightToLeft,
+                                logicalAlignment(align, rightToLeft),
+                                list,
+                                cells.join(u' '),
+                                paragraphDetails(styleName));
+    }
+
+    QString cellDetails(const QString &styleName) const
+    {
+        if (!m_cellDetails)
+            return {};
+        const Properties cell = m_styles.value(styleName).cell;
+        QString details;
+        const QString fill = cell.value("fo:background-color", "transparent");
+        if (fill != "transparent")
+            details += " fill=" + fill.toLower();
+        const QString alignment = cell.value("style:vertical-align", "top");
+        if (alignment != "top" && alignment != "automatic")
+            details += " valign=" + alignment;
+        return details;
+    }
+
+    QStringList paragraphDetails(const QString &styleName) const
+    {
+        QStringList details;
+        const auto length = [&](const char *name, const char *key) {
+            const long shown = std::lround(points(paragraphProperty(styleName, key).value_or("0")));
+            if (shown != 0)
+                details << QString("%1=%2").arg(name).arg(shown);
+        };
+        length("indent-start", "fo:margin-left");
+        length("indent-end", "fo:margin-right");
+        length("first-line", "fo:text-indent");
+        length("before", "fo:margin-top");
+        length("after", "fo:margin-bottom");
+        const QString height = paragraphProperty(styleName, "fo:line-height").value_or("100%");
+        const QString least
+            = paragraphProperty(styleName, "style:line-height-at-least").value_or("");
+        if (height.endsWith(u'%') && height != "100%")
+            details << "line=" + height;
+        else if (!height.endsWith(u'%') && height != "normal")
+            details << "line=exactly-" + wholePoints(points(height));
+        else if (!least.isEmpty() && points(least) != 0)
+            details << "line=at-least-" + wholePoints(points(least));
+        for (auto style = m_styles.constFind(styleName); style != m_styles.cend();
+             style = m_styles.constFind(style->parent)) {
+            if (style->tabs) {
+                details << *style->tabs;
+                break;
+            }
+        }
+        return details;
     }
 
     void characters(QStringView text)
@@ -648,6 +783,7 @@ private:
     bool m_inParagraph = false;
     int m_frames = 0;
     bool m_characterDetails = false;
+    bool m_cellDetails = false;
 };
 
 // --- AbiWord's own format ---------------------------------------------------------------------
@@ -762,7 +898,47 @@ private:
             rightToLeft,
             logicalAlignment(properties.value("text-align", "left"), rightToLeft),
             list,
-            cells.join(u' '));
+            cells.join(u' '),
+            paragraphDetails(properties, !list.isEmpty()));
+    }
+
+    // A list item's indents, which AbiWord states for each item, are its list level's.
+    static QStringList paragraphDetails(const Properties &properties, bool listItem)
+    {
+        QStringList details;
+        const auto length = [&](const char *name, const char *key) {
+            const long shown = std::lround(points(properties.value(key, "0")));
+            if (shown != 0)
+                details << QString("%1=%2").arg(name).arg(shown);
+        };
+        if (!listItem) {
+            length("indent-start", "margin-left");
+            length("indent-end", "margin-right");
+            length("first-line", "text-indent");
+        }
+        length("before", "margin-top");
+        length("after", "margin-bottom");
+        // "1.5" a multiple of a single line, "14pt" exactly, "14pt+" at least.
+        const QString height = properties.value("line-height", "1.0");
+        if (height.endsWith(u'+'))
+            details << "line=at-least-" + wholePoints(points(height.chopped(1)));
+        else if (height.endsWith(u't'))
+            details << "line=exactly-" + wholePoints(points(height));
+        else if (std::lround(height.toDouble() * 100) != 100)
+            details << "line=" + QString::number(std::lround(height.toDouble() * 100)) + '%';
+        static const QHash<QChar, QString> kinds
+            = {{u'L', "left"}, {u'R', "right"}, {u'C', "center"}, {u'D', "char"}, {u'B', "bar"}};
+        static const char *const leaders[] = {"", ".", "-", "_"};
+        // "1.000000in/R1": the position, the kind and the leader.
+        for (const QString &tab : properties.value("tabstops").split(u',', Qt::SkipEmptyParts)) {
+            const QString stop = tab.section(u'/', 1);
+            const int leader = stop.mid(1).toInt();
+            details << QString("tab=%1,%2,%3")
+                           .arg(wholePoints(points(tab.section(u'/', 0, 0).trimmed())),
+                                kinds.value(stop.isEmpty() ? QChar() : stop.front(), "left"),
+                                leader >= 0 && leader < 4 ? leaders[leader] : "");
+        }
+        return details;
     }
 
     void characters(QStringView text)
@@ -812,6 +988,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
     struct OpenTable
     {
         rtf::TableGrid grid;
+        const rtf::Table *table = nullptr;
         size_t cell = 0;
         int row = 0;
         int column = 0;
@@ -840,8 +1017,11 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
             list = listStyleName(item.style) + ' ' + QString::number(item.level);
         }
         QStringList cells;
-        for (const OpenTable &table : tables)
+        for (const OpenTable &table : tables) {
             cells << QString("%1,%2").arg(table.row).arg(table.column);
+            if (options.cellDetails && table.cell < table.table->cells.size())
+                cells.back() += cellDetails(table.table->cells[table.cell]);
+        }
         // The empty paragraph before a table that starts the document or a cell is the table's
         // own start, which a file does not write as a paragraph.
         const bool tableStart
@@ -850,7 +1030,8 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
               && (position == 0 || text.text[position - 1] == QChar(rtf::cellStartMark))
               && shown == rtf::Paragraph();
         if (!tableStart)
-            description.paragraph(rightToLeft, alignment, list, cells.join(u' '));
+            description.paragraph(
+                rightToLeft, alignment, list, cells.join(u' '), paragraphDetails(shown.format));
     };
 
     paragraphStart(0);
@@ -896,7 +1077,7 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
                 if (nextTable < text.tables.size() && text.tables[nextTable].start == position) {
                     const rtf::TableGrid grid = rtf::tableGrid(text.tables[nextTable++]);
                     description.tableStart(grid.rows, grid.columns);
-                    tables.push_back({grid});
+                    tables.push_back({grid, &text.tables[nextTable - 1]});
                 } else if (!tables.empty()) {
                     OpenTable &open = tables.back();
                     if (++open.cell < open.grid.cells.size()) {
@@ -914,12 +1095,12 @@ QStringList describedReading(const rtf::RichText &text, const ReadingOptions &op
 
 QStringList describedFlatOdt(const QByteArray &fodt, const ReadingOptions &options)
 {
-    return FlatOdtReading(fodt, options.characterDetails).read();
+    return FlatOdtReading(fodt, options).read();
 }
 
-QStringList describedAbiWord(const QByteArray &abw)
+QStringList describedAbiWord(const QByteArray &abw, const ReadingOptions &options)
 {
-    return AbiWordReading(abw, abiWordOptions()).read();
+    return AbiWordReading(abw, options).read();
 }
 
 ReadingOptions abiWordOptions()
@@ -927,7 +1108,8 @@ ReadingOptions abiWordOptions()
     ReadingOptions options;
     options.rightToLeftSides = false;
     options.emptyParagraphAfterTable = false;
-    options.cellParagraphStartingWithLink = false;
+    options.tableParagraphStartingWithLink = false;
+    options.tabLeaders = false;
     return options;
 }
 
