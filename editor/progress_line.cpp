@@ -17,6 +17,8 @@ QString doing(platform::Work work)
         return QStringLiteral("Replacing");
     case platform::Work::Saving:
         return QStringLiteral("Saving");
+    case platform::Work::CheckingSpelling:
+        return QStringLiteral("Checking spelling");
     }
     return {};
 }

@@ -15,7 +15,7 @@ void mnuspell(platform::RichTextBox &text1)
         text1.whenLoaded([&text1] { mnuspell(text1); });
         return;
     }
-    const QString sent = text1.TextRTF();
+    const QString sent = text1.textRtfShowingProgress(platform::Work::CheckingSpelling);
     const base::Result<QString> corrected = text_services::Module1::spellCheckRoundTrip(sent);
     // No word changed: the document stays as it is, with its caret and no step to undo.
     if (corrected && *corrected == sent)

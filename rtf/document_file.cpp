@@ -6,6 +6,7 @@
 #include "rtf/in_place_save.h"
 #include "rtf/plain_text.h"
 #include "rtf/regular_file.h"
+#include "rtf/reported_work.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
@@ -18,9 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <optional>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,9 +38,6 @@ struct Shares
 };
 constexpr Shares RtfShares{0.3, 0.6};
 constexpr Shares PlainTextShares{0.5, 0.2};
-// How often a save reports while the bytes are made and written.
-constexpr std::chrono::milliseconds ReportEvery{5};
-
 // Beyond this the document's int positions and the layout would give out long before the file
 // was shown; refusing is kinder than a crash.
 constexpr qint64 maxFileSize = qint64(1) << 30;
@@ -184,18 +180,12 @@ base::Result<FileIdentity> writeDocumentFile(const QTextDocument &document,
         return writeBytes(path,
                           rich ? writeRtf(*rich, &made) : plain.remove(QChar(imageMark)).toUtf8());
     };
-    std::future<base::Result<FileIdentity>> saving;
-    try {
-        saving = std::async(std::launch::async, write);
-    } catch (const std::system_error &) {
-        // No thread to spare (as under a tight memory limit): written here, unreported.
-        return write();
-    }
     const double toMake = rich ? std::max<double>(1, double(rich->text.size())) : 1;
-    while (saving.wait_for(ReportEvery) != std::future_status::ready)
+    base::Result<FileIdentity> written = runReported(write, [&] {
         report(shares.read + shares.make * double(made.load(std::memory_order_relaxed)) / toMake);
+    });
     report(1);
-    return saving.get();
+    return written;
 }
 
 } // namespace rtf

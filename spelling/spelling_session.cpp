@@ -1,5 +1,6 @@
 #include "spelling/spelling_session.h"
 
+#include "platform/control/hidden_text_mask.h"
 #include "spelling/spelling_engine.h"
 #include "spelling/word_scanner.h"
 
@@ -22,7 +23,16 @@ constexpr int ContextReach = 120;
 SpellingSession::SpellingSession(QTextDocument &document, SpellingEngine &engine)
     : m_document(document)
     , m_engine(engine)
+    , m_masksHiddenText(platform::mayHoldHiddenText(document))
 {}
+
+QString SpellingSession::shownText(const QTextBlock &block) const
+{
+    QString text = block.text();
+    if (m_masksHiddenText)
+        platform::maskHiddenText(m_document, block.position(), text);
+    return text;
+}
 
 bool SpellingSession::isKnown(const QString &word)
 {
@@ -41,7 +51,7 @@ bool SpellingSession::findNext()
     m_current.reset();
     for (QTextBlock block = m_document.findBlock(m_position); block.isValid();
          block = block.next()) {
-        QString text = block.text();
+        QString text = shownText(block);
         auto scanner = std::make_optional<WordScanner>(text, m_position - block.position());
         while (const std::optional<WordSpan> span = scanner->next()) {
             const int position = block.position() + span->start;
@@ -49,7 +59,7 @@ bool SpellingSession::findNext()
             if (const auto change = m_changeAll.find(word); change != m_changeAll.end()) {
                 replace(position, span->length, change->second);
                 m_position = position + int(change->second.size());
-                text = block.text();
+                text = shownText(block);
                 scanner.emplace(text, m_position - block.position());
                 continue;
             }
@@ -67,7 +77,7 @@ bool SpellingSession::findNext()
 WordInSentence SpellingSession::currentInSentence() const
 {
     const QTextBlock block = m_document.findBlock(m_current->position);
-    const QString text = block.text();
+    const QString text = shownText(block);
     const int wordStart = m_current->position - block.position();
     const int wordEnd = wordStart + int(m_current->word.size());
 
@@ -82,7 +92,12 @@ WordInSentence SpellingSession::currentInSentence() const
         ++start;
     while (end > wordEnd && text[end - 1].isSpace())
         --end;
-    return {text.mid(start, end - start), wordStart - start, wordEnd - wordStart};
+    // The sentence reads as the user sees it, without its hidden text.
+    const int hiddenBefore
+        = int(QStringView(text).mid(start, wordStart - start).count(platform::HiddenCharacter));
+    QString sentence = text.mid(start, end - start);
+    sentence.remove(platform::HiddenCharacter);
+    return {sentence, wordStart - start - hiddenBefore, wordEnd - wordStart};
 }
 
 QStringList SpellingSession::suggestions() const

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace spelling {
@@ -29,7 +30,9 @@ struct WordInSentence
 };
 
 // One spelling check of a document, from its start to its end. Changes replace a word inside its
-// formatting run, so the formatting around and on the word stays as it was.
+// formatting run, so the formatting around and on the word stays as it was. Hidden text, which the
+// user cannot see, is never checked or changed: a word ends where it starts, and the sentence
+// shown leaves it out.
 class SpellingSession
 {
 public:
@@ -53,10 +56,13 @@ public:
 
 private:
     bool isKnown(const QString &word);
+    // The paragraph's text, with platform::HiddenCharacter for each hidden character.
+    QString shownText(const QTextBlock &block) const;
     void replace(int position, int length, const QString &replacement);
 
     QTextDocument &m_document;
     SpellingEngine &m_engine;
+    const bool m_masksHiddenText;
     int m_position = 0;
     std::optional<Misspelling> m_current;
     std::map<QString, QString> m_changeAll;

@@ -13,7 +13,7 @@ namespace platform {
 class RichTextBox;
 
 // What long work in the control is doing, for the indication that shows it.
-enum class Work { Loading, Pasting, Replacing, Saving };
+enum class Work { Loading, Pasting, Replacing, Saving, CheckingSpelling };
 
 // Work that holds the window's thread, as a load, a paste, a Replace All or a save does. Between
 // its parts it paints the window at once and, once it has run for showAfter(), has the control

@@ -53,6 +53,8 @@ public:
     // The whole document as rich-text markup; setting it replaces the document.
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
+    // TextRTF, made as long work of this kind that shows its progress.
+    QString textRtfShowingProgress(Work work);
 
     // Replaces the document with the file. A file that does not start with RTF markup is read as
     // plain text. On failure the document is left as it was. The file is read, checked and hashed

@@ -2,11 +2,11 @@
 
 #include "base/out_of_memory.h"
 #include "rtf/document_file.h"
+#include "rtf/document_rtf.h"
 #include "rtf/file_name.h"
 #include "rtf/plain_text.h"
 #include "rtf/rich_text_document.h"
 #include "rtf/rtf_reader.h"
-#include "rtf/rtf_writer.h"
 
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -19,7 +19,15 @@ namespace platform {
 
 QString RichTextBox::TextRTF() const
 {
-    return QString::fromLatin1(rtf::writeRtf(rtf::richTextOf(*document())));
+    return QString::fromLatin1(rtf::documentRtf(*document()));
+}
+
+QString RichTextBox::textRtfShowingProgress(Work work)
+{
+    // Nothing changes the document meanwhile: the work holds the window's thread.
+    LongWork shown(*this, work);
+    return QString::fromLatin1(
+        rtf::documentRtf(*document(), [&](double share) { shown.progress(share); }));
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)

@@ -1,15 +1,19 @@
-// Find, Replace and Replace All pass over hidden text (a file's \v), which the user cannot see:
-// no match takes in any of it, and Replace All leaves it as it was.
+// Find, Replace, Replace All and the spelling check pass over hidden text (a file's \v), which
+// the user cannot see: no match or word takes in any of it, and nothing changes it.
+#include "editor/spell_command.h"
 #include "platform/control/rich_text_box.h"
 #include "rtf/character_properties.h"
 #include "support/drawn_document.h"
 #include "support/shown_messages.h"
+#include "support/spelling_test_support.h"
+#include "spelling/spelling_dialog.h"
 #include "support/test_support.h"
 #include "text_services/find_replace_state.h"
 #include "text_services/open_find_replace.h"
 #include "text_services/search_operations.h"
 
 #include <QTest>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -61,7 +65,11 @@ class HiddenTextSearchTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::isolateTestEnvironment(); }
+    void initTestCase()
+    {
+        testsupport::isolateTestEnvironment();
+        testsupport::isolateEnchant();
+    }
 
     void findNextSkipsHiddenText_data()
     {
@@ -142,6 +150,55 @@ private Q_SLOTS:
         const Target target(box);
         testsupport::MessageBoxRecorder recorder;
         text_services::Module1::ReplaceAll(findText, replacement, false, false);
+        QCOMPARE(drawnWithHidden(box), after);
+    }
+
+    void spellingCheckPassesOverHiddenText_data()
+    {
+        QTest::addColumn<QString>("document");
+        // The button pressed for each word asked.
+        QTest::addColumn<QStringList>("answers");
+        // Each word asked, after the sentence the dialog shows it in.
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the cat {catt} sat: a hidden word is never asked")
+            << "the cat {catt} sat" << QStringList{} << QStringList{} << "the cat {catt} sat";
+        QTest::newRow("the catt {catt} sat catt: Change All leaves the hidden one")
+            << "the catt {catt} sat catt" << QStringList{"changeAll"}
+            << QStringList{"the catt  sat catt / catt"} << "the cat {catt} sat cat";
+        QTest::newRow("the catt{on} sat: a change before hidden text")
+            << "the catt{on} sat" << QStringList{"change"} << QStringList{"the catt sat / catt"}
+            << "the cat{on} sat";
+        QTest::newRow("the {on}catt sat: a change after hidden text")
+            << "the {on}catt sat" << QStringList{"change"} << QStringList{"the catt sat / catt"}
+            << "the {on}cat sat";
+    }
+    void spellingCheckPassesOverHiddenText()
+    {
+        QFETCH(QString, document);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, after);
+        const testsupport::WordBasicOverWordList wordBasic({"the", "cat", "sat", "on"});
+        RichTextBox box;
+        setDocument(box, document);
+        const testsupport::MessageBoxRecorder recorder;
+        QStringList seen;
+        std::vector<testsupport::ModalDialogScript::Step> steps;
+        for (const QString &answer : answers) {
+            steps.push_back([answer, &seen](QWidget *dialog) {
+                const auto *sentence = dialog->findChild<QTextEdit *>("notInDictionary");
+                seen << sentence->toPlainText() + " / "
+                            + qobject_cast<spelling::SpellingDialog *>(dialog)->notInDictionary();
+                testsupport::clickButton(dialog, answer);
+            });
+        }
+        const testsupport::ModalDialogScript script(std::move(steps));
+
+        editor::mnuspell(box);
+
+        QCOMPARE(script.unexpectedDialogs(), 0);
+        QCOMPARE(seen, asked);
         QCOMPARE(drawnWithHidden(box), after);
     }
 };
