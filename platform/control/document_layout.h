@@ -201,7 +201,16 @@ private:
 
     // Long paragraphs, in document_layout_pieces.cpp.
     class PieceFormats;
+    // How far a paragraph in pieces is laid out: past the height and the offset given, or for a
+    // slice of idle time; whole when none is given.
+    struct PieceReach
+    {
+        qreal height = -1;
+        int offset = -1;
+        const QElapsedTimer *clock = nullptr;
+    };
     bool laysOutInPieces(const QTextBlock &block) const;
+    bool layOutPiecesTo(const QTextBlock &block, const PieceReach &reach) const;
     ParagraphPieces *piecesOf(const QTextBlock &block) const;
     ParagraphPiece layOutPiece(const QTextBlock &block,
                                PieceFormats &formats,
@@ -209,7 +218,7 @@ private:
                                int start,
                                int stopAt,
                                int *next) const;
-    Lines layOutPieces(const QTextBlock &block) const;
+    Lines layOutPieces(const QTextBlock &block, const PieceReach &reach) const;
     void dropOldLayouts(ParagraphPieces &pieces) const;
     QTextLayout &
     pieceLayout(const QTextBlock &block, ParagraphPieces &pieces, qsizetype index) const;
