@@ -190,6 +190,12 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 // width, in lines of the document's font.
 void DocumentLayout::estimate(const QTextBlock &block) const
 {
+    // A paragraph laid out in pieces so far: the rest in the lines of what is laid out.
+    if (const ParagraphPieces *pieces = m_cache.pieces(block); pieces && pieces->resumeAt > 0) {
+        const qreal height = pieces->height() * block.length() / pieces->resumeAt;
+        m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(height)));
+        return;
+    }
     const qreal lines = qMax(1.0, std::ceil(block.length() / m_estimatedLineLength));
     m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(lines * m_estimatedLineHeight)));
 }
@@ -750,10 +756,19 @@ bool DocumentLayout::layOutChanged(const QTextBlock &first,
             beforeLimit = beforeLimit && block.position() < layOutTo;
             // A long paragraph that much of the change went into is laid out in pieces where it
             // is drawn or hit, and measured at idle time: whole, it would hold the thread long.
-            if (beforeLimit
-                && !(m_edit.added + m_edit.removed > CharactersLaidOutAtOnce
-                     && laysOutInPieces(block))) {
+            // One laid out so far stays so, past what the edit changed.
+            const bool inPieces = beforeLimit && laysOutInPieces(block);
+            const bool partly = inPieces && m_cache.piecesFor(block).resumeAt >= 0;
+            const bool large = m_edit.added + m_edit.removed > CharactersLaidOutAtOnce;
+            if (beforeLimit && !(inPieces && (large || partly))) {
                 measure(block);
+            } else if (beforeLimit) {
+                // Its first pieces give the estimate of the rest.
+                if (large)
+                    m_cache.dropPieces(block);
+                layOutPiecesTo(block, {0, 0});
+                estimate(block);
+                estimated = true;
             } else {
                 m_cache.dropPieces(block);
                 if (!sameWidth || height.isUnknown())

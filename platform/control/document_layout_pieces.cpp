@@ -240,7 +240,21 @@ DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block,
                            && pieces.lineWidth == width && !pieces.pieces.empty();
     if (unchanged && pieces.resumeAt < 0 && m_cache.height(block).isMeasured())
         return {pieces.height(), pieces.widest};
-    const bool resuming = unchanged && pieces.resumeAt >= 0;
+    if (m_edit.from >= 0 && pieces.resumeAt >= 0 && pieces.lineWidth == width
+        && pieces.length == oldLength && from >= 0) {
+        // Laid out so far: what the edit may change is laid out again when reached. The line
+        // before the edit's piece may take the edit's start, as below.
+        if (from <= pieces.resumeAt && !pieces.pieces.empty()) {
+            const qsizetype kept = qMax<qsizetype>(0, pieces.pieceAt(from) - 1);
+            pieces.resumeAt = pieces.pieces[size_t(kept)].start;
+            pieces.pieces.resize(size_t(kept));
+        }
+        pieces.resumeFragment = {};
+        pieces.length = block.length();
+        return {pieces.height(), pieces.widest};
+    }
+    const bool resuming = m_edit.from < 0 && pieces.length == block.length()
+                          && pieces.lineWidth == width && pieces.resumeAt >= 0;
     const bool partly = reach.height >= 0 || reach.offset >= 0 || reach.clock;
 
     std::vector<ParagraphPiece> old;
@@ -272,8 +286,9 @@ DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block,
     qreal y = resuming ? pieces.height() : old.empty() ? 0 : old.front().top;
     pieces.resumeAt = -1;
     for (bool laidOut = false;; laidOut = true) {
-        const bool reached = reach.clock ? laidOut && reach.clock->elapsed() >= MeasureStepMs
-                                         : y > reach.height && start > reach.offset;
+        const bool reached = !pieces.pieces.empty()
+                             && (reach.clock ? laidOut && reach.clock->elapsed() >= MeasureStepMs
+                                             : y > reach.height && start > reach.offset);
         if (partly && reached) {
             pieces.resumeAt = start;
             pieces.resumeFragment = formats.fragment();

@@ -26,17 +26,21 @@ private Q_SLOTS:
     void partOfTheParagraph_data()
     {
         QTest::addColumn<double>("share");
-        QTest::newRow("near its start") << 0.01;
-        QTest::newRow("in its middle") << 0.5;
-        QTest::newRow("at its end") << 1.0;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("near its start") << 0.01 << QString();
+        QTest::newRow("in its middle") << 0.5 << QString();
+        QTest::newRow("at its end") << 1.0 << QString();
+        QTest::newRow("typed in before, near its start") << 0.01 << "typed words ";
+        QTest::newRow("typed in before, in its middle") << 0.5 << "typed words ";
     }
 
     // A long paragraph put in at once is laid out as far as it is shown and measured at idle
-    // time; meanwhile the caret's place and the position at a point farther on are those of
-    // the paragraph laid out whole.
+    // time; meanwhile, also after typing, the caret's place and the position at a point farther
+    // on are those of the paragraph laid out whole.
     void partOfTheParagraph()
     {
         QFETCH(double, share);
+        QFETCH(QString, typed);
         RichTextBox box;
         box.resize(500, 300);
         box.show();
@@ -44,6 +48,11 @@ private Q_SLOTS:
         box.setPlainText(paragraph);
         auto *layout = qobject_cast<DocumentLayout *>(box.document()->documentLayout());
         QVERIFY(layout->laidOutInPieces(box.document()->firstBlock()));
+        QVERIFY(!layout->measuredAll());
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(int(paragraph.size() / 3));
+        box.setTextCursor(cursor);
+        QTest::keyClicks(&box, typed);
         QVERIFY(!layout->measuredAll());
         const int position = int(paragraph.size() * share);
         const QRectF caret = layout->caretRect(position);
