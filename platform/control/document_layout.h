@@ -65,9 +65,12 @@ public:
     // QWidgetTextControl puts it, and the start and length of the line that holds the position.
     QRectF caretRect(int position) const;
     std::pair<int, int> lineAt(int position) const;
-    // The position a character before or after, by whole characters as QTextLayout moves.
-    int previousCursorPosition(int position) const;
-    int nextCursorPosition(int position) const;
+    // The position a character (or a word) before or after, as QTextLayout moves; the same
+    // position at the paragraph's ends.
+    int previousCursorPosition(int position,
+                               QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
+    int nextCursorPosition(int position,
+                           QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -234,7 +237,7 @@ private:
                     const QList<QTextLayout::FormatRange> &selections,
                     const QRectF &clip) const;
     QTextLine pieceLineAt(int position, QPointF *origin, int *lineStart) const;
-    int stepInPieces(int position, int step) const;
+    int stepInPieces(int position, int step, QTextLayout::CursorMode mode) const;
 
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};

@@ -473,17 +473,19 @@ QRectF DocumentLayout::caretRect(int position) const
             line.height()};
 }
 
-int DocumentLayout::previousCursorPosition(int position) const
+int DocumentLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return stepInPieces(position, -1);
+    return stepInPieces(position, -1, mode);
 }
 
-int DocumentLayout::nextCursorPosition(int position) const
+int DocumentLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return stepInPieces(position, 1);
+    return stepInPieces(position, 1, mode);
 }
 
-int DocumentLayout::stepInPieces(int position, int step) const
+// A piece starts where a line does, after a break between words: a word that ends a piece ends
+// in its layout, and one before a piece's start starts in the piece before.
+int DocumentLayout::stepInPieces(int position, int step, QTextLayout::CursorMode mode) const
 {
     const QTextBlock block = document()->findBlock(position);
     const int offset = position - block.position();
@@ -498,8 +500,8 @@ int DocumentLayout::stepInPieces(int position, int step) const
     const int start = pieces->pieces[size_t(index)].start;
     const int inPiece = offset - start;
     return block.position() + start
-           + (step < 0 ? layout.previousCursorPosition(inPiece)
-                       : layout.nextCursorPosition(inPiece));
+           + (step < 0 ? layout.previousCursorPosition(inPiece, mode)
+                       : layout.nextCursorPosition(inPiece, mode));
 }
 
 std::pair<int, int> DocumentLayout::lineAt(int position) const
