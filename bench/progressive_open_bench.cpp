@@ -46,7 +46,12 @@ private:
     const QElapsedTimer &m_clock;
 };
 
-void openAndMeasure(benchmark::State &state, const QString &path, qint64 bytes)
+// Until the load has returned, or until also every paragraph is measured (untilSettled): the
+// idle-time measuring holds the thread as well.
+void openAndMeasure(benchmark::State &state,
+                    const QString &path,
+                    qint64 bytes,
+                    bool untilSettled = false)
 {
     bench::keepRecoveryCopies(false);
     for (auto _ : state) {
@@ -76,7 +81,7 @@ void openAndMeasure(benchmark::State &state, const QString &path, qint64 bytes)
                 state.SkipWithError("load failed");
             done = true;
         });
-        while (!done)
+        while (!done || (untilSettled && !text1.layoutSettled()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const qint64 total = clock.elapsed();
         longestStall = std::max(longestStall, total - lastTurn);
@@ -131,6 +136,33 @@ BENCHMARK(BM_OpenRtfProgressively)
     ->Arg(1)
     ->Arg(10)
     ->Arg(20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One paragraph of RTF without a line break, a word in seven bold; timed until its first screen is
+// painted, its counters until it is measured whole.
+void BM_OpenOneParagraphProgressively(benchmark::State &state)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath("paragraph.rtf");
+    QFile file(path);
+    const QByteArray words = "the quick brown fox jumps over the lazy dog, again ";
+    QByteArray bytes = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24 )";
+    while (bytes.size() < state.range(0) * MB)
+        bytes += "{\\b " + words + "}" + words.repeated(6);
+    bytes += "\\par}";
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file.close();
+    openAndMeasure(state, path, bytes.size(), true);
+}
+BENCHMARK(BM_OpenOneParagraphProgressively)
+    ->ArgName("MB")
+    ->Arg(1)
+    ->Arg(5)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

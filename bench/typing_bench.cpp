@@ -157,4 +157,37 @@ void BM_TypeInLongParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 
+// Times a letter typed in the middle of a long paragraph and Left, Right, Ctrl+Left and
+// Ctrl+Right after it, each painted, and a Backspace to keep the document's size.
+void BM_ArrowsAfterTypingInLongParagraph(benchmark::State &state)
+{
+    const QString &path = oneParagraphFile(state.range(0) * MB);
+    bench::keepRecoveryCopies(true);
+    editor::EditorWindow window;
+    if (path.isEmpty() || !bench::openSettled(window, path))
+        state.SkipWithError("load failed");
+    platform::RichTextBox &box = *window.text1();
+    box.setSelStart(box.document()->characterCount() / 2);
+    box.ensureCursorVisible();
+    bench::runUntilLayoutSettled(box);
+    const auto key = [&box](Qt::Key pressed, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, pressed, modifiers, text);
+        QApplication::sendEvent(&box, &down);
+        QApplication::processEvents();
+    };
+    for (auto _ : state) {
+        key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        key(Qt::Key_Left, Qt::NoModifier, QString());
+        key(Qt::Key_Right, Qt::NoModifier, QString());
+        key(Qt::Key_Left, Qt::ControlModifier, QString());
+        key(Qt::Key_Right, Qt::ControlModifier, QString());
+        key(Qt::Key_Backspace, Qt::NoModifier, QString());
+    }
+}
+BENCHMARK(BM_ArrowsAfterTypingInLongParagraph)
+    ->ArgName("MB")
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(5);
+
 } // namespace

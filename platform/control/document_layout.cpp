@@ -180,8 +180,8 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
     const bool inPieces = laysOutInPieces(block);
     if (!inPieces)
         m_cache.dropPieces(block);
-    const Lines lines
-        = inPieces ? layOutPieces(block) : layOutLines(block, lineWidthLimit(), layout);
+    const Lines lines = inPieces ? layOutPieces(block, PieceReach())
+                                 : layOutLines(block, lineWidthLimit(), layout);
     m_cache.widest = qMax(m_cache.widest, lines.widest);
     m_cache.setHeight(block, ParagraphHeight::measured(toUnits(lines.height)));
 }
@@ -190,6 +190,12 @@ void DocumentLayout::measure(const QTextBlock &block, QTextLayout *layout) const
 // width, in lines of the document's font.
 void DocumentLayout::estimate(const QTextBlock &block) const
 {
+    // A paragraph laid out in pieces so far: the rest in the lines of what is laid out.
+    if (const ParagraphPieces *pieces = m_cache.pieces(block); pieces && pieces->resumeAt > 0) {
+        const qreal height = pieces->height() * block.length() / pieces->resumeAt;
+        m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(height)));
+        return;
+    }
     const qreal lines = qMax(1.0, std::ceil(block.length() / m_estimatedLineLength));
     m_cache.setHeight(block, ParagraphHeight::estimated(toUnits(lines * m_estimatedLineHeight)));
 }
@@ -230,7 +236,15 @@ void DocumentLayout::place(const QTextBlock &block) const
         return;
     }
     QTextLayout *layout = block.layout();
-    if (layout->lineCount() == 0 && !piecesOf(block)) {
+    if (layout->lineCount() == 0 && !piecesOf(block) && laysOutInPieces(block)) {
+        // Its first piece, and further ones as far as they are drawn or hit: idle time measures
+        // the rest. A height it has is an estimate meanwhile.
+        if (const ParagraphHeight height = m_cache.height(block); height.isMeasured()) {
+            m_cache.setHeight(block, height.toEstimate());
+            m_cache.measureFrom(block.position());
+        }
+        layOutPiecesTo(block, {0, 0});
+    } else if (layout->lineCount() == 0 && !piecesOf(block)) {
         const int before = LayoutCache::extent(block);
         measure(block);
         refreshExtent(block);
@@ -378,8 +392,10 @@ int DocumentLayout::hitTest(const QPointF &exactPoint, Qt::HitTestAccuracy accur
     // Where the lines stand, which the lines of a set line height leave: Qt's layout hits them
     // there, and takes a point below them, in the room a proportional line height leaves, for
     // before the next paragraph.
-    const auto linesRect = [this](const QTextBlock &of) {
+    const auto linesRect = [this, &point](const QTextBlock &of) {
         blockBoundingRect(of);
+        if (const ParagraphPieces *pieces = piecesOf(of); pieces && pieces->resumeAt >= 0)
+            layOutPiecesTo(of, {point.y() - of.layout()->position().y(), -1});
         if (const ParagraphPieces *pieces = piecesOf(of))
             return piecesRect(*pieces).translated(of.layout()->position());
         return of.layout()->boundingRect().translated(of.layout()->position());
@@ -738,9 +754,23 @@ bool DocumentLayout::layOutChanged(const QTextBlock &first,
         } else if (!resuming || height.isEstimated()) {
             block.clearLayout();
             beforeLimit = beforeLimit && block.position() < layOutTo;
-            if (beforeLimit) {
+            // A long paragraph that much of the change went into is laid out in pieces where it
+            // is drawn or hit, and measured at idle time: whole, it would hold the thread long.
+            // One laid out so far stays so, past what the edit changed.
+            const bool inPieces = beforeLimit && laysOutInPieces(block);
+            const bool partly = inPieces && m_cache.piecesFor(block).resumeAt >= 0;
+            const bool large = m_edit.added + m_edit.removed > CharactersLaidOutAtOnce;
+            if (beforeLimit && !(inPieces && (large || partly))) {
                 measure(block);
+            } else if (beforeLimit) {
+                // Its first pieces give the estimate of the rest.
+                if (large)
+                    m_cache.dropPieces(block);
+                layOutPiecesTo(block, {0, 0});
+                estimate(block);
+                estimated = true;
             } else {
+                m_cache.dropPieces(block);
                 if (!sameWidth || height.isUnknown())
                     estimate(block);
                 else
@@ -813,6 +843,14 @@ void DocumentLayout::timerEvent(QTimerEvent *event)
             }
             if (m_cache.height(block).isMeasured() || !block.isVisible())
                 continue;
+            // Checked once for a paragraph, not on each slice: it goes over the paragraph's
+            // fragments.
+            const ParagraphPieces *pieces = m_cache.pieces(block);
+            if ((pieces && pieces->resumeAt >= 0) || laysOutInPieces(block)) {
+                if (!layOutPiecesTo(block, {-1, -1, &clock}))
+                    break;
+                continue;
+            }
             measureOutOfView(block);
         }
         if (block.isValid()) {

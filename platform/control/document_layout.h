@@ -65,9 +65,12 @@ public:
     // QWidgetTextControl puts it, and the start and length of the line that holds the position.
     QRectF caretRect(int position) const;
     std::pair<int, int> lineAt(int position) const;
-    // The position a character before or after, by whole characters as QTextLayout moves.
-    int previousCursorPosition(int position) const;
-    int nextCursorPosition(int position) const;
+    // The position a character (or a word) before or after, as QTextLayout moves; the same
+    // position at the paragraph's ends.
+    int previousCursorPosition(int position,
+                               QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
+    int nextCursorPosition(int position,
+                           QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -210,7 +213,16 @@ private:
 
     // Long paragraphs, in document_layout_pieces.cpp.
     class PieceFormats;
+    // How far a paragraph in pieces is laid out: past the height and the offset given, or for a
+    // slice of idle time; whole when none is given.
+    struct PieceReach
+    {
+        qreal height = -1;
+        int offset = -1;
+        const QElapsedTimer *clock = nullptr;
+    };
     bool laysOutInPieces(const QTextBlock &block) const;
+    bool layOutPiecesTo(const QTextBlock &block, const PieceReach &reach) const;
     ParagraphPieces *piecesOf(const QTextBlock &block) const;
     ParagraphPiece layOutPiece(const QTextBlock &block,
                                PieceFormats &formats,
@@ -218,7 +230,7 @@ private:
                                int start,
                                int stopAt,
                                int *next) const;
-    Lines layOutPieces(const QTextBlock &block) const;
+    Lines layOutPieces(const QTextBlock &block, const PieceReach &reach) const;
     void dropOldLayouts(ParagraphPieces &pieces) const;
     QTextLayout &
     pieceLayout(const QTextBlock &block, ParagraphPieces &pieces, qsizetype index) const;
@@ -234,7 +246,7 @@ private:
                     const QList<QTextLayout::FormatRange> &selections,
                     const QRectF &clip) const;
     QTextLine pieceLineAt(int position, QPointF *origin, int *lineStart) const;
-    int stepInPieces(int position, int step) const;
+    int stepInPieces(int position, int step, QTextLayout::CursorMode mode) const;
 
     int m_cursorWidth = 1;
     mutable LayoutCache m_cache{this};

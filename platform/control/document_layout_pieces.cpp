@@ -4,6 +4,7 @@
 #include "rtf/character_properties.h"
 #include "platform/control/hidden_text.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -61,10 +62,13 @@ int cutAfterSpace(const QString &text, int at)
 class DocumentLayout::PieceFormats
 {
 public:
-    explicit PieceFormats(const QTextBlock &block)
+    // From the fragment given, one of the block's at or before where reading starts.
+    explicit PieceFormats(const QTextBlock &block, QTextBlock::iterator from = {})
         : m_base(block.position())
-        , m_fragment(block.begin())
+        , m_fragment(from == QTextBlock::iterator() ? block.begin() : from)
     {}
+
+    QTextBlock::iterator fragment() const { return m_fragment; }
 
     QList<QTextLayout::FormatRange> between(int from, int to)
     {
@@ -111,7 +115,8 @@ bool DocumentLayout::laysOutInPieces(const QTextBlock &block) const
 ParagraphPieces *DocumentLayout::piecesOf(const QTextBlock &block) const
 {
     ParagraphPieces *pieces = m_cache.pieces(block);
-    if (!pieces || pieces->lineWidth != lineWidthLimit() || !m_cache.height(block).isMeasured())
+    if (!pieces || pieces->lineWidth != lineWidthLimit()
+        || (pieces->resumeAt < 0 && !m_cache.height(block).isMeasured()))
         return nullptr;
     return pieces;
 }
@@ -200,21 +205,57 @@ ParagraphPiece DocumentLayout::layOutPiece(const QTextBlock &block,
     }
 }
 
+// Lays the paragraph out in pieces, on from where it was left when laid out only so far, as far as
+// the reach; once it is whole its height is measured. True when it is whole.
+bool DocumentLayout::layOutPiecesTo(const QTextBlock &block, const PieceReach &reach) const
+{
+    if (const ParagraphPieces *pieces = piecesOf(block); pieces && pieces->resumeAt < 0)
+        return true;
+    const Lines lines = layOutPieces(block, reach);
+    if (m_cache.pieces(block)->resumeAt >= 0)
+        return false;
+    const int before = LayoutCache::extent(block);
+    m_cache.widest = qMax(m_cache.widest, lines.widest);
+    m_cache.setHeight(block, ParagraphHeight::measured(toUnits(lines.height)));
+    refreshExtent(block);
+    if (LayoutCache::extent(block) != before)
+        m_cache.heightsChangedFrom(top(block));
+    return true;
+}
+
 // Lays the paragraph out in pieces. After an edit inside it, from the piece before the edit (the
 // one before that when the edit is in the piece's first line, which the line before may take),
 // until a piece ends where a line started before the edit: from there on the lines are the same.
-DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block) const
+DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block,
+                                                   const PieceReach &reach) const
 {
     const qreal width = lineWidthLimit();
     ParagraphPieces &pieces = m_cache.piecesFor(block);
     const int from = m_edit.from - block.position();
     const int oldLength = block.length() - m_edit.added + m_edit.removed;
     const bool edited = m_edit.from >= 0 && pieces.lineWidth == width && !pieces.pieces.empty()
-                        && pieces.length == oldLength && from >= 0
+                        && pieces.resumeAt < 0 && pieces.length == oldLength && from >= 0
                         && from + m_edit.removed < oldLength;
-    if (m_edit.from < 0 && pieces.length == block.length() && pieces.lineWidth == width
-        && !pieces.pieces.empty() && m_cache.height(block).isMeasured())
+    const bool unchanged = m_edit.from < 0 && pieces.length == block.length()
+                           && pieces.lineWidth == width && !pieces.pieces.empty();
+    if (unchanged && pieces.resumeAt < 0 && m_cache.height(block).isMeasured())
         return {pieces.height(), pieces.widest};
+    if (m_edit.from >= 0 && pieces.resumeAt >= 0 && pieces.lineWidth == width
+        && pieces.length == oldLength && from >= 0) {
+        // Laid out so far: what the edit may change is laid out again when reached. The line
+        // before the edit's piece may take the edit's start, as below.
+        if (from <= pieces.resumeAt && !pieces.pieces.empty()) {
+            const qsizetype kept = qMax<qsizetype>(0, pieces.pieceAt(from) - 1);
+            pieces.resumeAt = pieces.pieces[size_t(kept)].start;
+            pieces.pieces.resize(size_t(kept));
+        }
+        pieces.resumeFragment = {};
+        pieces.length = block.length();
+        return {pieces.height(), pieces.widest};
+    }
+    const bool resuming = m_edit.from < 0 && pieces.length == block.length()
+                          && pieces.lineWidth == width && pieces.resumeAt >= 0;
+    const bool partly = reach.height >= 0 || reach.offset >= 0 || reach.clock;
 
     std::vector<ParagraphPiece> old;
     qsizetype restart = 0;
@@ -227,7 +268,7 @@ DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block) cons
         old.assign(std::make_move_iterator(pieces.pieces.begin() + restart),
                    std::make_move_iterator(pieces.pieces.end()));
         pieces.pieces.resize(size_t(restart));
-    } else {
+    } else if (!resuming) {
         pieces.pieces.clear();
     }
     const int shift = m_edit.added - m_edit.removed;
@@ -239,11 +280,20 @@ DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block) cons
     if (!edited)
         candidate = old.size();
 
-    PieceFormats formats(block);
+    PieceFormats formats(block, resuming ? pieces.resumeFragment : QTextBlock::iterator());
     LineSetup setup = lineSetup(block, width);
-    int start = old.empty() ? 0 : old.front().start;
-    qreal y = old.empty() ? 0 : old.front().top;
-    for (;;) {
+    int start = resuming ? pieces.resumeAt : old.empty() ? 0 : old.front().start;
+    qreal y = resuming ? pieces.height() : old.empty() ? 0 : old.front().top;
+    pieces.resumeAt = -1;
+    for (bool laidOut = false;; laidOut = true) {
+        const bool reached = !pieces.pieces.empty()
+                             && (reach.clock ? laidOut && reach.clock->elapsed() >= MeasureStepMs
+                                             : y > reach.height && start > reach.offset);
+        if (partly && reached) {
+            pieces.resumeAt = start;
+            pieces.resumeFragment = formats.fragment();
+            break;
+        }
         while (candidate < old.size() && old[candidate].start + shift <= start)
             ++candidate;
         const int stopAt
@@ -310,7 +360,7 @@ DocumentLayout::pieceLayout(const QTextBlock &block, ParagraphPieces &pieces, qs
     if (!piece.layout) {
         PieceFormats formats(block);
         LineSetup setup = lineSetup(block, pieces.lineWidth);
-        const bool last = index + 1 == qsizetype(pieces.pieces.size());
+        const bool last = index + 1 == qsizetype(pieces.pieces.size()) && pieces.resumeAt < 0;
         int next = -1;
         ParagraphPiece again = layOutPiece(
             block, formats, setup, piece.start, last ? -1 : piece.start + piece.length, &next);
@@ -351,12 +401,15 @@ void DocumentLayout::drawPieces(QPainter *painter,
                                 const QList<QTextLayout::FormatRange> &selections,
                                 const QRectF &clip) const
 {
-    ParagraphPieces &pieces = *piecesOf(block);
     const QPointF origin = block.layout()->position();
-    const qsizetype last = qsizetype(pieces.pieces.size()) - 1;
+    layOutPiecesTo(block, {clip.bottom() - origin.y(), -1});
+    ParagraphPieces &pieces = *piecesOf(block);
+    // The paragraph's own last piece, when it is laid out whole.
+    const qsizetype last = qsizetype(pieces.pieces.size()) - (pieces.resumeAt < 0 ? 1 : 0);
     const int cursor = context.cursorPosition - block.position();
     for (qsizetype i = qMax<qsizetype>(0, pieces.pieceAtHeight(clip.top() - origin.y()) - 1);
-         i <= last && pieces.pieces[size_t(i)].top + origin.y() <= clip.bottom();
+         i < qsizetype(pieces.pieces.size())
+         && pieces.pieces[size_t(i)].top + origin.y() <= clip.bottom();
          ++i) {
         QTextLayout &layout = pieceLayout(block, pieces, i);
         const ParagraphPiece &piece = pieces.pieces[size_t(i)];
@@ -393,11 +446,12 @@ void DocumentLayout::drawPieces(QPainter *painter,
 QTextLine DocumentLayout::pieceLineAt(int position, QPointF *origin, int *lineStart) const
 {
     const QTextBlock block = document()->findBlock(position);
-    ParagraphPieces *pieces = laidOutInPieces(block) ? piecesOf(block) : nullptr;
-    if (!pieces)
+    if (!laidOutInPieces(block))
         return {};
     place(block);
     const int offset = position - block.position();
+    layOutPiecesTo(block, {-1, offset});
+    ParagraphPieces *pieces = piecesOf(block);
     const qsizetype index = pieces->pieceAt(offset);
     const QTextLayout &layout = pieceLayout(block, *pieces, index);
     const ParagraphPiece &piece = pieces->pieces[size_t(index)];
@@ -419,21 +473,25 @@ QRectF DocumentLayout::caretRect(int position) const
             line.height()};
 }
 
-int DocumentLayout::previousCursorPosition(int position) const
+int DocumentLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return stepInPieces(position, -1);
+    return stepInPieces(position, -1, mode);
 }
 
-int DocumentLayout::nextCursorPosition(int position) const
+int DocumentLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return stepInPieces(position, 1);
+    return stepInPieces(position, 1, mode);
 }
 
-int DocumentLayout::stepInPieces(int position, int step) const
+// A piece starts where a line does, after a break between words: a word that ends a piece ends
+// in its layout, and one before a piece's start starts in the piece before.
+int DocumentLayout::stepInPieces(int position, int step, QTextLayout::CursorMode mode) const
 {
     const QTextBlock block = document()->findBlock(position);
-    ParagraphPieces *pieces = laidOutInPieces(block) ? piecesOf(block) : nullptr;
     const int offset = position - block.position();
+    if (laidOutInPieces(block))
+        layOutPiecesTo(block, {-1, offset + 1});
+    ParagraphPieces *pieces = laidOutInPieces(block) ? piecesOf(block) : nullptr;
     if (!pieces || (step < 0 && offset == 0) || (step > 0 && offset >= block.length() - 1))
         return position;
     // Backwards from a piece's start in the piece before: a piece's layout starts at its own.
@@ -442,8 +500,8 @@ int DocumentLayout::stepInPieces(int position, int step) const
     const int start = pieces->pieces[size_t(index)].start;
     const int inPiece = offset - start;
     return block.position() + start
-           + (step < 0 ? layout.previousCursorPosition(inPiece)
-                       : layout.nextCursorPosition(inPiece));
+           + (step < 0 ? layout.previousCursorPosition(inPiece, mode)
+                       : layout.nextCursorPosition(inPiece, mode));
 }
 
 std::pair<int, int> DocumentLayout::lineAt(int position) const

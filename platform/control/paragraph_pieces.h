@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextBlock>
 #include <QtGlobal>
 
 #include <memory>
@@ -48,6 +49,11 @@ struct ParagraphPieces
     qreal right = 0;
     qreal linesTop = 0;
     qreal linesBottom = 0;
+    // Where the next piece starts while the paragraph is laid out only so far (its height is
+    // then an estimate still), -1 once it is laid out whole.
+    int resumeAt = -1;
+    // The fragment from which that piece's formats are read on.
+    QTextBlock::iterator resumeFragment;
 
     qreal height() const { return pieces.empty() ? 0 : pieces.back().top + pieces.back().height; }
     // The piece that holds the offset in the paragraph; the paragraph's end is in the last one.

@@ -325,11 +325,17 @@ base::Result<void> RichTextBox::replaceContent(History history,
     // What is built so far is shown from the start: the caret goes there before the layout takes
     // in the first part, and stays where the user then puts it.
     bool shownFromStart = false;
+    // Inside the edit, the first paragraph's layout still holds the line of the empty document,
+    // by which the control would place the caret: shaping the paragraph's whole new text.
+    const auto caretToStart = [&] {
+        replaced.firstBlock().clearLayout();
+        setTextCursor(QTextCursor(&replaced));
+    };
     const rtf::BetweenParts showPart = [&](double share) {
         if (!work)
             return;
         if (!std::exchange(shownFromStart, true))
-            setTextCursor(QTextCursor(&replaced));
+            caretToStart();
         cursor.endEditBlock();
         const auto rejoin = qScopeGuard([&] { cursor.joinPreviousEditBlock(); });
         work->progress(share);
@@ -381,7 +387,7 @@ base::Result<void> RichTextBox::replaceContent(History history,
         return base::Failure{QString(), SlicedLoad::CancelledNumber};
     }
     if (!shownFromStart)
-        setTextCursor(QTextCursor(&replaced));
+        caretToStart();
     cursor.endEditBlock();
     chooseLayout();
     return {};

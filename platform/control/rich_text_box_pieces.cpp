@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-enum class LineMove { Up, Down, PageUp, PageDown, Start, End };
+enum class LineMove { Up, Down, PageUp, PageDown, Start, End, Left, Right, WordLeft, WordRight };
 
 struct LineMoveKeys
 {
@@ -31,7 +31,17 @@ constexpr LineMoveKeys lineMoveKeys[] = {
     {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, LineMove::PageDown},
     {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, LineMove::Start},
     {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, LineMove::End},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, LineMove::Left},
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, LineMove::Right},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, LineMove::WordLeft},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, LineMove::WordRight},
 };
+
+bool movesInLine(LineMove move)
+{
+    return move == LineMove::Left || move == LineMove::Right || move == LineMove::WordLeft
+           || move == LineMove::WordRight;
+}
 
 } // namespace
 
@@ -95,6 +105,15 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     if (!layout)
         return false;
     QTextCursor cursor = textCursor();
+    // Qt's control moves these visually in right-to-left text, puts a selection's end first
+    // and leaves the paragraph at its ends: it does so still.
+    const QTextBlock inBlock = cursor.block();
+    const int inBlockAt = cursor.position() - inBlock.position();
+    if (movesInLine(keys->line)
+        && ((cursor.hasSelection() && !event.matches(keys->select))
+            || inBlock.textDirection() != Qt::LeftToRight || inBlockAt == 0
+            || inBlockAt >= inBlock.length() - 1))
+        return false;
     const int position = cursor.position();
     const QRectF caret = layout->caretRect(position);
     if (position != m_lineMovePosition)
@@ -122,6 +141,18 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     case LineMove::Start:
         target = layout->lineAt(position).first;
         break;
+    case LineMove::Left:
+        target = layout->previousCursorPosition(position);
+        break;
+    case LineMove::Right:
+        target = layout->nextCursorPosition(position);
+        break;
+    case LineMove::WordLeft:
+        target = layout->previousCursorPosition(position, QTextLayout::SkipWords);
+        break;
+    case LineMove::WordRight:
+        target = layout->nextCursorPosition(position, QTextLayout::SkipWords);
+        break;
     case LineMove::End: {
         const auto [start, length] = layout->lineAt(position);
         target = start + length;
@@ -136,7 +167,8 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     cursor.setPosition(
         target, event.matches(keys->select) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
-    const bool vertical = keys->line != LineMove::Start && keys->line != LineMove::End;
+    const bool vertical
+        = keys->line != LineMove::Start && keys->line != LineMove::End && !movesInLine(keys->line);
     m_lineMovePosition = vertical ? target : -1;
     return true;
 }

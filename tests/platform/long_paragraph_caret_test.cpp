@@ -40,7 +40,7 @@ class LongParagraphCaretTest : public QObject
 private Q_SLOTS:
     void initTestCase() { testsupport::isolateTestEnvironment(); }
 
-    void caretMovesByLinesAsWithQtsLayout_data()
+    void caretMovesAsWithQtsLayout_data()
     {
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -51,11 +51,17 @@ private Q_SLOTS:
         QTest::newRow("end of line") << Qt::Key_End << Qt::KeyboardModifiers();
         QTest::newRow("shift home, selecting")
             << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("left") << Qt::Key_Left << Qt::KeyboardModifiers();
+        QTest::newRow("shift right, selecting")
+            << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("word left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("ctrl shift right, selecting words")
+            << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
     }
 
     // In the middle of a long paragraph, a few presses of the key put the caret, and the
     // selection's anchor, where Qt's own layout puts them, at the same place in the view.
-    void caretMovesByLinesAsWithQtsLayout()
+    void caretMovesAsWithQtsLayout()
     {
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
