@@ -140,19 +140,28 @@ const QString &oneParagraphFile(qsizetype characters)
     return path;
 }
 
-// Times one key typed in the middle of a document that is one long paragraph, until the view
-// has settled: the key handled, the window painted and the layout's idle-time work done.
-void BM_TypeInLongParagraph(benchmark::State &state)
+// Opens a file of one paragraph of so many megabytes in the window, with the caret in its middle
+// and the layout settled.
+platform::RichTextBox &openInTheMiddleOfOneParagraph(benchmark::State &state,
+                                                     editor::EditorWindow &window)
 {
     const QString &path = oneParagraphFile(state.range(0) * MB);
     bench::keepRecoveryCopies(true);
-    editor::EditorWindow window;
     if (path.isEmpty() || !bench::openSettled(window, path))
         state.SkipWithError("load failed");
     platform::RichTextBox &box = *window.text1();
     box.setSelStart(box.document()->characterCount() / 2);
     box.ensureCursorVisible();
     bench::runUntilLayoutSettled(box);
+    return box;
+}
+
+// Times one key typed in the middle of a document that is one long paragraph, until the view
+// has settled: the key handled, the window painted and the layout's idle-time work done.
+void BM_TypeInLongParagraph(benchmark::State &state)
+{
+    editor::EditorWindow window;
+    platform::RichTextBox &box = openInTheMiddleOfOneParagraph(state, window);
     typeAtCaret(state, box, Settle::LaidOut);
 }
 BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
@@ -161,15 +170,8 @@ BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)-
 // Ctrl+Right after it, each painted, and a Backspace to keep the document's size.
 void BM_ArrowsAfterTypingInLongParagraph(benchmark::State &state)
 {
-    const QString &path = oneParagraphFile(state.range(0) * MB);
-    bench::keepRecoveryCopies(true);
     editor::EditorWindow window;
-    if (path.isEmpty() || !bench::openSettled(window, path))
-        state.SkipWithError("load failed");
-    platform::RichTextBox &box = *window.text1();
-    box.setSelStart(box.document()->characterCount() / 2);
-    box.ensureCursorVisible();
-    bench::runUntilLayoutSettled(box);
+    platform::RichTextBox &box = openInTheMiddleOfOneParagraph(state, window);
     const auto key = [&box](Qt::Key pressed, Qt::KeyboardModifiers modifiers, const QString &text) {
         QKeyEvent down(QEvent::KeyPress, pressed, modifiers, text);
         QApplication::sendEvent(&box, &down);
