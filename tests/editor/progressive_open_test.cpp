@@ -174,6 +174,9 @@ private Q_SLOTS:
             m_editor->choose("mnusave");
             m_editor->choose("mnuspell");
             savedWhileLoading = QFile::exists(saved);
+            // The check sends every paragraph; painting at each would take minutes.
+            platform::LongWork::setDelays(platform::LongWork::ShowAfter,
+                                          platform::LongWork::PaintEvery);
         });
         QVERIFY(!savedWhileLoading);
         QTRY_VERIFY(QFile::exists(saved));
