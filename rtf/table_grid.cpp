@@ -6,6 +6,12 @@ namespace rtf {
 
 namespace {
 
+// Whether no cell of the rows placed so far covers the column in the row being placed.
+bool isFree(const std::vector<int> &covered, int column)
+{
+    return size_t(column) >= covered.size() || covered[size_t(column)] == 0;
+}
+
 // A short row whose last cell stands before a cell that spans down into the row leaves the
 // places after that one free, and a table has no holes: the cells above them span down over them.
 void coverPlacesLeftFree(int row,
@@ -13,11 +19,8 @@ void coverPlacesLeftFree(int row,
                          std::vector<int> &covered,
                          std::vector<TableGrid::Cell> &cells)
 {
-    const auto free = [&](int at) {
-        return size_t(at) >= covered.size() || covered[size_t(at)] == 0;
-    };
     for (int column = 0; column < columns; ++column) {
-        if (!free(column))
+        if (!isFree(covered, column))
             continue;
         const auto above
             = std::find_if(cells.begin(), cells.end(), [&](const TableGrid::Cell &cell) {
@@ -29,7 +32,7 @@ void coverPlacesLeftFree(int row,
         const int end = above->column + above->columnSpan;
         bool allFree = true;
         for (int c = above->column; c < end; ++c)
-            allFree = allFree && free(c);
+            allFree = allFree && isFree(covered, c);
         if (!allFree)
             continue;
         ++above->rowSpan;
@@ -52,7 +55,7 @@ void placeRow(const Table &table,
     const int count = size_t(row) < table.cellsPerRow.size() ? table.cellsPerRow[size_t(row)] : 0;
     int column = 0;
     for (int n = 0; n < count; ++n, ++next) {
-        while (size_t(column) < covered.size() && covered[size_t(column)] > 0)
+        while (!isFree(covered, column))
             ++column;
         TableGrid::Cell cell{row, column, 1, 1};
         if (next < table.cells.size()) {
@@ -60,17 +63,14 @@ void placeRow(const Table &table,
             cell.columnSpan = std::max(1, table.cells[next].columnSpan);
         }
         // A span stops at a cell that spans down into the row.
-        const auto free = [&](int at) {
-            return size_t(at) >= covered.size() || covered[size_t(at)] == 0;
-        };
         int end = column + 1;
-        while (end < column + cell.columnSpan && free(end))
+        while (end < column + cell.columnSpan && isFree(covered, end))
             ++end;
-        if (n == count - 1 && columns > 0 && end < columns && free(end)) {
+        if (n == count - 1 && columns > 0 && end < columns && isFree(covered, end)) {
             // Filled up, a cell that spans down would push the cells below it further right
             // than the widest row reaches: it spans its own row only.
             cell.rowSpan = 1;
-            while (end < columns && free(end))
+            while (end < columns && isFree(covered, end))
                 ++end;
         }
         cell.columnSpan = end - column;
