@@ -212,16 +212,25 @@ void Reader::cellBreak(int depth)
         return;
     }
     // An empty cell that a merged cell covers leaves nothing in the text.
-    if ((m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row)
-        && int(m_openTables.size()) == depth && coversNextCell(m_openTables.back())) {
-        m_openTables.back().coveredInRow.push_back(true);
-        return;
+    if (int(m_openTables.size()) == depth) {
+        OpenTable &open = m_openTables.back();
+        const bool empty
+            = m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row
+              || (m_pendingBreak == PendingBreak::None && open.cellsInRow >= maxTableColumns
+                  && open.fullRowEnd == m_result.text.size());
+        if (empty && coversNextCell(open)) {
+            open.coveredInRow.push_back(true);
+            return;
+        }
     }
     enterTableDepth(depth);
     recordParagraph();
     // Cells beyond the last column go on in it.
-    if (m_openTables.back().cellsInRow < maxTableColumns)
+    OpenTable &open = m_openTables.back();
+    if (open.cellsInRow < maxTableColumns)
         m_pendingBreak = PendingBreak::Cell;
+    else
+        open.fullRowEnd = m_result.text.size();
 }
 
 void Reader::rowBreak(int depth)

@@ -414,6 +414,12 @@ private Q_SLOTS:
                           + edges(62, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
                           + cells(63) + "\\cell\\row")
             << QStringList{"0,63 2x1", "0,64 2x1"};
+        QTest::newRow("a merge down after a row's 64 cells")
+            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\pard\\intbl p\\cell m\\cell\\row"
+                          "\\trowd"
+                          + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
+                          + cells(64) + "\\cell\\row")
+            << QStringList{"0,64 2x1", "1,63 1x1"};
         QTest::newRow("merges down side by side between cells, one ending before the other")
             << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\cellx2000"
                           "\\pard\\intbl p\\cell m\\cell n\\cell t\\cell\\row\\trowd"
