@@ -176,10 +176,11 @@ void BM_TypeInLongParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 
-// Times keys pressed in the middle of a long paragraph, each painted: a letter typed, the caret
-// moved by characters and words, a selection made by Shift+arrows, collapsed by an arrow and typed
-// over, and a letter typed over in overwrite mode. Each key's time is a counter of its own, in
-// milliseconds (the median of its presses); the document keeps its size.
+// Times keys pressed in the middle of a long paragraph, each painted: a letter typed, deleted
+// and typed again, the caret moved by characters and words, a selection made by Shift+arrows,
+// collapsed by an arrow and typed over, and a letter typed over in overwrite mode. Each key's time
+// is a counter of its own, in milliseconds (the median of its presses); the document keeps its
+// size.
 void BM_KeysInLongParagraph(benchmark::State &state)
 {
     editor::EditorWindow window;
@@ -195,9 +196,11 @@ void BM_KeysInLongParagraph(benchmark::State &state)
     const Key keys[] = {
         {"letter", Qt::Key_X, Qt::NoModifier, "x"},
         {"Left", Qt::Key_Left, Qt::NoModifier, {}},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, {}},
         {"Right", Qt::Key_Right, Qt::NoModifier, {}},
         {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, {}},
         {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, {}},
+        {"letter again", Qt::Key_X, Qt::NoModifier, "x"},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
         {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, {}},
         {"Shift+Left 2", Qt::Key_Left, Qt::ShiftModifier, {}},
