@@ -4,6 +4,7 @@
 #include "base/out_of_memory.h"
 #include "rtf/document_styles.h"
 #include "rtf/document_text.h"
+#include "platform/control/hidden_text_mask.h"
 #include "platform/control/paragraph_direction.h"
 #include "platform/control/replacement_stretches.h"
 
@@ -116,8 +117,10 @@ constexpr size_t ProgressEvery = 64;
 
 } // namespace
 
-base::Result<void>
-RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
+base::Result<void> RichTextBox::replaceRanges(std::span<const int> starts,
+                                              int length,
+                                              const QString &text,
+                                              QStringView heldText)
 {
     if (refusedWhileLoading())
         return base::Failure{SlicedLoad::stillLoading()};
@@ -160,11 +163,20 @@ RichTextBox::replaceRanges(std::span<const int> starts, int length, const QStrin
                 cursor.setPosition(starts[stretch.last] + shift + length, QTextCursor::KeepAnchor);
                 QString rebuilt = text;
                 if (stretch.last > stretch.first) {
-                    const QString original = cursor.selectedText();
+                    QStringView original
+                        = heldText.mid(starts[stretch.first], cursor.selectionEnd() - from);
+                    // Hidden text never stands in a stretch of one format around matches, but
+                    // should it, it is read as it is.
+                    QString read;
+                    if (original.size() < cursor.selectionEnd() - from
+                        || original.contains(HiddenCharacter)) {
+                        read = cursor.selectedText();
+                        original = read;
+                    }
                     for (size_t range = stretch.first + 1; range <= stretch.last; ++range) {
                         const int gapStart = starts[range - 1] + length - starts[stretch.first];
-                        rebuilt += QStringView(original).mid(
-                            gapStart, starts[range] - starts[stretch.first] - gapStart);
+                        rebuilt += original.mid(gapStart,
+                                                starts[range] - starts[stretch.first] - gapStart);
                         rebuilt += text;
                     }
                 }
