@@ -94,8 +94,13 @@ public:
     // Replaces length characters at each of starts (ascending, not overlapping, as offsets before
     // any replacement) with text, as one undo step; each replacement takes the format of what it
     // replaces. The caret ends just after the last replacement. Should memory run out, the
-    // document is as it was.
-    base::Result<void> replaceRanges(std::span<const int> starts, int length, const QString &text);
+    // document is as it was. heldText, when given, is the document's text as Qt holds it
+    // (QTextDocument::toRawText, hidden text as HiddenCharacter or not), read before: what stays
+    // between ranges is taken from it instead of being read again.
+    base::Result<void> replaceRanges(std::span<const int> starts,
+                                     int length,
+                                     const QString &text,
+                                     QStringView heldText = {});
     // Appends text at the end as bare characters in the document's default format, each "\n" a
     // new paragraph, as one undo step. The text already there and the selection stay as they were.
     void appendPlainText(const QString &text);
