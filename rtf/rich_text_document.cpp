@@ -178,6 +178,7 @@ private:
 
     const Paragraph &paragraph(size_t index) const;
     QTextBlockFormat blockFormatOf(const Paragraph &paragraph);
+    void formatParagraph(const Paragraph &paragraph);
     void takeNewFormats();
     bool canBuildInBulk() const;
     void startParagraph();
@@ -235,6 +236,17 @@ QTextBlockFormat DocumentBuilder::blockFormatOf(const Paragraph &paragraph)
         m_sections[section] = std::make_shared<const Section>(m_text.sections[section]);
     setParagraphSection(format, {paragraph.section, m_sections[section]});
     return format;
+}
+
+// Unless the paragraph at the cursor has the format already: a part may end inside a paragraph,
+// and setting a long one's format again would have its layout start over.
+void DocumentBuilder::formatParagraph(const Paragraph &paragraph)
+{
+    const QTextBlockFormat format = blockFormatOf(paragraph);
+    QTextBlockFormat has = m_cursor.blockFormat();
+    has.clearProperty(QTextFormat::ObjectIndex);
+    if (!(has == format))
+        m_cursor.setBlockFormat(format);
 }
 
 void DocumentBuilder::takeNewFormats()
@@ -311,12 +323,20 @@ bool DocumentBuilder::canBuildInBulk() const
 }
 
 // The paragraph at the cursor takes its format and list, and the document's first paragraph the
-// format of its first characters.
+// format of its first characters. One that the part before ended inside takes what the file has
+// given it since.
 void DocumentBuilder::startParagraph()
 {
-    if (m_paragraphStarted)
+    if (m_paragraphStarted) {
+        formatParagraph(paragraph(m_paragraph));
+        QTextList *list = m_cursor.block().textList();
+        if (list && paragraph(m_paragraph).list < 0)
+            list->remove(m_cursor.block());
+        else if (!list)
+            applyParagraph();
         return;
-    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
+    }
+    formatParagraph(paragraph(m_paragraph));
     if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
@@ -365,7 +385,7 @@ void DocumentBuilder::buildInBulk(bool last)
                                - runsPerFormat.begin());
 
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
+    formatParagraph(paragraph(m_paragraph));
     if (!m_started)
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
@@ -592,9 +612,12 @@ private:
     bool m_stopped = false;
 };
 
-// The part's text and runs follow those built; the rest adds to the document's so far.
+// The part's text and runs follow those built; the rest adds to the document's so far. The
+// paragraph that the part before ended inside comes again as it now stands.
 void takePart(RichText &model, RichText &&part)
 {
+    if (!model.text.isEmpty() && !isParagraphEnd(model.text.back()))
+        model.paragraphs.pop_back();
     model.text = std::move(part.text);
     model.runs = std::move(part.runs);
     const auto append = [](auto &to, auto &from) {
