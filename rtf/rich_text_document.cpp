@@ -30,6 +30,8 @@
 #include <exception>
 #include <malloc.h>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -989,34 +991,50 @@ bool insertReadInParts(QTextCursor &cursor,
     RichText model;
     model.paragraphs.clear();
     DocumentBuilder builder(cursor, model);
-    PartQueue parts;
     RtfPartReader reader(data, partCharacters, literalText);
-    const std::jthread reading([&] {
-        // Running out of memory while reading is raised again where the parts are built, so
-        // that the command which opened the file ends there, as it would on one thread.
-        try {
-            reader.read([&](RichText &&part, bool last) {
-                return parts.put(
-                    {std::move(part), last, double(reader.bytesRead()) / double(data.size())});
-            });
-        } catch (...) {
-            parts.fail(std::current_exception());
-        }
-    });
-    // Should building fail, the reader must not wait for it forever.
-    const auto stopReading = qScopeGuard([&] { parts.stop(); });
     qsizetype textStart = 0;
     bool rightToLeft = false;
-    for (bool last = false; !last;) {
-        PartQueue::Part part = parts.take();
-        takePart(model, std::move(part.text));
+    const auto buildPart = [&](RichText &&text, bool last, double share) {
+        takePart(model, std::move(text));
         rightToLeft = rightToLeft || mayHoldRightToLeft(model.text);
         builder.setTextStart(textStart);
         textStart += model.text.size();
-        last = part.last;
         builder.build(last);
         if (!last && betweenParts)
-            builder.showBuilt([&] { betweenParts(part.share); });
+            builder.showBuilt([&] { betweenParts(share); });
+    };
+    const auto readShare = [&] {
+        return double(reader.bytesRead()) / double(data.size());
+    };
+    PartQueue parts;
+    std::optional<std::jthread> reading;
+    try {
+        reading.emplace([&] {
+            // Running out of memory while reading is raised again where the parts are built, so
+            // that the command which opened the file ends there, as it would on one thread.
+            try {
+                reader.read([&](RichText &&part, bool last) {
+                    return parts.put({std::move(part), last, readShare()});
+                });
+            } catch (...) {
+                parts.fail(std::current_exception());
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had (a limit on processes or on the address space): each part is
+        // built here as soon as it is read.
+        reader.read([&](RichText &&part, bool last) {
+            buildPart(std::move(part), last, readShare());
+            return true;
+        });
+        return rightToLeft;
+    }
+    // Should building fail, the reader must not wait for it forever.
+    const auto stopReading = qScopeGuard([&] { parts.stop(); });
+    for (bool last = false; !last;) {
+        PartQueue::Part part = parts.take();
+        last = part.last;
+        buildPart(std::move(part.text), last, part.share);
     }
     return rightToLeft;
 }
