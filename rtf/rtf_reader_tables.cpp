@@ -429,12 +429,14 @@ void Reader::closeTable()
 
 // A cell ends where no table is, as writers that leave out \intbl and \trowd write tables: the
 // paragraph it ends was the first cell of a table, which goes on to the end of the row. After a
-// table there is no room for another without a paragraph between: the end is a tab there.
+// table there is no room for another without a paragraph between, and a long paragraph may have
+// gone into the document already: the end is a tab there.
 void Reader::cellOutsideTable()
 {
     const qsizetype start = m_paragraphStart;
     if (m_pendingBreak != PendingBreak::None
-        || (start > 0 && m_result.text[start - 1] != QChar::ParagraphSeparator)) {
+        || (start > 0 && m_result.text[start - 1] != QChar::ParagraphSeparator)
+        || m_longParagraph) {
         if (m_pendingBreak == PendingBreak::None) {
             characters(u"\t");
             return;

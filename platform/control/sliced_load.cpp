@@ -5,10 +5,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QThreadPool>
 
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -99,24 +100,34 @@ struct AsideWork
 
 } // namespace
 
-void SlicedLoad::awaitAside(std::function<void()> work)
+void SlicedLoad::awaitAside(const std::function<void()> &work)
 {
     const auto shared = std::make_shared<AsideWork>();
     shared->waiting = &m_box;
-    QThreadPool::globalInstance()->start([shared, work = std::move(work)] {
-        std::exception_ptr failure;
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const std::lock_guard lock(shared->mutex);
-        shared->ended = true;
-        shared->failure = failure;
-        if (shared->waiting)
-            QMetaObject::invokeMethod(
-                shared->waiting, [] {}, Qt::QueuedConnection);
-    });
+    // A thread of its own, as one in a pool may never start: a pool counts a thread that could
+    // not be made as busy with the work, and one that is full makes the work wait.
+    try {
+        std::thread([shared, work] {
+            std::exception_ptr failure;
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard lock(shared->mutex);
+            shared->ended = true;
+            shared->failure = failure;
+            if (shared->waiting)
+                QMetaObject::invokeMethod(
+                    shared->waiting, [] {}, Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had (a limit on processes or on the address space): the work is done
+        // here, the window unanswered meanwhile.
+        work();
+        m_lastTurn.start();
+        return;
+    }
     for (bool ended = false; !ended;) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const std::lock_guard lock(shared->mutex);
