@@ -12,6 +12,7 @@
 #include "platform/control/paragraph_direction.h"
 #include "platform/control/twips.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -101,12 +102,14 @@ RichTextBox::RichTextBox(QWidget *parent)
     // brings its step's directions back with the text: while redo is available the change was
     // one, and an edit made now would drop the redo history.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        if (!m_editDerivesDirections && !document()->isRedoAvailable())
+        if (!m_editDerivesDirections && !m_editKeepsText && !document()->isRedoAvailable())
             deriveParagraphDirections(*document(), from, from + added);
     });
     // Only the frames an edit brings can stop the control's layout; once on Qt's, any edit may
     // have removed the last frame it could not place.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (m_editKeepsText)
+            return;
         if (hasOwnLayout() ? holdsUnplaceableFrames(from, from + added) : !holdsUnplaceableFrames())
             QMetaObject::invokeMethod(this, &RichTextBox::chooseLayout, Qt::QueuedConnection);
     });
@@ -287,6 +290,9 @@ void RichTextBox::mergeSelectionFormat(const QTextCharFormat &format)
         mergeCurrentCharFormat(format);
         return;
     }
+    // Neither the directions nor the tables need looking at again: that was a tenth of Bold over
+    // the whole of a large document.
+    const QScopedValueRollback keepingText(m_editKeepsText, true);
     cursor.beginEditBlock();
     cursor.mergeCharFormat(format);
     cursor.endEditBlock();
