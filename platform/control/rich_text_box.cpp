@@ -144,19 +144,16 @@ bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
         const QList<QTextFrame *> frames = root->childFrames();
         return !std::all_of(frames.begin(), frames.end(), placeableFrame);
     }
-    // The tables the range touches, each checked once.
-    QTextFrame *checked = nullptr;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        QTextFrame *frame = doc->frameAt(block.position());
-        if (frame == root)
-            continue;
-        while (frame->parentFrame() != root)
-            frame = frame->parentFrame();
-        if (frame != checked && !placeableRange(frame, from, to))
+    // The tables that hold a paragraph of the range, found among the document's own frames, which
+    // Qt keeps in document order: a large edit's paragraphs are not each looked at.
+    const int start = doc->findBlock(from).position();
+    const QList<QTextFrame *> frames = root->childFrames();
+    auto frame = std::lower_bound(frames.begin(), frames.end(), start, [](QTextFrame *f, int at) {
+        return f->lastPosition() < at;
+    });
+    for (; frame != frames.end() && (*frame)->firstPosition() <= to; ++frame) {
+        if (!placeableRange(*frame, from, to))
             return true;
-        checked = frame;
-        block = doc->findBlock(frame->lastPosition());
     }
     return false;
 }
