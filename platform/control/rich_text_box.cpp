@@ -140,14 +140,12 @@ bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
 {
     QTextDocument *doc = document();
     QTextFrame *root = doc->rootFrame();
-    if (from == 0 && to >= doc->characterCount()) {
-        const QList<QTextFrame *> frames = root->childFrames();
-        return !std::all_of(frames.begin(), frames.end(), placeableFrame);
-    }
-    // The tables that hold a paragraph of the range, found among the document's own frames, which
-    // Qt keeps in document order: a large edit's paragraphs are not each looked at.
-    const int start = doc->findBlock(from).position();
     const QList<QTextFrame *> frames = root->childFrames();
+    if (from == 0 && to >= doc->characterCount())
+        return !std::all_of(frames.begin(), frames.end(), placeableFrame);
+    // The tables that hold a paragraph of the range, found among the document's own frames, which
+    // Qt keeps in document order: a large edit's or a load's paragraphs are not each looked at.
+    const int start = doc->findBlock(from).position();
     auto frame = std::lower_bound(frames.begin(), frames.end(), start, [](QTextFrame *f, int at) {
         return f->lastPosition() < at;
     });
