@@ -12,6 +12,7 @@
 #include "platform/control/paragraph_direction.h"
 #include "platform/control/twips.h"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -101,12 +102,14 @@ RichTextBox::RichTextBox(QWidget *parent)
     // brings its step's directions back with the text: while redo is available the change was
     // one, and an edit made now would drop the redo history.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        if (!m_editDerivesDirections && !document()->isRedoAvailable())
+        if (!m_editDerivesDirections && !m_editKeepsText && !document()->isRedoAvailable())
             deriveParagraphDirections(*document(), from, from + added);
     });
     // Only the frames an edit brings can stop the control's layout; once on Qt's, any edit may
     // have removed the last frame it could not place.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (m_editKeepsText)
+            return;
         if (hasOwnLayout() ? holdsUnplaceableFrames(from, from + added) : !holdsUnplaceableFrames())
             QMetaObject::invokeMethod(this, &RichTextBox::chooseLayout, Qt::QueuedConnection);
     });
@@ -140,23 +143,15 @@ bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
     const QList<QTextFrame *> frames = root->childFrames();
     if (from == 0 && to >= doc->characterCount())
         return !std::all_of(frames.begin(), frames.end(), placeableFrame);
-    // Without tables there is none to look for at each paragraph of a range: a load puts in
-    // thousands at each part.
-    if (frames.isEmpty())
-        return false;
-    // The tables the range touches, each checked once.
-    QTextFrame *checked = nullptr;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        QTextFrame *frame = doc->frameAt(block.position());
-        if (frame == root)
-            continue;
-        while (frame->parentFrame() != root)
-            frame = frame->parentFrame();
-        if (frame != checked && !placeableRange(frame, from, to))
+    // The tables that hold a paragraph of the range, found among the document's own frames, which
+    // Qt keeps in document order: a large edit's or a load's paragraphs are not each looked at.
+    const int start = doc->findBlock(from).position();
+    auto frame = std::lower_bound(frames.begin(), frames.end(), start, [](QTextFrame *f, int at) {
+        return f->lastPosition() < at;
+    });
+    for (; frame != frames.end() && (*frame)->firstPosition() <= to; ++frame) {
+        if (!placeableRange(*frame, from, to))
             return true;
-        checked = frame;
-        block = doc->findBlock(frame->lastPosition());
     }
     return false;
 }
@@ -290,6 +285,9 @@ void RichTextBox::mergeSelectionFormat(const QTextCharFormat &format)
         mergeCurrentCharFormat(format);
         return;
     }
+    // Neither the directions nor the tables need looking at again: that was a tenth of Bold over
+    // the whole of a large document.
+    const QScopedValueRollback keepingText(m_editKeepsText, true);
     cursor.beginEditBlock();
     cursor.mergeCharFormat(format);
     cursor.endEditBlock();

@@ -259,6 +259,9 @@ private:
     int m_pastedImages = 0;
     // While an edit that gives the paragraphs it touches their directions itself runs.
     bool m_editDerivesDirections = false;
+    // While an edit that changes character formats alone runs: the text, the frames it holds and
+    // so the paragraphs' directions stay as they were.
+    bool m_editKeepsText = false;
     SetSelection m_setSelection;
     // At the start of the paragraph at the top of the view, and how far into its room the view
     // starts.
