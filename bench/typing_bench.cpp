@@ -193,14 +193,18 @@ void BM_KeysInLongParagraph(benchmark::State &state)
         Qt::KeyboardModifiers modifiers;
         QString text;
     };
+    // Letters of the paragraph's script: a Latin one would have a Hebrew paragraph laid out whole.
+    const QString x = script == Script::Latin ? "x" : QString::fromUtf8("ש");
+    const QString y = script == Script::Latin ? "y" : QString::fromUtf8("ב");
+    const QString z = script == Script::Latin ? "z" : QString::fromUtf8("ג");
     const Key keys[] = {
-        {"letter", Qt::Key_X, Qt::NoModifier, "x"},
+        {"letter", Qt::Key_X, Qt::NoModifier, x},
         {"Left", Qt::Key_Left, Qt::NoModifier, {}},
         {"Delete", Qt::Key_Delete, Qt::NoModifier, {}},
         {"Right", Qt::Key_Right, Qt::NoModifier, {}},
         {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, {}},
         {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, {}},
-        {"letter again", Qt::Key_X, Qt::NoModifier, "x"},
+        {"letter again", Qt::Key_X, Qt::NoModifier, x},
         {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
         {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, {}},
         {"Shift+Left 2", Qt::Key_Left, Qt::ShiftModifier, {}},
@@ -208,9 +212,9 @@ void BM_KeysInLongParagraph(benchmark::State &state)
         {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, {}},
         {"Left over a selection", Qt::Key_Left, Qt::NoModifier, {}},
         {"Shift+Right 2", Qt::Key_Right, Qt::ShiftModifier, {}},
-        {"letter over a selection", Qt::Key_Y, Qt::NoModifier, "y"},
+        {"letter over a selection", Qt::Key_Y, Qt::NoModifier, y},
         {"Insert", Qt::Key_Insert, Qt::NoModifier, {}},
-        {"letter in overwrite mode", Qt::Key_Z, Qt::NoModifier, "z"},
+        {"letter in overwrite mode", Qt::Key_Z, Qt::NoModifier, z},
         {"Insert again", Qt::Key_Insert, Qt::NoModifier, {}},
     };
     // Each key's times, whose median is its counter: the recovery copy written now and then

@@ -225,6 +225,7 @@ private:
         const QElapsedTimer *clock = nullptr;
     };
     bool laysOutInPieces(const QTextBlock &block) const;
+    bool levelsLocal(const QTextBlock &block) const;
     bool layOutPiecesTo(const QTextBlock &block, const PieceReach &reach) const;
     ParagraphPieces *piecesOf(const QTextBlock &block) const;
     ParagraphPiece layOutPiece(const QTextBlock &block,

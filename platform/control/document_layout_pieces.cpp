@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +58,18 @@ int cutAfterSpace(const QString &text, int at)
     return qMin<int>(at, text.size());
 }
 
+// Whether the text at the offset starts with a letter of either direction.
+bool startsWithLetter(const QString &text, int at)
+{
+    if (at >= text.size())
+        return false;
+    char32_t character = text.at(at).unicode();
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size())
+        character = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    const QChar::Direction direction = QChar::direction(character);
+    return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
+}
+
 } // namespace
 
 // The formats of the paragraph's fragments over stretches of it, read onward from its start.
@@ -97,18 +111,12 @@ private:
     QTextBlock::iterator m_fragment;
 };
 
-// A right-to-left paragraph is laid out whole. The bidirectional algorithm resolves a character's
-// level by text far before it: a bracket pair is resolved by what it holds and the strong text
-// before its opening bracket (rule N0, over any distance), an embedding, override or isolate
-// holds until its end, and neutrals take the direction of the strong text on both sides. A piece
-// starts with none of that, so where a bracket, an embedding or an isolate spans a piece's start
-// its text would be ordered apart from the paragraph's; knowing that it does not would take a pass
-// over the text before each piece, as long as the paragraph.
 bool DocumentLayout::laysOutInPieces(const QTextBlock &block) const
 {
     if (block.length() <= PiecedLength || document()->pageSize().width() < 0 || block.textList()
         || frameOf(block) != document()->rootFrame() || block.blockFormat().nonBreakableLines()
-        || !block.layout()->preeditAreaText().isEmpty() || block.textDirection() == Qt::RightToLeft)
+        || !block.layout()->preeditAreaText().isEmpty()
+        || (block.textDirection() == Qt::RightToLeft && !levelsLocal(block)))
         return false;
     // Objects are sized and drawn by the document's handlers, which only the paragraph's own
     // layout calls.
@@ -117,6 +125,32 @@ bool DocumentLayout::laysOutInPieces(const QTextBlock &block) const
             return false;
     }
     return true;
+}
+
+// Whether a right-to-left paragraph's text is ordered by the bidirectional algorithm as its pieces
+// order it, each from one of its lines (see RightToLeftText). Elsewhere a character's level comes
+// from text far before it: a bracket pair is resolved by what it holds and the strong text before
+// its opening bracket (rule N0, over any distance), an embedding, override or isolate holds until
+// its end, a European number after Arabic letters becomes an Arabic one, and neutrals between text
+// of both directions take the paragraph's. A piece starts without any of that, and knowing where
+// none of it spans a piece's start would take a pass over the text before each piece: such a
+// paragraph is laid out whole. The text is read once, and what an edit inserts then.
+bool DocumentLayout::levelsLocal(const QTextBlock &block) const
+{
+    ParagraphPieces &pieces = m_cache.piecesFor(block);
+    const int from = m_edit.from - block.position();
+    const int oldLength = block.length() - m_edit.added + m_edit.removed;
+    const bool edited = m_edit.from >= 0 && from >= 0 && from < block.length();
+    if (edited
+        && (pieces.rightToLeftLength == oldLength || pieces.rightToLeftLength == block.length())) {
+        pieces.rightToLeft.add(textOf(block, from, qMin(from + m_edit.added, block.length() - 1)));
+    } else if (pieces.rightToLeftLength != block.length()) {
+        pieces.rightToLeft = {};
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            pieces.rightToLeft.add(it.fragment().text());
+    }
+    pieces.rightToLeftLength = block.length();
+    return pieces.rightToLeft.levelsLocal();
 }
 
 ParagraphPieces *DocumentLayout::piecesOf(const QTextBlock &block) const
@@ -161,20 +195,24 @@ ParagraphPiece DocumentLayout::layOutPiece(const QTextBlock &block,
         piece.start = start;
         qreal y = 0;
         qreal bottom = 0;
-        // Before the line last laid out, which may be the next piece's.
-        qreal yBefore = 0;
-        qreal bottomBefore = 0;
+        // The top of each line laid out, and the bottom of the lines above it.
+        std::vector<std::pair<qreal, qreal>> before;
+        // The next piece of a right-to-left paragraph starts with a letter, whose place the
+        // caret is put by as in the whole paragraph: the caret at the start of a line that starts
+        // with a number stands by the text before it, which the piece's layout does not hold.
+        const auto mayStart = [&](int lineStart) {
+            return !setup.rightToLeft || startsWithLetter(text, lineStart - start);
+        };
         *next = -1;
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             const int lineStart = start + line.textStart();
             const LineHeight height = layOutLine(*layout, line, setup, lineStart == 0, y);
-            if (piece.lineCount > 0 && stopAt >= 0 && lineStart >= stopAt) {
+            if (piece.lineCount > 0 && stopAt >= 0 && lineStart >= stopAt && mayStart(lineStart)) {
                 *next = lineStart;
                 break;
             }
-            yBefore = y;
-            bottomBefore = bottom;
+            before.emplace_back(y, bottom);
             bottom = y + height.bottom;
             y += height.height;
             ++piece.lineCount;
@@ -183,13 +221,15 @@ ParagraphPiece DocumentLayout::layOutPiece(const QTextBlock &block,
         if (*next < 0 && !toEnd) {
             // The last line ends where the text was cut.
             --piece.lineCount;
-            y = yBefore;
-            bottom = bottomBefore;
+            while (piece.lineCount > 0
+                   && !mayStart(start + layout->lineAt(piece.lineCount).textStart()))
+                --piece.lineCount;
             if (piece.lineCount == 0) {
                 // A line longer than the piece.
                 reach = start + 2 * (reach - start);
                 continue;
             }
+            std::tie(y, bottom) = before[size_t(piece.lineCount)];
             *next = start + layout->lineAt(piece.lineCount).textStart();
         }
         piece.length = (*next < 0 ? paragraphEnd : *next) - start;
@@ -398,8 +438,16 @@ int DocumentLayout::pieceOffsetAt(const QTextBlock &block,
     const qsizetype index = pieces.pieceAtHeight(local.y());
     const QTextLayout &layout = pieceLayout(block, pieces, index);
     const ParagraphPiece &piece = pieces.pieces[size_t(index)];
-    return piece.start
-           + lineOffsetAt(layout, local - QPointF(0, piece.top), accuracy, exact, piece.lineCount);
+    const int offset
+        = lineOffsetAt(layout, local - QPointF(0, piece.top), accuracy, exact, piece.lineCount);
+    // Past the start of a right-to-left line, QTextLine::xToCursor gives the position before it,
+    // the end of the line before, which a piece's first line has not in its layout.
+    const QRectF firstLine = layout.lineAt(0).naturalTextRect().translated(0, piece.top);
+    if (offset == 0 && index > 0 && layout.textOption().textDirection() == Qt::RightToLeft
+        && local.x() > firstLine.right() && local.y() >= firstLine.top()
+        && local.y() < firstLine.bottom())
+        return piece.start - 1;
+    return piece.start + offset;
 }
 
 void DocumentLayout::drawPieces(QPainter *painter,

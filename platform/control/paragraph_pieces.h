@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/control/right_to_left_text.h"
+
 #include <QTextBlock>
 #include <QtGlobal>
 
@@ -54,6 +56,10 @@ struct ParagraphPieces
     int resumeAt = -1;
     // The fragment from which that piece's formats are read on.
     QTextBlock::iterator resumeFragment;
+    // In a right-to-left paragraph, the kinds of characters its text holds, and the length they
+    // were read for; text inserted since is added to them, none are taken away.
+    RightToLeftText rightToLeft;
+    int rightToLeftLength = -1;
 
     qreal height() const { return pieces.empty() ? 0 : pieces.back().top + pieces.back().height; }
     // The piece that holds the offset in the paragraph; the paragraph's end is in the last one.

@@ -170,17 +170,25 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     if (!layout)
         return false;
     QTextCursor cursor = textCursor();
-    // Left and Right collapse a selection to its start and its end, as QTextCursor's moves do
-    // in left-to-right text.
-    const bool collapses = cursor.hasSelection() && !event.matches(keys->select)
-                           && (keys->line == LineMove::Left || keys->line == LineMove::Right);
-    // Qt's control moves these the other way in right-to-left text and leaves the paragraph at
-    // its ends: it does so still.
     const QTextBlock inBlock = cursor.block();
+    // In right-to-left text Left and Right go on and back in the text, by a character or with
+    // Ctrl a word, as QTextCursor moves in its logical mode.
+    LineMove line = keys->line;
+    if (inBlock.textDirection() == Qt::RightToLeft) {
+        constexpr std::pair<LineMove, LineMove> mirrored[]
+            = {{LineMove::Left, LineMove::Right}, {LineMove::WordLeft, LineMove::WordRight}};
+        for (const auto &[one, other] : mirrored) {
+            if (line == one || line == other)
+                line = line == one ? other : one;
+        }
+    }
+    // Left and Right collapse a selection to its start and its end (logically), as QTextCursor's
+    // moves do.
+    const bool collapses = cursor.hasSelection() && !event.matches(keys->select)
+                           && (line == LineMove::Left || line == LineMove::Right);
+    // Qt's control leaves the paragraph at its ends: it does so still.
     const int inBlockAt = cursor.position() - inBlock.position();
-    if (movesInLine(keys->line)
-        && (inBlock.textDirection() != Qt::LeftToRight
-            || (!collapses && (inBlockAt == 0 || inBlockAt >= inBlock.length() - 1))))
+    if (movesInLine(line) && !collapses && (inBlockAt == 0 || inBlockAt >= inBlock.length() - 1))
         return false;
     const int position = cursor.position();
     const QRectF caret = layout->caretRect(position);
@@ -191,7 +199,7 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     };
     const int page = viewport()->height();
     int target = position;
-    switch (keys->line) {
+    switch (line) {
     case LineMove::Up:
         target = hit(caret.top() - 1);
         break;
@@ -201,7 +209,7 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     case LineMove::PageUp:
     case LineMove::PageDown: {
         // The view moves a page as well, as QTextEdit's own page keys move it.
-        const int step = keys->line == LineMove::PageUp ? -page : page;
+        const int step = line == LineMove::PageUp ? -page : page;
         verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
         target = hit(caret.center().y() + step);
         break;
@@ -235,8 +243,7 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     cursor.setPosition(
         target, event.matches(keys->select) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
-    const bool vertical
-        = keys->line != LineMove::Start && keys->line != LineMove::End && !movesInLine(keys->line);
+    const bool vertical = line != LineMove::Start && line != LineMove::End && !movesInLine(line);
     m_lineMovePosition = vertical ? target : -1;
     return true;
 }

@@ -276,6 +276,14 @@ void addLayoutCases()
     QTest::newRow("long right-to-left paragraph, Latin in brackets across lines")
         << "<p dir=rtl>" + hebrew.repeated(20) + "abc (" + words.repeated(20) + ") "
                + hebrew.repeated(20) + "</p>";
+    // Laid out in pieces: brackets, numbers and punctuation among Hebrew words, and Arabic with
+    // Arabic digits.
+    QTest::newRow("long right-to-left paragraphs of Hebrew and of Arabic, numbers and brackets")
+        << "<p dir=rtl>"
+               + QString::fromUtf8("השועל החום (המהיר, 12.5%) קופץ [3 פעמים] מעל הכלב! ")
+                     .repeated(120)
+               + "</p><p dir=rtl>"
+               + QString::fromUtf8("مرحبا بالعالم (الجميل) ١٢٣ مرة، ").repeated(200) + "</p>";
     // As the RTF reader builds them: a collapsed grid whose cells state borders of their own.
     QTest::newRow("cells' own borders: widths, colours, none, solid, double, dotted, dashed")
         << "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}a\\par"
@@ -399,6 +407,47 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    void rightToLeftParagraphsInPiecesWhereTheirOrderIsTheirOwn_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inPieces");
+        const QString hebrew = QString::fromUtf8("השועל החום (המהיר) קופץ 12 פעמים, ");
+        const QString arabic = QString::fromUtf8("مرحبا بالعالم (الجميل) ١٢٣ مرة، ");
+        QTest::newRow("Hebrew, brackets and digits") << hebrew << QString() << true;
+        QTest::newRow("Arabic with Arabic digits") << arabic << QString() << true;
+        QTest::newRow("Hebrew with a Latin word") << hebrew + "fox " << QString() << false;
+        QTest::newRow("Arabic with European digits") << arabic + "12 " << QString() << false;
+        QTest::newRow("Hebrew with an embedding")
+            << hebrew + QChar(0x202B) + "x" + QChar(0x202C) << QString() << false;
+        QTest::newRow("Hebrew with an isolate")
+            << hebrew + QChar(0x2067) + QChar(0x2069) << QString() << false;
+        QTest::newRow("Hebrew, a Latin word typed in") << hebrew << "fox" << false;
+        QTest::newRow("Hebrew, a Hebrew word typed in")
+            << hebrew << QString::fromUtf8("שוב") << true;
+    }
+
+    // A long right-to-left paragraph is laid out in pieces only while its text holds nothing by
+    // which the bidirectional algorithm orders a character by text far from it.
+    void rightToLeftParagraphsInPiecesWhereTheirOrderIsTheirOwn()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, typed);
+        QFETCH(bool, inPieces);
+        LayoutPair pair("<p dir=rtl>" + unit.repeated(8000 / unit.size()) + "</p>");
+        auto *ours = qobject_cast<DocumentLayout *>(pair.ours.documentLayout());
+        QTextBlock block = pair.ours.firstBlock();
+        ours->blockBoundingRect(block);
+        if (!typed.isEmpty()) {
+            QVERIFY(ours->laidOutInPieces(block));
+            QTextCursor cursor(&pair.ours);
+            cursor.setPosition(block.position() + block.length() / 2);
+            cursor.insertText(typed);
+            ours->blockBoundingRect(block);
+        }
+        QCOMPARE(ours->laidOutInPieces(block), inPieces);
     }
 
     void paintingAgreesWithQtsLayout_data() { addLayoutCases(); }

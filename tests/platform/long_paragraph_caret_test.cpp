@@ -16,6 +16,10 @@ namespace {
 
 // Long enough to be laid out in pieces, more of them than keep their layouts.
 const QString paragraph = QString("The quick brown fox jumps over the lazy dog. ").repeated(2500);
+// Right to left, with numbers and brackets, which its pieces order as the whole paragraph.
+const QString hebrew
+    = QString::fromUtf8("השועל החום (המהיר) קופץ 12 פעמים מעל הכלב העצלן, שוב ושוב. ")
+          .repeated(2000);
 
 // The caret in the view, by the control's layout for a paragraph laid out in pieces.
 QRect caretInView(RichTextBox &box)
@@ -28,7 +32,7 @@ QRect caretInView(RichTextBox &box)
 
 // The control or a QTextEdit on Qt's own layout, alike but for the layout, with the caret in the
 // middle of the paragraph and the anchor so far from it.
-void showInTheMiddle(QTextEdit &edit, int anchor)
+void showInTheMiddle(QTextEdit &edit, int anchor, const QString &text = paragraph)
 {
     edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -36,9 +40,9 @@ void showInTheMiddle(QTextEdit &edit, int anchor)
     edit.resize(500, 300);
     edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
     edit.setLineWrapColumnOrWidth(400);
-    edit.setPlainText(paragraph);
+    edit.setPlainText(text);
     edit.show();
-    const int caret = int(paragraph.size() / 2) + 7;
+    const int caret = int(text.size() / 2) + 7;
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(caret + anchor);
     cursor.setPosition(caret, QTextCursor::KeepAnchor);
@@ -67,29 +71,45 @@ private Q_SLOTS:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         // Where the anchor stands from the caret before the first key: 0 for no selection.
         QTest::addColumn<int>("anchor");
+        QTest::addColumn<bool>("rightToLeft");
         const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
         const auto control = Qt::KeyboardModifiers(Qt::ControlModifier);
-        QTest::newRow("down") << Qt::Key_Down << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("up") << Qt::Key_Up << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("shift down, selecting") << Qt::Key_Down << shift << 0;
-        QTest::newRow("end of line") << Qt::Key_End << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("shift home, selecting") << Qt::Key_Home << shift << 0;
-        QTest::newRow("left") << Qt::Key_Left << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("shift right, selecting") << Qt::Key_Right << shift << 0;
-        QTest::newRow("word left") << Qt::Key_Left << control << 0;
+        QTest::newRow("down") << Qt::Key_Down << Qt::KeyboardModifiers() << 0 << false;
+        QTest::newRow("up") << Qt::Key_Up << Qt::KeyboardModifiers() << 0 << false;
+        QTest::newRow("shift down, selecting") << Qt::Key_Down << shift << 0 << false;
+        QTest::newRow("end of line") << Qt::Key_End << Qt::KeyboardModifiers() << 0 << false;
+        QTest::newRow("shift home, selecting") << Qt::Key_Home << shift << 0 << false;
+        QTest::newRow("left") << Qt::Key_Left << Qt::KeyboardModifiers() << 0 << false;
+        QTest::newRow("shift right, selecting") << Qt::Key_Right << shift << 0 << false;
+        QTest::newRow("word left") << Qt::Key_Left << control << 0 << false;
         QTest::newRow("ctrl shift right, selecting words")
-            << Qt::Key_Right << (control | shift) << 0;
+            << Qt::Key_Right << (control | shift) << 0 << false;
         QTest::newRow("left over a selection made forwards, collapsing it")
-            << Qt::Key_Left << Qt::KeyboardModifiers() << -90;
+            << Qt::Key_Left << Qt::KeyboardModifiers() << -90 << false;
         QTest::newRow("left over a selection made backwards, collapsing it")
-            << Qt::Key_Left << Qt::KeyboardModifiers() << 90;
+            << Qt::Key_Left << Qt::KeyboardModifiers() << 90 << false;
         QTest::newRow("right over a selection made backwards, collapsing it")
-            << Qt::Key_Right << Qt::KeyboardModifiers() << 90;
+            << Qt::Key_Right << Qt::KeyboardModifiers() << 90 << false;
         QTest::newRow("right over a selection across lines, collapsing it")
-            << Qt::Key_Right << Qt::KeyboardModifiers() << -300;
-        QTest::newRow("shift left over a selection, narrowing it") << Qt::Key_Left << shift << -5;
-        QTest::newRow("shift right over a selection, widening it") << Qt::Key_Right << shift << -5;
-        QTest::newRow("word right over a selection") << Qt::Key_Right << control << -40;
+            << Qt::Key_Right << Qt::KeyboardModifiers() << -300 << false;
+        QTest::newRow("shift left over a selection, narrowing it")
+            << Qt::Key_Left << shift << -5 << false;
+        QTest::newRow("shift right over a selection, widening it")
+            << Qt::Key_Right << shift << -5 << false;
+        QTest::newRow("word right over a selection") << Qt::Key_Right << control << -40 << false;
+        QTest::newRow("left in right-to-left text")
+            << Qt::Key_Left << Qt::KeyboardModifiers() << 0 << true;
+        QTest::newRow("ctrl right in right-to-left text") << Qt::Key_Right << control << 0 << true;
+        QTest::newRow("shift left in right-to-left text, selecting")
+            << Qt::Key_Left << shift << 0 << true;
+        QTest::newRow("left over a selection in right-to-left text, collapsing it")
+            << Qt::Key_Left << Qt::KeyboardModifiers() << -90 << true;
+        QTest::newRow("right over a selection in right-to-left text, collapsing it")
+            << Qt::Key_Right << Qt::KeyboardModifiers() << -90 << true;
+        QTest::newRow("down in right-to-left text")
+            << Qt::Key_Down << Qt::KeyboardModifiers() << 0 << true;
+        QTest::newRow("end of line in right-to-left text")
+            << Qt::Key_End << Qt::KeyboardModifiers() << 0 << true;
     }
 
     // In the middle of a long paragraph, a few presses of the key put the caret, and the
@@ -100,12 +120,15 @@ private Q_SLOTS:
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, anchor);
+        QFETCH(bool, rightToLeft);
         RichTextBox box;
         QTextEdit reference;
         for (QTextEdit *edit : {static_cast<QTextEdit *>(&box), &reference}) {
-            showInTheMiddle(*edit, anchor);
+            showInTheMiddle(*edit, anchor, rightToLeft ? hebrew : paragraph);
             QVERIFY(QTest::qWaitForWindowExposed(edit));
         }
+        QCOMPARE(box.document()->firstBlock().textDirection(),
+                 rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         auto *layout = qobject_cast<DocumentLayout *>(box.document()->documentLayout());
         QVERIFY(layout->laidOutInPieces(box.document()->firstBlock()));
         QCOMPARE(box.verticalScrollBar()->value(), reference.verticalScrollBar()->value());
