@@ -153,6 +153,14 @@ public:
     // modeless dialog that calls it keeps the keyboard.
     void SetFocus();
 
+    // The caret's rectangle in the view, and the input method's answers, as QTextEdit gives them;
+    // in a paragraph laid out in pieces the caret's and the anchor's rectangles are the pieces',
+    // where Qt's control would give the paragraph's top left (and analyse its whole text).
+    QRect cursorRect(const QTextCursor &cursor) const;
+    QRect cursorRect() const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 Q_SIGNALS:
     // Raised whenever the selection or the caret moves.
     void SelChange();
@@ -188,6 +196,11 @@ private:
     void followCaretInPieces();
     // The control's layout, when the caret is in a paragraph it lays out in pieces.
     DocumentLayout *layoutInPieces() const;
+    // The caret's rectangle at the position in the document, as QWidgetTextControl puts it, when
+    // the position is in a paragraph laid out in pieces; else a null rectangle.
+    QRectF caretRectInPieces(int position) const;
+    // What the view's scroll takes from the document's coordinates, as QTextEdit's offsets.
+    QPoint viewOffset() const;
     bool moveCaretInPieces(const QKeyEvent &event);
     bool typeInPieces(const QKeyEvent &event);
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.
