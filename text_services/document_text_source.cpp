@@ -2,8 +2,11 @@
 
 #include "platform/control/rich_text_box.h"
 #include "platform/control/hidden_text_mask.h"
+#include "rtf/rich_text.h"
 
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace text_services {
 
@@ -31,6 +34,16 @@ DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box,
         if (m_masksHiddenText)
             platform::maskHiddenText(*box.document(), 0, *m_wholeText);
     }
+}
+
+DocumentTextSource::Breaks DocumentTextSource::breaksFor(QStringView needle)
+{
+    const auto readsOtherwise = [](QChar unit) {
+        return unit == u'\n' || unit == u'\t' || unit == QChar::LineSeparator
+               || rtf::isParagraphEnd(unit);
+    };
+    return std::any_of(needle.begin(), needle.end(), readsOtherwise) ? Breaks::AsNewLines
+                                                                     : Breaks::AsHeld;
 }
 
 QStringView DocumentTextSource::heldText() const

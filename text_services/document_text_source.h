@@ -21,10 +21,12 @@ public:
     enum class Breaks {
         AsNewLines,
         // As Qt holds them (QTextDocument::toRawText): a paragraph's separator, a line's, a
-        // table's marks. A search for text without "\n" or "\t" finds the same there, and the
-        // text needs no pass to turn them into "\n".
+        // table's marks. A search finds the same there unless it looks for one of them or for
+        // what Text() puts for them ("\n", "\t"), and the text needs no pass to turn them.
         AsHeld
     };
+    // The way a search for needle may read the text.
+    static Breaks breaksFor(QStringView needle);
     // For a search that reads on from readFrom to the end (Replace All): when that is most of the
     // document, the whole text is read at once, several times faster than piece by piece, and
     // still no more than twice what the search reads.

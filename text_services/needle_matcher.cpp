@@ -24,15 +24,33 @@ const std::vector<char16_t> &foldedUnits()
     return folded;
 }
 
+// The units of the first plane but the surrogates, ordered by how they fold: those that fold
+// alike stand together, so that a press finds them without going over all the plane.
+const std::vector<char16_t> &unitsByFolding()
+{
+    static const std::vector<char16_t> ordered = [] {
+        const std::vector<char16_t> &folded = foldedUnits();
+        std::vector<char16_t> units;
+        for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+            if (!QChar::isSurrogate(unit))
+                units.push_back(char16_t(unit));
+        }
+        std::stable_sort(units.begin(), units.end(), [&](char16_t a, char16_t b) {
+            return folded[a] < folded[b];
+        });
+        return units;
+    }();
+    return ordered;
+}
+
 std::vector<char16_t> unitsFoldingTo(QChar first)
 {
     const std::vector<char16_t> &folded = foldedUnits();
-    std::vector<char16_t> units;
-    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        if (!QChar::isSurrogate(unit) && folded[unit] == folded[first.unicode()])
-            units.push_back(char16_t(unit));
-    }
-    return units;
+    const std::vector<char16_t> &ordered = unitsByFolding();
+    const char16_t target = folded[first.unicode()];
+    const auto alike = std::ranges::equal_range(
+        ordered, target, {}, [&](char16_t unit) { return folded[unit]; });
+    return std::vector<char16_t>(alike.begin(), alike.end());
 }
 
 bool holdsSurrogate(QStringView text)

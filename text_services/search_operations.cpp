@@ -99,11 +99,8 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
         return;
     target->SetFocus();
     const SearchPattern pattern(findText, wholeWord, matchCase);
-    const bool findsBreaks = pattern.needle().contains(u'\n') || pattern.needle().contains(u'\t');
-    const DocumentTextSource source(*target,
-                                    target->SelStart(),
-                                    findsBreaks ? DocumentTextSource::Breaks::AsNewLines
-                                                : DocumentTextSource::Breaks::AsHeld);
+    const DocumentTextSource source(
+        *target, target->SelStart(), DocumentTextSource::breaksFor(pattern.needle()));
     ForwardSearch search(source, pattern);
     // Finding the matches changes nothing, and the replacing is undone whole should memory run
     // out part-way.
