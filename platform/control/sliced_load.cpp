@@ -1,6 +1,7 @@
 #include "platform/control/sliced_load.h"
 
 #include "platform/control/rich_text_box.h"
+#include "platform/dialogs/message_box.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -69,7 +70,10 @@ void SlicedLoad::runEvents()
     // every part made a load of short lines twice as long.
     if (m_lastTurn.isValid() && m_lastTurn.elapsed() < TurnEvery.count())
         return;
-    QCoreApplication::processEvents();
+    {
+        const BoxesUnwaited unwaited;
+        QCoreApplication::processEvents();
+    }
     m_lastTurn.start();
     if (m_cancelled)
         throw Cancelled{};
@@ -110,7 +114,10 @@ void SlicedLoad::awaitAside(std::function<void()> work)
                 shared->waiting, [] {}, Qt::QueuedConnection);
     });
     for (bool ended = false; !ended;) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        {
+            const BoxesUnwaited unwaited;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         const std::lock_guard lock(shared->mutex);
         if (m_cancelled) {
             shared->waiting = nullptr;
