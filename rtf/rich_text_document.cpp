@@ -30,6 +30,8 @@
 #include <exception>
 #include <malloc.h>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -178,6 +180,7 @@ private:
 
     const Paragraph &paragraph(size_t index) const;
     QTextBlockFormat blockFormatOf(const Paragraph &paragraph);
+    void formatParagraph(const Paragraph &paragraph);
     void takeNewFormats();
     bool canBuildInBulk() const;
     void startParagraph();
@@ -235,6 +238,17 @@ QTextBlockFormat DocumentBuilder::blockFormatOf(const Paragraph &paragraph)
         m_sections[section] = std::make_shared<const Section>(m_text.sections[section]);
     setParagraphSection(format, {paragraph.section, m_sections[section]});
     return format;
+}
+
+// Unless the paragraph at the cursor has the format already: a part may end inside a paragraph,
+// and setting a long one's format again would have its layout start over.
+void DocumentBuilder::formatParagraph(const Paragraph &paragraph)
+{
+    const QTextBlockFormat format = blockFormatOf(paragraph);
+    QTextBlockFormat has = m_cursor.blockFormat();
+    has.clearProperty(QTextFormat::ObjectIndex);
+    if (!(has == format))
+        m_cursor.setBlockFormat(format);
 }
 
 void DocumentBuilder::takeNewFormats()
@@ -311,12 +325,20 @@ bool DocumentBuilder::canBuildInBulk() const
 }
 
 // The paragraph at the cursor takes its format and list, and the document's first paragraph the
-// format of its first characters.
+// format of its first characters. One that the part before ended inside takes what the file has
+// given it since.
 void DocumentBuilder::startParagraph()
 {
-    if (m_paragraphStarted)
+    if (m_paragraphStarted) {
+        formatParagraph(paragraph(m_paragraph));
+        QTextList *list = m_cursor.block().textList();
+        if (list && paragraph(m_paragraph).list < 0)
+            list->remove(m_cursor.block());
+        else if (!list)
+            applyParagraph();
         return;
-    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
+    }
+    formatParagraph(paragraph(m_paragraph));
     if (!m_started && !m_formats.empty() && !m_text.runs.empty())
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     applyParagraph();
@@ -365,7 +387,7 @@ void DocumentBuilder::buildInBulk(bool last)
                                - runsPerFormat.begin());
 
     const int start = m_cursor.position();
-    m_cursor.setBlockFormat(blockFormatOf(paragraph(m_paragraph)));
+    formatParagraph(paragraph(m_paragraph));
     if (!m_started)
         m_cursor.setBlockCharFormat(m_formats[size_t(m_text.runs.front().format)]);
     m_cursor.insertText(m_text.text, m_formats[common]);
@@ -592,9 +614,12 @@ private:
     bool m_stopped = false;
 };
 
-// The part's text and runs follow those built; the rest adds to the document's so far.
+// The part's text and runs follow those built; the rest adds to the document's so far. The
+// paragraph that the part before ended inside comes again as it now stands.
 void takePart(RichText &model, RichText &&part)
 {
+    if (!model.text.isEmpty() && !isParagraphEnd(model.text.back()))
+        model.paragraphs.pop_back();
     model.text = std::move(part.text);
     model.runs = std::move(part.runs);
     const auto append = [](auto &to, auto &from) {
@@ -966,34 +991,50 @@ bool insertReadInParts(QTextCursor &cursor,
     RichText model;
     model.paragraphs.clear();
     DocumentBuilder builder(cursor, model);
-    PartQueue parts;
     RtfPartReader reader(data, partCharacters, literalText);
-    const std::jthread reading([&] {
-        // Running out of memory while reading is raised again where the parts are built, so
-        // that the command which opened the file ends there, as it would on one thread.
-        try {
-            reader.read([&](RichText &&part, bool last) {
-                return parts.put(
-                    {std::move(part), last, double(reader.bytesRead()) / double(data.size())});
-            });
-        } catch (...) {
-            parts.fail(std::current_exception());
-        }
-    });
-    // Should building fail, the reader must not wait for it forever.
-    const auto stopReading = qScopeGuard([&] { parts.stop(); });
     qsizetype textStart = 0;
     bool rightToLeft = false;
-    for (bool last = false; !last;) {
-        PartQueue::Part part = parts.take();
-        takePart(model, std::move(part.text));
+    const auto buildPart = [&](RichText &&text, bool last, double share) {
+        takePart(model, std::move(text));
         rightToLeft = rightToLeft || mayHoldRightToLeft(model.text);
         builder.setTextStart(textStart);
         textStart += model.text.size();
-        last = part.last;
         builder.build(last);
         if (!last && betweenParts)
-            builder.showBuilt([&] { betweenParts(part.share); });
+            builder.showBuilt([&] { betweenParts(share); });
+    };
+    const auto readShare = [&] {
+        return double(reader.bytesRead()) / double(data.size());
+    };
+    PartQueue parts;
+    std::optional<std::jthread> reading;
+    try {
+        reading.emplace([&] {
+            // Running out of memory while reading is raised again where the parts are built, so
+            // that the command which opened the file ends there, as it would on one thread.
+            try {
+                reader.read([&](RichText &&part, bool last) {
+                    return parts.put({std::move(part), last, readShare()});
+                });
+            } catch (...) {
+                parts.fail(std::current_exception());
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had (a limit on processes or on the address space): each part is
+        // built here as soon as it is read.
+        reader.read([&](RichText &&part, bool last) {
+            buildPart(std::move(part), last, readShare());
+            return true;
+        });
+        return rightToLeft;
+    }
+    // Should building fail, the reader must not wait for it forever.
+    const auto stopReading = qScopeGuard([&] { parts.stop(); });
+    for (bool last = false; !last;) {
+        PartQueue::Part part = parts.take();
+        last = part.last;
+        buildPart(std::move(part.text), last, part.share);
     }
     return rightToLeft;
 }

@@ -34,7 +34,8 @@ void insertRichText(QTextCursor &cursor, const RichText &text);
 // next to nothing beside the building. The parts handed over hold `partCharacters` characters or
 // more, which changes nothing but the speed; betweenParts is called after each but the last, with
 // the share of the data read. The calling thread waits meanwhile, so no other reading runs
-// beside it. Returns whether the text may hold right-to-left characters (mayHoldRightToLeft).
+// beside it; without a thread to be had, each part is built as soon as it is read, on the calling
+// thread. Returns whether the text may hold right-to-left characters (mayHoldRightToLeft).
 // Bytes outside control sequences are read as literalText says (readRtf).
 bool insertRtf(QTextCursor &cursor,
                QByteArrayView data,

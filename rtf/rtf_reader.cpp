@@ -105,17 +105,18 @@ void Reader::givePart(qsizetype end, bool last)
 {
     RichText part;
     part.text = m_result.text.mid(m_givenText, end - m_givenText);
-    // The runs before the end no longer change, but for the last one's length beyond it.
+    // The runs before the end no longer change, but for the last one's length beyond it: the run
+    // given whole last may yet grow.
     for (qsizetype left = end - m_givenText; left > 0;) {
+        if (m_givenRunPart == m_result.runs[m_givenRun].length) {
+            ++m_givenRun;
+            m_givenRunPart = 0;
+        }
         const TextRun &run = m_result.runs[m_givenRun];
         const qsizetype taken = std::min(left, run.length - m_givenRunPart);
         part.runs.push_back({taken, run.format});
         left -= taken;
         m_givenRunPart += taken;
-        if (m_givenRunPart == run.length) {
-            ++m_givenRun;
-            m_givenRunPart = 0;
-        }
     }
     m_givenParagraphEnds += std::count_if(part.text.cbegin(), part.text.cend(), isParagraphEnd);
     const size_t paragraphs
@@ -123,7 +124,9 @@ void Reader::givePart(qsizetype end, bool last)
                : std::min(m_result.paragraphs.size(), size_t(m_givenParagraphEnds) + 1);
     part.paragraphs.assign(m_result.paragraphs.begin() + qsizetype(m_givenParagraphs),
                            m_result.paragraphs.begin() + qsizetype(paragraphs));
-    m_givenParagraphs = paragraphs;
+    // A paragraph that goes on past the end is given as it stands, and again with the next part.
+    const bool endsInParagraph = !last && !part.text.isEmpty() && !isParagraphEnd(part.text.back());
+    m_givenParagraphs = endsInParagraph ? paragraphs - 1 : paragraphs;
     const auto giveNew = [](const auto &all, size_t &given, auto &to, size_t upTo) {
         to.assign(all.begin() + qsizetype(given), all.begin() + qsizetype(upTo));
         given = upTo;
@@ -145,6 +148,23 @@ void Reader::givePart(qsizetype end, bool last)
     m_givenText = end;
     *m_bytesRead = last ? m_tokenizer.size() : m_tokenizer.position();
     m_stopped = !(*m_part)(std::move(part), last);
+}
+
+// A long paragraph goes in parts as its text comes, but for what may yet be taken back: a
+// footnote's number or a list's older marker text. Outside tables only, which go whole.
+void Reader::givePartOfLongParagraph()
+{
+    if (m_stopped || !m_openTables.empty())
+        return;
+    qsizetype end = m_result.text.size();
+    for (const qsizetype kept : {m_lastMarkStart, m_oldListTextStart}) {
+        if (kept >= 0)
+            end = std::min(end, kept);
+    }
+    if (end > m_paragraphStart && m_result.text[end - 1].isHighSurrogate())
+        --end;
+    if (end > m_paragraphStart && end - m_givenText >= m_partCharacters)
+        givePart(end, false);
 }
 
 void Reader::groupStart()

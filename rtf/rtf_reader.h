@@ -22,8 +22,11 @@ RichText readRtf(QByteArrayView data, LiteralText literalText = LiteralText::Cod
 // Takes the document in parts while it is read. Each part holds the text that follows the part
 // before, with the runs that cover it, the paragraphs from the one after the last part's through
 // the one its end falls in, and the formats, lists, tables and pictures new since; indexes and
-// positions count over the whole document. Nothing given changes later; `last` ends the document.
-// Answers whether to read on: false stops the reading, and no part follows.
+// positions count over the whole document. A part may end inside a paragraph (a long one, or the
+// one before a table), which its text then does not end: that paragraph is given as it stands so
+// far, and the next part gives it again as it then stands. Nothing else given changes later;
+// `last` ends the document. Answers whether to read on: false stops the reading, and no part
+// follows.
 using ReadPart = std::function<bool(RichText &&part, bool last)>;
 
 // Reads as readRtf does, giving the document in parts of at least `partCharacters` characters

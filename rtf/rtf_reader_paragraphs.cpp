@@ -191,6 +191,7 @@ void Reader::appendMark(char16_t mark, bool plainParagraph)
     m_paragraphFromGroup = false;
     m_previousParagraphStart = m_paragraphStart;
     m_paragraphStart = m_result.text.size();
+    m_longParagraph = false;
     m_oldListTextStart = -1;
     if (m_part && !m_stopped) {
         const qsizetype end = settledEnd();

@@ -187,6 +187,9 @@ struct OpenTable
     // A nested row's cells, which its definition after them may merge: where each one's mark
     // stands in the text, and the index of the paragraph it starts.
     std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
+    // Where the text ended when a cell of a row that has all its columns ended: the cells after
+    // it go on in it, and one that nothing is written in since may be one that a merge covers.
+    qsizetype fullRowEnd = -1;
 };
 
 void takePadding(CellDefinition &cell);
@@ -297,6 +300,7 @@ private:
     void otherDestination(ControlAction action);
     qsizetype settledEnd() const;
     void givePart(qsizetype end, bool last);
+    void givePartOfLongParagraph();
 
     // rtf_reader_text.cpp
     void textWord(const ControlWord &word, const Token &token);
@@ -508,6 +512,10 @@ private:
     // The paragraph before the current one starts here: the mark after it may yet become a
     // table's first cell.
     qsizetype m_previousParagraphStart = 0;
+    // The current paragraph has held PartCharacters characters: reading in parts hands it over
+    // before its end, so it no longer becomes a table's first cell (cellOutsideTable), read in
+    // parts or whole.
+    bool m_longParagraph = false;
 
     // Reading in parts: what the parts gave so far.
     const ReadPart *m_part = nullptr;
@@ -515,7 +523,7 @@ private:
     qsizetype m_partCharacters = 0;
     qsizetype m_givenText = 0;
     qsizetype m_givenParagraphEnds = 0;
-    size_t m_givenRun = 0;        // the run that holds the first character not given
+    size_t m_givenRun = 0;        // the run given last, or the one after, which holds the rest
     qsizetype m_givenRunPart = 0; // its characters given
     size_t m_givenParagraphs = 0;
     size_t m_givenFormats = 0;

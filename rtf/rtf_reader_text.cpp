@@ -1,6 +1,7 @@
 #include "rtf/rtf_reader_state.h"
 
 #include "rtf/code_page.h"
+#include "rtf/insertion_in_parts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -159,11 +160,19 @@ void Reader::textBytes(QByteArrayView bytes)
     const qsizetype start = out.size();
     // A symbol font moves even ASCII to its private use area.
     if (printableAscii && page.number() != CodePage::symbol) {
-        out.append(QLatin1StringView(bytes.data(), bytes.size()));
-        if (!toDocument)
+        if (!toDocument) {
+            out.append(QLatin1StringView(bytes.data(), bytes.size()));
             characters(m_decoded);
-        else
-            documentTextAppended(bytes.size());
+            return;
+        }
+        // Text without a line end may be long: it goes in in slices, after each of which a part
+        // may end.
+        for (qsizetype at = 0; at < bytes.size(); at += PartCharacters) {
+            const QByteArrayView slice
+                = bytes.sliced(at, std::min(PartCharacters, bytes.size() - at));
+            out.append(QLatin1StringView(slice.data(), slice.size()));
+            documentTextAppended(slice.size());
+        }
         return;
     }
     // A byte gives at most one UTF-16 unit; a double-byte pair at most two.
@@ -321,6 +330,9 @@ void Reader::documentTextAppended(qsizetype length)
     }
     m_paragraphHasContent = true;
     recordParagraph();
+    m_longParagraph = m_longParagraph || end - m_paragraphStart >= PartCharacters;
+    if (m_longParagraph && m_part)
+        givePartOfLongParagraph();
 }
 
 // Text or a picture is coming: the breaks before it are written, and the tables it stands in

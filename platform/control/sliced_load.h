@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -14,6 +15,7 @@ class QKeyEvent;
 
 namespace platform {
 
+class DocumentLayout;
 class RichTextBox;
 
 // A load that lets the event loop run between its parts, so that what is loaded can be scrolled,
@@ -48,10 +50,10 @@ public:
     // document as it stands: runs the events that came meanwhile, then throws Cancelled if one of
     // them cancelled the load.
     void runEvents();
-    // Runs work on a pooled thread while the event loop turns (at least once), for what needs a
-    // whole file but no document; gives what work returned, or throws what it threw. Throws
+    // Runs work on a thread of its own while the event loop turns (at least once), for what needs
+    // a whole file but no document; gives what work returned, or throws what it threw. Throws
     // Cancelled as soon as a command cancels the load meanwhile: work then ends unseen, so it must
-    // own all it uses.
+    // own all it uses. Without a thread to be had, work runs on the calling thread.
     template<typename Work>
     std::invoke_result_t<Work> runAside(Work work)
     {
@@ -68,7 +70,7 @@ public:
     bool keptForTheEnd(const QKeyEvent &event);
 
 private:
-    void awaitAside(std::function<void()> work);
+    void awaitAside(const std::function<void()> &work);
 
     RichTextBox &m_box;
     const bool m_wasReadOnly;
@@ -78,6 +80,7 @@ private:
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;
     std::vector<std::function<void()>> m_atTheEnd;
     QElapsedTimer m_lastTurn;
+    QPointer<DocumentLayout> m_heldLayout;
 };
 
 } // namespace platform

@@ -11,7 +11,12 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using platform::FileFormat;
@@ -36,6 +41,42 @@ QString largeText()
 {
     return Line.repeated(LargeLines);
 }
+
+// Starts threads that wait until it goes, as long as any starts: the stacks of threads that have
+// ended are kept for new ones, which start without more address space.
+class EveryThreadTaken
+{
+public:
+    EveryThreadTaken()
+    {
+        try {
+            for (;;)
+                m_threads.emplace_back([this] {
+                    std::unique_lock lock(m_mutex);
+                    m_released.wait(lock, [this] { return m_going; });
+                });
+        } catch (const std::system_error &) {
+        }
+    }
+    ~EveryThreadTaken()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_going = true;
+        }
+        m_released.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    EveryThreadTaken(const EveryThreadTaken &) = delete;
+    EveryThreadTaken &operator=(const EveryThreadTaken &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_going = false;
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -134,6 +175,55 @@ private Q_SLOTS:
             return Kept;
         });
         QCOMPARE(outcome, int(Kept));
+    }
+
+    // The file is read on a thread of its own; with no thread to be had, it is read on the
+    // window's thread, and the open ends with the file's text.
+    void openWithoutAThreadReadsOnTheWindowsThread_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("RTF, read and built in parts")
+            << QByteArray("{\\rtf1\\ansi one {\\b two}\\par three}") << "one two\nthree";
+        QTest::newRow("plain text") << QByteArray("one\ntwo") << "one\ntwo";
+    }
+
+    void openWithoutAThreadReadsOnTheWindowsThread()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, shown);
+        const QString path = m_folder.filePath("small");
+        QVERIFY(writeFile(path, contents));
+        RichTextBox box;
+        box.setText("Unsaved work");
+        box.document()->setModified(true);
+        enum { Read = 0, Failed, Hung, ReadOther, ThreadStarted };
+        // Less than a thread's stack.
+        const int outcome = testsupport::runWithAddressSpaceHeadroom(4LL << 20, [&] {
+            const EveryThreadTaken taken;
+            // An open that waits for a thread that never starts would never end.
+            bool hung = false;
+            QTimer::singleShot(std::chrono::seconds(30), &box, [&] {
+                hung = true;
+                box.cancelLoadThen([] {});
+            });
+            const base::Result<void> result = box.LoadFile(path, FileFormat::RichText);
+            bool threadStarted = true;
+            try {
+                std::thread([] {}).join();
+            } catch (const std::system_error &) {
+                threadStarted = false;
+            }
+            testsupport::liftAddressSpaceLimit();
+            if (threadStarted)
+                return int(ThreadStarted);
+            if (hung)
+                return int(Hung);
+            if (!result)
+                return int(Failed);
+            return box.Text() == shown ? int(Read) : int(ReadOther);
+        });
+        QCOMPARE(outcome, int(Read));
     }
 
 private:

@@ -925,6 +925,9 @@ private Q_SLOTS:
             for (const rtf::TextRun &run : part.runs)
                 covered += run.length;
             QCOMPARE(covered, part.text.size());
+            // A part that ended inside a paragraph gave it as it stood, and this one again.
+            if (!joined.text.isEmpty() && !rtf::isParagraphEnd(joined.text.back()))
+                joined.paragraphs.pop_back();
             joined.text += part.text;
             for (const rtf::TextRun &run : part.runs) {
                 if (!joined.runs.empty() && joined.runs.back().format == run.format)
