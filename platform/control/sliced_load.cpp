@@ -2,6 +2,7 @@
 
 #include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
+#include "platform/dialogs/message_box.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -78,7 +79,10 @@ void SlicedLoad::runEvents()
     // every part made a load of short lines twice as long.
     if (m_lastTurn.isValid() && m_lastTurn.elapsed() < TurnEvery.count())
         return;
-    QCoreApplication::processEvents();
+    {
+        const BoxesUnwaited unwaited;
+        QCoreApplication::processEvents();
+    }
     m_lastTurn.start();
     if (m_cancelled)
         throw Cancelled{};
@@ -129,7 +133,10 @@ void SlicedLoad::awaitAside(const std::function<void()> &work)
         return;
     }
     for (bool ended = false; !ended;) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        {
+            const BoxesUnwaited unwaited;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         const std::lock_guard lock(shared->mutex);
         if (m_cancelled) {
             shared->waiting = nullptr;

@@ -16,6 +16,22 @@ void setMessageBoxHandler(MessageBoxHandler handler)
     messageBoxHandler() = std::move(handler);
 }
 
+static int &boxesUnwaited()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+BoxesUnwaited::BoxesUnwaited()
+{
+    ++boxesUnwaited();
+}
+
+BoxesUnwaited::~BoxesUnwaited()
+{
+    --boxesUnwaited();
+}
+
 static QMessageBox::Icon toQtIcon(MessageIcon icon)
 {
     switch (icon) {
@@ -39,6 +55,15 @@ MessageAnswer MsgBox(const QString &text,
 {
     if (const MessageBoxHandler &handler = messageBoxHandler())
         return handler({text, title, icon, buttons});
+    if (buttons == MessageButtons::Ok && boxesUnwaited() > 0) {
+        auto *box = new QMessageBox(toQtIcon(icon), title, text, QMessageBox::Ok, parent);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // As exec() shows it.
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        return MessageAnswer::Ok;
+    }
     if (buttons == MessageButtons::Ok) {
         QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);

@@ -8,7 +8,9 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
@@ -179,6 +181,29 @@ private Q_SLOTS:
         QCOMPARE(markupOf(*text1.document()), markupOf(expected));
         text1.document()->undo();
         QCOMPARE(markupOf(*text1.document()), before);
+    }
+
+    // Markup is parsed on a thread of its own, and a picture it names is asked of the control's
+    // document on the window's thread, which decodes the ones embedded in their name.
+    void picturesNamedAreAskedOfTheDocument()
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        auto *data = new QMimeData;
+        data->setHtml(QString("<p><span style=\"background-image:url(data:image/png;base64,%1)\">"
+                              "behind</span></p>")
+                          .arg(QString::fromLatin1(png.toBase64())));
+        QApplication::clipboard()->setMimeData(data);
+        platform::RichTextBox text1;
+        text1.paste();
+
+        QTextCursor pasted(text1.document());
+        pasted.setPosition(1);
+        QCOMPARE(pasted.charFormat().background().style(), Qt::TexturePattern);
+        QCOMPARE(pasted.charFormat().background().textureImage().pixel(0, 0), picture.pixel(0, 0));
     }
 };
 
