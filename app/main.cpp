@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
     const auto prepareDocument = [&editorWindow, &documentPrepared, &files] {
         if (std::exchange(documentPrepared, true))
             return;
+        editorWindow()->prepareToShow();
         editorWindow()->restoreUnsavedDocument();
         editorWindow()->openFiles(files);
     };

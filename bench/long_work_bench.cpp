@@ -137,3 +137,22 @@ BENCHMARK(BM_PasteRichText)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Times a paste of a numbered list of so many thousand items of formatted words into the shown
+// window; the same counters. Qt takes time in the square of a list's length to build it.
+void BM_PasteRichTextList(benchmark::State &state)
+{
+    QString html = "<ol>";
+    for (int i = 0; i < state.range(0) * 1000; ++i)
+        html += QString("<li>item <b>%1</b> of a long <i>list</i></li>").arg(i);
+    auto *markup = new QMimeData;
+    markup->setHtml(html + "</ol>");
+    QApplication::clipboard()->setMimeData(markup);
+    timePastes(state);
+}
+BENCHMARK(BM_PasteRichTextList)
+    ->ArgName("kitems")
+    ->Arg(20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

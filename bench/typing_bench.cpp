@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -123,15 +126,21 @@ void BM_TypeInLargeTable(benchmark::State &state)
 }
 BENCHMARK(BM_TypeInLargeTable)->Apply(bench::documentSizes);
 
+// The words a long paragraph is made of: Latin, or Hebrew, which reads right to left.
+enum class Script { Latin, Hebrew };
+
 // A plain-text file of one paragraph of words without a line break, made once for the run.
-const QString &oneParagraphFile(qsizetype characters)
+const QString &oneParagraphFile(qsizetype characters, Script script = Script::Latin)
 {
     static QTemporaryDir directory;
-    static std::map<qsizetype, QString> paths;
-    QString &path = paths[characters];
+    static std::map<std::pair<qsizetype, Script>, QString> paths;
+    QString &path = paths[{characters, script}];
     if (path.isEmpty()) {
-        path = directory.filePath(QString("paragraph-%1.txt").arg(characters));
-        const QByteArray words = "The quick brown fox jumps over the lazy dog, again and again. ";
+        path = directory.filePath(QString("paragraph-%1-%2.txt").arg(characters).arg(int(script)));
+        const QByteArray words
+            = script == Script::Latin
+                  ? QByteArray("The quick brown fox jumps over the lazy dog, again and again. ")
+                  : QString::fromUtf8("השועל החום המהיר קופץ מעל הכלב העצלן, שוב ושוב. ").toUtf8();
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)
             || !file.write(words.repeated(int(characters / words.size()))))
@@ -143,9 +152,10 @@ const QString &oneParagraphFile(qsizetype characters)
 // Opens a file of one paragraph of so many megabytes in the window, with the caret in its middle
 // and the layout settled.
 platform::RichTextBox &openInTheMiddleOfOneParagraph(benchmark::State &state,
-                                                     editor::EditorWindow &window)
+                                                     editor::EditorWindow &window,
+                                                     Script script = Script::Latin)
 {
-    const QString &path = oneParagraphFile(state.range(0) * MB);
+    const QString &path = oneParagraphFile(state.range(0) * MB, script);
     bench::keepRecoveryCopies(true);
     if (path.isEmpty() || !bench::openSettled(window, path))
         state.SkipWithError("load failed");
@@ -166,30 +176,68 @@ void BM_TypeInLongParagraph(benchmark::State &state)
 }
 BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5);
 
-// Times a letter typed in the middle of a long paragraph and Left, Right, Ctrl+Left and
-// Ctrl+Right after it, each painted, and a Backspace to keep the document's size.
-void BM_ArrowsAfterTypingInLongParagraph(benchmark::State &state)
+// Times keys pressed in the middle of a long paragraph, each painted: a letter typed, deleted
+// and typed again, the caret moved by characters and words, a selection made by Shift+arrows,
+// collapsed by an arrow and typed over, and a letter typed over in overwrite mode. Each key's time
+// is a counter of its own, in milliseconds (the median of its presses); the document keeps its
+// size.
+void BM_KeysInLongParagraph(benchmark::State &state)
 {
     editor::EditorWindow window;
-    platform::RichTextBox &box = openInTheMiddleOfOneParagraph(state, window);
-    const auto key = [&box](Qt::Key pressed, Qt::KeyboardModifiers modifiers, const QString &text) {
-        QKeyEvent down(QEvent::KeyPress, pressed, modifiers, text);
-        QApplication::sendEvent(&box, &down);
-        QApplication::processEvents();
+    const Script script = state.range(1) ? Script::Hebrew : Script::Latin;
+    platform::RichTextBox &box = openInTheMiddleOfOneParagraph(state, window, script);
+    struct Key
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
     };
+    const Key keys[] = {
+        {"letter", Qt::Key_X, Qt::NoModifier, "x"},
+        {"Left", Qt::Key_Left, Qt::NoModifier, {}},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, {}},
+        {"Right", Qt::Key_Right, Qt::NoModifier, {}},
+        {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, {}},
+        {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier, {}},
+        {"letter again", Qt::Key_X, Qt::NoModifier, "x"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
+        {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, {}},
+        {"Shift+Left 2", Qt::Key_Left, Qt::ShiftModifier, {}},
+        {"Right over a selection", Qt::Key_Right, Qt::NoModifier, {}},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, {}},
+        {"Left over a selection", Qt::Key_Left, Qt::NoModifier, {}},
+        {"Shift+Right 2", Qt::Key_Right, Qt::ShiftModifier, {}},
+        {"letter over a selection", Qt::Key_Y, Qt::NoModifier, "y"},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier, {}},
+        {"letter in overwrite mode", Qt::Key_Z, Qt::NoModifier, "z"},
+        {"Insert again", Qt::Key_Insert, Qt::NoModifier, {}},
+    };
+    // Each key's times, whose median is its counter: the recovery copy written now and then
+    // falls to whichever key is pressed then.
+    std::map<QString, std::vector<double>> spent;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        key(Qt::Key_Left, Qt::NoModifier, QString());
-        key(Qt::Key_Right, Qt::NoModifier, QString());
-        key(Qt::Key_Left, Qt::ControlModifier, QString());
-        key(Qt::Key_Right, Qt::ControlModifier, QString());
-        key(Qt::Key_Backspace, Qt::NoModifier, QString());
+        for (const Key &key : keys) {
+            clock.start();
+            QKeyEvent down(QEvent::KeyPress, key.key, key.modifiers, key.text);
+            QApplication::sendEvent(&box, &down);
+            QApplication::processEvents();
+            spent[key.name].push_back(clock.nsecsElapsed() / 1e6);
+        }
+    }
+    for (auto &[name, times] : spent) {
+        const auto middle = times.begin() + times.size() / 2;
+        std::nth_element(times.begin(), middle, times.end());
+        state.counters[name.toStdString()] = *middle;
     }
 }
-BENCHMARK(BM_ArrowsAfterTypingInLongParagraph)
-    ->ArgName("MB")
+BENCHMARK(BM_KeysInLongParagraph)
+    ->ArgNames({"MB", "rtl"})
     ->Unit(benchmark::kMillisecond)
-    ->Arg(1)
-    ->Arg(5);
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({1, 1})
+    ->Args({5, 1});
 
 } // namespace

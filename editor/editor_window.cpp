@@ -131,6 +131,13 @@ void EditorWindow::load()
 
 void EditorWindow::makeVisible()
 {
+    prepareToShow();
+    showMaximized();
+    activateWindow();
+}
+
+void EditorWindow::prepareToShow()
+{
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
     const QSize restored(platform::twipsToPixels(RestoredClientWidthTwips, dpiX),
@@ -139,8 +146,12 @@ void EditorWindow::makeVisible()
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center()
              - QPoint(restored.width() / 2, restored.height() / 2));
-    showMaximized();
-    activateWindow();
+    if (isVisible())
+        return;
+    // Made at the restored geometry, which the window manager keeps for the restored state.
+    winId();
+    ensurePolished();
+    layoutTextArea();
 }
 
 void EditorWindow::afterFirstPaint(std::function<void()> work)

@@ -77,6 +77,11 @@ public:
 
     // Shows the window maximised, over its restored geometry centred on the screen.
     void makeVisible();
+    // Does beforehand, with the window hidden, what showing it would do first: its restored
+    // geometry, its widgets polished and laid out (the text area's wrap width taken), its native
+    // window made. Work done in the document then meets the width it is shown at, and makeVisible
+    // has only to show and paint.
+    void prepareToShow();
     // Runs work once the window has first been painted on the screen, from the event loop: a
     // long load paints the window as it goes only once the window system has shown it.
     void afterFirstPaint(std::function<void()> work);

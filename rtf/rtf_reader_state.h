@@ -187,6 +187,9 @@ struct OpenTable
     // A nested row's cells, which its definition after them may merge: where each one's mark
     // stands in the text, and the index of the paragraph it starts.
     std::vector<std::pair<qsizetype, size_t>> nestedCellMarks;
+    // Where the text ended when a cell of a row that has all its columns ended: the cells after
+    // it go on in it, and one that nothing is written in since may be one that a merge covers.
+    qsizetype fullRowEnd = -1;
 };
 
 void takePadding(CellDefinition &cell);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace rtf::reading {
 
@@ -63,6 +64,19 @@ int sideOf(char16_t side)
 // writer writes it for it.
 constexpr CellBorder gridBorder{BorderStyle::Single, 10, std::nullopt};
 
+// A row keeps the places of as many cells of its own as a row has columns and, between them and
+// at its ends, one place each for cells above that span down, as we write rows of more columns.
+bool keepsPlace(const std::vector<CellDefinition> &cells, const CellDefinition &next)
+{
+    const auto goesOn = [](const CellDefinition &cell) {
+        return cell.verticalMerge == 'm';
+    };
+    const auto places = goesOn(next)
+                            ? std::count_if(cells.begin(), cells.end(), goesOn)
+                            : std::count_if(cells.begin(), cells.end(), std::not_fn(goesOn));
+    return places < (goesOn(next) ? maxTableColumns + 1 : maxTableColumns);
+}
+
 } // namespace
 
 // One case a word, as the group lists them: long, but read as a table.
@@ -94,7 +108,7 @@ void Reader::cellDefinitionWord(const ControlWord &word, const Token &token)
                 next.cell.borders[side].reset();
         }
         takePadding(next);
-        if (definition.cells.size() < size_t(maxTableColumns))
+        if (keepsPlace(definition.cells, next))
             definition.cells.push_back(next);
         next = CellDefinition();
         definition.borderSide = -1;
@@ -198,16 +212,25 @@ void Reader::cellBreak(int depth)
         return;
     }
     // An empty cell that a merged cell covers leaves nothing in the text.
-    if ((m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row)
-        && int(m_openTables.size()) == depth && coversNextCell(m_openTables.back())) {
-        m_openTables.back().coveredInRow.push_back(true);
-        return;
+    if (int(m_openTables.size()) == depth) {
+        OpenTable &open = m_openTables.back();
+        const bool empty
+            = m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row
+              || (m_pendingBreak == PendingBreak::None && open.cellsInRow >= maxTableColumns
+                  && open.fullRowEnd == m_result.text.size());
+        if (empty && coversNextCell(open)) {
+            open.coveredInRow.push_back(true);
+            return;
+        }
     }
     enterTableDepth(depth);
     recordParagraph();
     // Cells beyond the last column go on in it.
-    if (m_openTables.back().cellsInRow < maxTableColumns)
+    OpenTable &open = m_openTables.back();
+    if (open.cellsInRow < maxTableColumns)
         m_pendingBreak = PendingBreak::Cell;
+    else
+        open.fullRowEnd = m_result.text.size();
 }
 
 void Reader::rowBreak(int depth)
@@ -270,10 +293,15 @@ bool coveredCell(const RowDefinition &definition, const std::vector<ReadRow> &ro
         return (index > 0 ? qint64(row.cells[index - 1].right) : qint64(row.row.leftTwips))
                - row.row.leftTwips;
     };
+    const qint64 left = leftOf(definition, cell);
     const RowDefinition &above = *rows.back().definition;
     for (size_t index = 0; index < above.cells.size(); ++index) {
+        const qint64 aboveLeft = leftOf(above, index);
+        // Or inside it: one place goes on from several cells merged down side by side.
         if (above.cells[index].verticalMerge != 0
-            && leftOf(above, index) == leftOf(definition, cell))
+            && (aboveLeft == left
+                || (aboveLeft < left
+                    && left < qint64(above.cells[index].right) - above.row.leftTwips)))
             return true;
     }
     return false;
@@ -464,6 +492,49 @@ std::vector<int> columnEdges(const std::vector<ReadRow> &rows)
     return edges;
 }
 
+// The merges down that go on into the row being described: the cell each started in, its left
+// edge, and the last row it reached.
+class MergesDown
+{
+public:
+    // A merge that the row before did not go on with has ended.
+    void startRow(size_t row)
+    {
+        std::erase_if(m_merges, [&](const Merge &merge) { return merge.row + 1 < row; });
+        m_row = row;
+    }
+
+    void start(qint64 left, size_t cell) { m_merges.push_back({left, cell, m_row}); }
+
+    void end(qint64 left)
+    {
+        std::erase_if(m_merges, [&](const Merge &merge) { return merge.left == left; });
+    }
+
+    // A covered place goes on with the merge it starts at and with those that start within it,
+    // as we write cells above side by side that span down.
+    void goOn(qint64 left, qint64 right, std::vector<TableCell> &cells)
+    {
+        for (Merge &merge : m_merges) {
+            if (merge.row + 1 == m_row
+                && (merge.left == left || (left < merge.left && merge.left < right))) {
+                ++cells[merge.cell].rowSpan;
+                merge.row = m_row;
+            }
+        }
+    }
+
+private:
+    struct Merge
+    {
+        qint64 left = 0;
+        size_t cell = 0;
+        size_t row = 0;
+    };
+    std::vector<Merge> m_merges;
+    size_t m_row = 0;
+};
+
 } // namespace
 
 void describeTable(Table &table, const std::vector<ReadRow> &rows)
@@ -485,10 +556,11 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
 
     table.cells.clear();
     table.rows.clear();
-    // The cell that each column's merge down started in, by its left edge.
-    std::vector<std::pair<qint64, size_t>> mergedDown;
-    for (const ReadRow &row : rows) {
+    MergesDown mergesDown;
+    for (size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
+        const ReadRow &row = rows[rowIndex];
         const RowDefinition &definition = *row.definition;
+        mergesDown.startRow(rowIndex);
         table.rows.push_back(definition.row);
         // The cell that a cell merged across joins.
         std::optional<size_t> mergedAcross;
@@ -504,17 +576,16 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
                                             columnAt(qint64(cell->right) - definition.row.leftTwips)
                                                 - columnAt(cellLeft + 1) + 1)
                                  : 1;
-            auto down = std::find_if(mergedDown.begin(), mergedDown.end(), [&](const auto &merge) {
-                return merge.first == cellLeft;
-            });
             if (row.covered[index]) {
                 // Merged across into a cell merged down: its row above counted it.
                 if (cell && cell->merge == 'm') {
                     if (mergedAcross)
                         table.cells[*mergedAcross].columnSpan += span;
                 } else {
-                    if (down != mergedDown.end())
-                        ++table.cells[down->second].rowSpan;
+                    mergesDown.goOn(cellLeft,
+                                    cell ? qint64(cell->right) - definition.row.leftTwips
+                                         : cellLeft,
+                                    table.cells);
                     mergedAcross.reset();
                 }
                 continue;
@@ -522,11 +593,10 @@ void describeTable(Table &table, const std::vector<ReadRow> &rows)
             TableCell described = cell ? cell->cell : TableCell();
             described.columnSpan = span;
             mergedAcross = table.cells.size();
-            if (down != mergedDown.end())
-                mergedDown.erase(down);
+            mergesDown.end(cellLeft);
             // A merge down with none above starts one, as the text took the cell below into it.
             if (cell && cell->verticalMerge != 0)
-                mergedDown.emplace_back(cellLeft, table.cells.size());
+                mergesDown.start(cellLeft, table.cells.size());
             table.cells.push_back(described);
         }
     }

@@ -1054,7 +1054,8 @@ void Writer::tableStart()
     // Merged cells are written as Word writes them, one place for each column and row, so that
     // the columns stay where no other row has a cell's edge. Where a place for each column would
     // give a row more edges than a reader keeps, a cell merged across is one place as wide as its
-    // columns.
+    // columns, and cells above that span down side by side are one place, which goes on from
+    // each of them: so a row has no more places than twice its own cells and one.
     const bool wide = open.grid.columns > maxTableColumns;
     std::vector<std::vector<std::pair<int, Slot>>> places(open.slots.size());
     for (size_t i = 0; i < open.grid.cells.size(); ++i) {
@@ -1072,8 +1073,13 @@ void Writer::tableStart()
         std::stable_sort(places[row].begin(), places[row].end(), [](const auto &a, const auto &b) {
             return a.first < b.first;
         });
-        for (const auto &place : places[row])
-            open.slots[row].push_back(place.second);
+        std::vector<Slot> &slots = open.slots[row];
+        for (const auto &[column, slot] : places[row]) {
+            if (wide && slot.covered && !slots.empty() && slots.back().covered)
+                slots.back().columns += slot.columns;
+            else
+                slots.push_back(slot);
+        }
     }
     m_tables.push_back(std::move(open));
     if (m_tables.size() == 1)

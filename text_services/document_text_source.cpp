@@ -20,14 +20,22 @@ DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box)
     , m_masksHiddenText(platform::mayHoldHiddenText(*box.document()))
 {}
 
-DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box, int readFrom)
+DocumentTextSource::DocumentTextSource(const platform::RichTextBox &box,
+                                       int readFrom,
+                                       Breaks breaks)
     : DocumentTextSource(box)
 {
     if (readFrom <= box.document()->characterCount() / 2) {
-        m_wholeText = box.Text();
+        m_held = breaks == Breaks::AsHeld;
+        m_wholeText = m_held ? box.document()->toRawText() : box.Text();
         if (m_masksHiddenText)
             platform::maskHiddenText(*box.document(), 0, *m_wholeText);
     }
+}
+
+QStringView DocumentTextSource::heldText() const
+{
+    return m_held ? QStringView(*m_wholeText) : QStringView();
 }
 
 QString DocumentTextSource::piece(int position) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "text_services/needle_matcher.h"
 #include "text_services/search_pattern.h"
 
 #include <QString>
-#include <QStringMatcher>
 
 #include <optional>
 #include <vector>
@@ -53,8 +53,8 @@ private:
 
     const TextSource &m_source;
     SearchPattern m_pattern;
-    // Boyer-Moore, its skip table built once for all the pieces and all the matches.
-    QStringMatcher m_matcher;
+    // Built once for all the pieces and all the matches.
+    NeedleMatcher m_matcher;
     QString m_buffer;
     int m_origin = 0; // source offset of m_buffer's first character
     bool m_atEnd = false;

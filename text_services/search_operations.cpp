@@ -98,8 +98,13 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
     if (!target)
         return;
     target->SetFocus();
-    const DocumentTextSource source(*target, target->SelStart());
-    ForwardSearch search(source, SearchPattern(findText, wholeWord, matchCase));
+    const SearchPattern pattern(findText, wholeWord, matchCase);
+    const bool findsBreaks = pattern.needle().contains(u'\n') || pattern.needle().contains(u'\t');
+    const DocumentTextSource source(*target,
+                                    target->SelStart(),
+                                    findsBreaks ? DocumentTextSource::Breaks::AsNewLines
+                                                : DocumentTextSource::Breaks::AsHeld);
+    ForwardSearch search(source, pattern);
     // Finding the matches changes nothing, and the replacing is undone whole should memory run
     // out part-way.
     base::Result<void> replaced;
@@ -107,7 +112,8 @@ void ReplaceAll(const QString &findText, const QString &replacement, bool wholeW
         const std::vector<int> starts
             = search.replaceAllStarts(target->SelStart(), target->SelLength(), replacement);
         // One edit per match, so that the text between the matches keeps its formatting.
-        replaced = target->replaceRanges(starts, search.pattern().length(), replacement);
+        replaced = target->replaceRanges(
+            starts, search.pattern().length(), replacement, source.heldText());
     } catch (const std::bad_alloc &) {
         replaced = base::Failure{base::outOfMemoryReason()};
     }

@@ -828,9 +828,20 @@ void DocumentLayout::reportSize()
     Q_EMIT documentSizeChanged(size);
 }
 
+void DocumentLayout::holdMeasuring(bool held)
+{
+    m_measuringHeld = held;
+    if (!held && m_cache.measuringAt >= 0)
+        m_cache.measureFrom(m_cache.measuringAt);
+}
+
 void DocumentLayout::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_cache.measureTimer.timerId()) {
+        if (m_measuringHeld) {
+            m_cache.measureTimer.stop();
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         QTextBlock block = document()->findBlock(m_cache.measuringAt);

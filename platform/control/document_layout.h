@@ -51,6 +51,9 @@ public:
     bool measuredAll() const { return m_cache.measuringAt < 0; }
     // Nothing is left for idle time: every height measured, and the size reported to the view.
     bool settled() const { return measuredAll() && !m_cache.sizeTimer.isActive(); }
+    // While held, idle time measures nothing: a load that turns the event loop between its parts
+    // has the time, and what is shown is laid out as it is drawn. Released, measuring goes on.
+    void holdMeasuring(bool held);
 
     // The paragraph at a height, and the room it takes in the flow (the gap above it included):
     // a view holds its place by a paragraph, since measuring the paragraphs above it moves it.
@@ -264,6 +267,7 @@ private:
     Edit m_edit;
     // The page size was nulled to suspend the layout during a batch of edits.
     bool m_suspended = false;
+    bool m_measuringHeld = false;
     // Line height and characters per line of the document's font, for paragraphs not laid out.
     qreal m_estimatedLineHeight = 16;
     qreal m_estimatedLineLength = 80;

@@ -97,11 +97,18 @@ private:
     QTextBlock::iterator m_fragment;
 };
 
+// A right-to-left paragraph is laid out whole. The bidirectional algorithm resolves a character's
+// level by text far before it: a bracket pair is resolved by what it holds and the strong text
+// before its opening bracket (rule N0, over any distance), an embedding, override or isolate
+// holds until its end, and neutrals take the direction of the strong text on both sides. A piece
+// starts with none of that, so where a bracket, an embedding or an isolate spans a piece's start
+// its text would be ordered apart from the paragraph's; knowing that it does not would take a pass
+// over the text before each piece, as long as the paragraph.
 bool DocumentLayout::laysOutInPieces(const QTextBlock &block) const
 {
     if (block.length() <= PiecedLength || document()->pageSize().width() < 0 || block.textList()
         || frameOf(block) != document()->rootFrame() || block.blockFormat().nonBreakableLines()
-        || !block.layout()->preeditAreaText().isEmpty())
+        || !block.layout()->preeditAreaText().isEmpty() || block.textDirection() == Qt::RightToLeft)
         return false;
     // Objects are sized and drawn by the document's handlers, which only the paragraph's own
     // layout calls.

@@ -1,5 +1,7 @@
 #include "platform/control/note_marks.h"
 
+#include "platform/control/rich_text_box.h"
+
 #include "rtf/document_parts_properties.h"
 #include "rtf/rich_text.h"
 
@@ -7,12 +9,11 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QToolTip>
 
 namespace platform {
 
-NoteMarks::NoteMarks(QTextEdit &edit)
+NoteMarks::NoteMarks(RichTextBox &edit)
     : QObject(&edit)
     , m_edit(edit)
     , m_viewport(edit.viewport())

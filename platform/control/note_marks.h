@@ -5,9 +5,9 @@
 
 #include <optional>
 
-class QTextEdit;
-
 namespace platform {
+
+class RichTextBox;
 
 // A note's text where its mark is, which the text area shows only as the note's number: as the
 // tool tip over the mark, and at a click on it, as plain text. And text typed beside a mark is
@@ -16,7 +16,7 @@ class NoteMarks : public QObject
 {
 public:
     // Watches the text area's viewport; a child of the text area.
-    explicit NoteMarks(QTextEdit &edit);
+    explicit NoteMarks(RichTextBox &edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,7 +27,7 @@ private:
     bool showNote(const QPoint &point, const QPoint &globalPoint);
     void keepTypingOutOfMark();
 
-    QTextEdit &m_edit;
+    RichTextBox &m_edit;
     const QObject *m_viewport = nullptr;
     QPoint m_pressedAt;
 };

@@ -137,10 +137,13 @@ bool RichTextBox::holdsUnplaceableFrames(int from, int to) const
 {
     QTextDocument *doc = document();
     QTextFrame *root = doc->rootFrame();
-    if (from == 0 && to >= doc->characterCount()) {
-        const QList<QTextFrame *> frames = root->childFrames();
+    const QList<QTextFrame *> frames = root->childFrames();
+    if (from == 0 && to >= doc->characterCount())
         return !std::all_of(frames.begin(), frames.end(), placeableFrame);
-    }
+    // Without tables there is none to look for at each paragraph of a range: a load puts in
+    // thousands at each part.
+    if (frames.isEmpty())
+        return false;
     // The tables the range touches, each checked once.
     QTextFrame *checked = nullptr;
     for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;

@@ -94,8 +94,13 @@ public:
     // Replaces length characters at each of starts (ascending, not overlapping, as offsets before
     // any replacement) with text, as one undo step; each replacement takes the format of what it
     // replaces. The caret ends just after the last replacement. Should memory run out, the
-    // document is as it was.
-    base::Result<void> replaceRanges(std::span<const int> starts, int length, const QString &text);
+    // document is as it was. heldText, when given, is the document's text as Qt holds it
+    // (QTextDocument::toRawText, hidden text as HiddenCharacter or not), read before: what stays
+    // between ranges is taken from it instead of being read again.
+    base::Result<void> replaceRanges(std::span<const int> starts,
+                                     int length,
+                                     const QString &text,
+                                     QStringView heldText = {});
     // Appends text at the end as bare characters in the document's default format, each "\n" a
     // new paragraph, as one undo step. The text already there and the selection stay as they were.
     void appendPlainText(const QString &text);
@@ -148,6 +153,14 @@ public:
     // modeless dialog that calls it keeps the keyboard.
     void SetFocus();
 
+    // The caret's rectangle in the view, and the input method's answers, as QTextEdit gives them;
+    // in a paragraph laid out in pieces the caret's and the anchor's rectangles are the pieces',
+    // where Qt's control would give the paragraph's top left (and analyse its whole text).
+    QRect cursorRect(const QTextCursor &cursor) const;
+    QRect cursorRect() const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+
 Q_SIGNALS:
     // Raised whenever the selection or the caret moves.
     void SelChange();
@@ -183,6 +196,11 @@ private:
     void followCaretInPieces();
     // The control's layout, when the caret is in a paragraph it lays out in pieces.
     DocumentLayout *layoutInPieces() const;
+    // The caret's rectangle at the position in the document, as QWidgetTextControl puts it, when
+    // the position is in a paragraph laid out in pieces; else a null rectangle.
+    QRectF caretRectInPieces(int position) const;
+    // What the view's scroll takes from the document's coordinates, as QTextEdit's offsets.
+    QPoint viewOffset() const;
     bool moveCaretInPieces(const QKeyEvent &event);
     bool typeInPieces(const QKeyEvent &event);
     // Whether the edit that Qt makes for the key would turn a paragraph's direction.

@@ -4,17 +4,17 @@
 #include "base/out_of_memory.h"
 #include "rtf/document_styles.h"
 #include "rtf/document_text.h"
+#include "platform/control/hidden_text_mask.h"
 #include "platform/control/paragraph_direction.h"
+#include "platform/control/replacement_stretches.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFragment>
 
 #include <new>
-#include <optional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -111,134 +111,24 @@ RichTextBox::editOrUndo(QTextCursor &cursor, qsizetype inserted, const std::func
 
 namespace {
 
-// The character formats of ascending stretches of a document, each paragraph looked up once and
-// each of its fragments read once, however many ranges it holds.
-class FormatReader
-{
-public:
-    explicit FormatReader(const QTextDocument &document)
-        : m_document(document)
-    {}
-
-    // Whether [from, to) lies in one paragraph's text. From is never before the from of the call
-    // before, here and in uniform.
-    bool inOneParagraph(int from, int to)
-    {
-        if (!m_block.isValid() || from > m_textEnd) {
-            m_block = m_document.findBlock(from);
-            m_blockStart = m_block.position();
-            m_textEnd = m_blockStart + m_block.length() - 1;
-            m_fragment.reset();
-        }
-        return m_block.isValid() && to <= m_textEnd;
-    }
-
-    // The format of [from, to) when all of it lies in one paragraph's text and one character
-    // format.
-    std::optional<QTextCharFormat> uniform(int from, int to)
-    {
-        if (from >= to || !inOneParagraph(from, to))
-            return std::nullopt;
-        if (!m_fragment) {
-            m_fragment = m_block.begin();
-            m_fragmentStart = m_blockStart;
-        }
-        // The iterator's fragments run on as long as the format does, so the stretch has one
-        // format only if one of them holds all of it.
-        for (; !m_fragment->atEnd(); ++*m_fragment) {
-            const QTextFragment fragment = m_fragment->fragment();
-            const int fragmentEnd = m_fragmentStart + fragment.length();
-            if (fragmentEnd > from)
-                return fragmentEnd >= to ? std::optional(fragment.charFormat()) : std::nullopt;
-            m_fragmentStart = fragmentEnd;
-        }
-        return std::nullopt;
-    }
-
-    // The paragraph of the last from.
-    QTextBlock paragraph() const { return m_block; }
-
-private:
-    const QTextDocument &m_document;
-    QTextBlock m_block;
-    int m_blockStart = 0;
-    // Where the paragraph's separator stands.
-    int m_textEnd = -1;
-    // Read only for paragraphs that hold more than one range.
-    std::optional<QTextBlock::iterator> m_fragment;
-    int m_fragmentStart = 0;
-};
-
-// Consecutive ranges replaced as one edit.
-struct Stretch
-{
-    size_t first = 0;
-    size_t last = 0;
-    // The one character format of the whole stretch. None when it is a range whose format
-    // changes inside, that crosses a paragraph's end or stands alone in its paragraph: Qt then
-    // gives the replacement the format at the range's end, as assigning SelText does.
-    std::optional<QTextCharFormat> format;
-    // Another stretch of its paragraph comes before it.
-    bool followsInParagraph = false;
-};
-
-// Ranges in a stretch of one paragraph in one character format make one stretch: its text rebuilt
-// makes the same document with one edit instead of one per range, so a long paragraph no longer
-// costs two piece-table edits per match. (Across paragraphs the removed separators cost as much
-// as the edits saved.) Read before any edit, every range at its first offsets.
-std::vector<Stretch>
-stretchesOf(const QTextDocument &document, std::span<const int> starts, int length)
-{
-    FormatReader formats(document);
-    std::vector<Stretch> stretches;
-    QTextBlock paragraph;
-    for (size_t range = 0; range < starts.size(); ++range) {
-        const int start = starts[range];
-        std::optional<QTextCharFormat> own;
-        bool ownRead = false;
-        if (!stretches.empty() && stretches.back().format) {
-            const int gapStart = starts[range - 1] + length;
-            if (gapStart == start || formats.uniform(gapStart, start) == stretches.back().format) {
-                own = formats.uniform(start, start + length);
-                ownRead = true;
-                if (own == stretches.back().format) {
-                    stretches.back().last = range;
-                    continue;
-                }
-            }
-        }
-        // A range's format only matters when the next one may join it.
-        const bool last = range + 1 == starts.size();
-        const bool joinable
-            = formats.inOneParagraph(start, last ? start : starts[range + 1] + length) && !last;
-        if (!joinable)
-            own.reset();
-        else if (!ownRead)
-            own = formats.uniform(start, start + length);
-        stretches.push_back({range, range, std::move(own)});
-        stretches.back().followsInParagraph = formats.paragraph() == paragraph;
-        paragraph = formats.paragraph();
-    }
-    // What QTextCursor::insertText does to the format it finds at the range's end.
-    for (Stretch &stretch : stretches) {
-        if (stretch.format)
-            stretch.format->clearProperty(QTextFormat::ObjectType);
-    }
-    return stretches;
-}
+// Edits of a Replace All between two looks at whether its progress is due: some tenths of a
+// millisecond.
+constexpr size_t ProgressEvery = 64;
 
 } // namespace
 
-base::Result<void>
-RichTextBox::replaceRanges(std::span<const int> starts, int length, const QString &text)
+base::Result<void> RichTextBox::replaceRanges(std::span<const int> starts,
+                                              int length,
+                                              const QString &text,
+                                              QStringView heldText)
 {
     if (refusedWhileLoading())
         return base::Failure{SlicedLoad::stillLoading()};
     if (starts.empty())
         return {};
-    std::vector<Stretch> stretches;
+    std::vector<ReplacementStretch> stretches;
     try {
-        stretches = stretchesOf(*document(), starts, length);
+        stretches = replacementStretches(*document(), starts, length);
     } catch (const std::bad_alloc &) {
         return base::Failure{base::outOfMemoryReason()};
     }
@@ -254,10 +144,12 @@ RichTextBox::replaceRanges(std::span<const int> starts, int length, const QStrin
         QTextCursor cursor(document());
         const QScopedValueRollback deriving(m_editDerivesDirections, true);
         const qsizetype inserted = qsizetype(starts.size()) * text.size();
+        InsertedFormats formats(*document());
         replaced = editOrUndo(cursor, inserted, [&] {
             int shift = 0;
             bool cleared = false;
-            for (const Stretch &stretch : stretches) {
+            size_t edits = 0;
+            for (const ReplacementStretch &stretch : stretches) {
                 const int from = starts[stretch.first] + shift;
                 cursor.setPosition(from);
                 // Qt resets every laid-out line of a paragraph on each edit of it; without its
@@ -271,20 +163,31 @@ RichTextBox::replaceRanges(std::span<const int> starts, int length, const QStrin
                 cursor.setPosition(starts[stretch.last] + shift + length, QTextCursor::KeepAnchor);
                 QString rebuilt = text;
                 if (stretch.last > stretch.first) {
-                    const QString original = cursor.selectedText();
+                    QStringView original
+                        = heldText.mid(starts[stretch.first], cursor.selectionEnd() - from);
+                    // Hidden text never stands in a stretch of one format around matches, but
+                    // should it, it is read as it is.
+                    QString read;
+                    if (original.size() < cursor.selectionEnd() - from
+                        || original.contains(HiddenCharacter)) {
+                        read = cursor.selectedText();
+                        original = read;
+                    }
                     for (size_t range = stretch.first + 1; range <= stretch.last; ++range) {
                         const int gapStart = starts[range - 1] + length - starts[stretch.first];
-                        rebuilt += QStringView(original).mid(
-                            gapStart, starts[range] - starts[stretch.first] - gapStart);
+                        rebuilt += original.mid(gapStart,
+                                                starts[range] - starts[stretch.first] - gapStart);
                         rebuilt += text;
                     }
                 }
-                if (stretch.format)
-                    cursor.insertText(rebuilt, *stretch.format);
+                if (stretch.formatIndex >= 0)
+                    cursor.insertText(rebuilt, formats.format(stretch.formatIndex));
                 else
                     cursor.insertText(rebuilt);
                 shift += int(stretch.last - stretch.first + 1) * growth;
-                work.progress(double(stretch.last + 1) / double(starts.size()));
+                // Asking the clock at each of many small edits costs more than some of them.
+                if (++edits % ProgressEvery == 0)
+                    work.progress(double(stretch.last + 1) / double(starts.size()));
             }
             deriveDirectionsAfterReplacing(*document(), starts.front(), cursor.position(), text);
         });

@@ -1,5 +1,5 @@
-// The keys whose edit turns a paragraph's direction, Enter in an empty paragraph, and the caret's
-// moves over hidden text.
+// The keys whose edit turns a paragraph's direction, Enter in an empty paragraph, Insert, and the
+// caret's moves over hidden text.
 #include "platform/control/rich_text_box.h"
 
 #include "rtf/character_properties.h"
@@ -15,6 +15,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
     if (m_load && m_load->keptForTheEnd(*event)) {
         event->accept();
+        return;
+    }
+    // Insert switches between inserting and typing over, as in word processors; Qt's text edit
+    // has no key for it.
+    if (event->key() == Qt::Key_Insert && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        setOverwriteMode(!overwriteMode());
         return;
     }
     if (moveCaretInPieces(*event) || typeInPieces(*event))

@@ -7,6 +7,7 @@
 #include "base/program_name.h"
 #include "platform/control/document_in_parts.h"
 #include "platform/control/held_resources_document.h"
+#include "platform/control/rich_text_staging.h"
 #include "platform/control/selection_mime_data.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/images/bounded_image.h"
@@ -25,26 +26,6 @@
 namespace platform {
 
 namespace {
-
-// The selection copied in this editor, else the markup of rich text on the clipboard, as Qt's
-// own paste takes it.
-std::optional<QTextDocumentFragment> richFragment(const QMimeData &source,
-                                                  const QTextDocument &resources)
-{
-    if (const auto *own = qobject_cast<const SelectionMimeData *>(&source))
-        return own->selection();
-    if (source.formats().value(0) == "text/markdown")
-        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data("text/markdown")));
-    if (source.hasFormat("application/x-qrichtext")) {
-        return QTextDocumentFragment::fromHtml(
-            "<meta name=\"qrichtext\" content=\"1\" />"
-                + QString::fromUtf8(source.data("application/x-qrichtext")),
-            &resources);
-    }
-    if (source.hasHtml())
-        return QTextDocumentFragment::fromHtml(source.html(), &resources);
-    return std::nullopt;
-}
 
 // Each picture of staging that the target does not hold becomes its alternative text, or nothing.
 // Staging has no layout, which never loads a picture.
@@ -128,12 +109,13 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     // What to insert is made before the document is touched, and the insertion is one undo step,
     // so running out of memory in either leaves the document as it was.
     const base::Result<void> pasted = editOrUndo(cursor, pastedSize(*source), [&] {
-        if (const std::optional<QTextDocumentFragment> rich = richFragment(*source, target)) {
-            QTextDocument staging;
-            QTextCursor(&staging).insertFragment(*rich);
-            keepHeldImagesOnly(staging, target);
-            insertDocumentInParts(
-                cursor, staging, [&](double share) { work.progressInEdit(cursor, share); });
+        if (const std::optional<StagedRichText> staged
+            = stagedRichText(*source, target, [&](double share) { work.progress(share); })) {
+            keepHeldImagesOnly(*staged->document, target);
+            const double before = staged->shareOfPaste;
+            insertDocumentInParts(cursor, *staged->document, [&](double share) {
+                work.progressInEdit(cursor, before + share * (1 - before));
+            });
         } else if (source->hasText()) {
             // In parts, each as Qt pastes plain text: in the format at the caret, with paragraphs
             // after the first in the default format.

@@ -5,7 +5,9 @@
 #include "platform/control/rich_text_box.h"
 
 #include "platform/control/document_layout.h"
+#include "platform/control/paragraph_direction.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScrollBar>
@@ -80,9 +82,72 @@ void RichTextBox::showCaretInPieces(const QRectF &rect)
 {
     QRectF shown = rect;
     // Widened as QWidgetTextControl::ensureCursorVisible widens the caret's rectangle.
-    if (const DocumentLayout *layout = layoutInPieces())
-        shown = layout->caretRect(textCursor().position()).adjusted(-5, 0, 5, 0);
+    if (const QRectF caret = caretRectInPieces(textCursor().position()); !caret.isNull())
+        shown = caret.adjusted(-5, 0, 5, 0);
     QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
+}
+
+QRectF RichTextBox::caretRectInPieces(int position) const
+{
+    const auto *layout = qobject_cast<DocumentLayout *>(document()->documentLayout());
+    const QTextBlock block = document()->findBlock(position);
+    if (!layout || !layout->laidOutInPieces(block))
+        return {};
+    QRectF caret = layout->caretRect(position);
+    if (overwriteMode()) {
+        // Widened as rectForPosition widens it: by the next character where the offset in the
+        // paragraph is less than its line's length less its start (the paragraph's first line),
+        // else by a space of the paragraph's own layout's font.
+        const auto [start, length] = layout->lineAt(position);
+        const int offset = position - block.position();
+        caret.setWidth(caret.width()
+                       + (offset < length - (start - block.position())
+                              ? layout->caretRect(position + 1).left() - caret.left()
+                              : QFontMetrics(block.layout()->font()).horizontalAdvance(u' ')));
+    }
+    return caret;
+}
+
+// As QTextEditPrivate::horizontalOffset and verticalOffset.
+QPoint RichTextBox::viewOffset() const
+{
+    const QScrollBar *across = horizontalScrollBar();
+    return {isRightToLeft() ? across->maximum() - across->value() : across->value(),
+            verticalScrollBar()->value()};
+}
+
+QRect RichTextBox::cursorRect(const QTextCursor &cursor) const
+{
+    if (cursor.isNull())
+        return {};
+    const QRectF caret = caretRectInPieces(cursor.position());
+    if (caret.isNull())
+        return QTextEdit::cursorRect(cursor);
+    return caret.toRect().translated(-viewOffset());
+}
+
+QRect RichTextBox::cursorRect() const
+{
+    return cursorRect(textCursor());
+}
+
+QVariant RichTextBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+// The caret's rectangle as QWidgetTextControl::inputMethodQuery gives it, by its cursorRect, and
+// the anchor's, by rectForPosition, moved by the view's scroll as QTextEdit moves them.
+QVariant RichTextBox::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
+        const QTextCursor cursor = textCursor();
+        const QRectF caret = caretRectInPieces(query == Qt::ImCursorRectangle ? cursor.position()
+                                                                              : cursor.anchor());
+        if (!caret.isNull())
+            return caret.translated(-viewOffset());
+    }
+    return QTextEdit::inputMethodQuery(query, argument);
 }
 
 // The control repaints the caret and a selection's changes where it takes them to be: the view
@@ -105,14 +170,17 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
     if (!layout)
         return false;
     QTextCursor cursor = textCursor();
-    // Qt's control moves these visually in right-to-left text, puts a selection's end first
-    // and leaves the paragraph at its ends: it does so still.
+    // Left and Right collapse a selection to its start and its end, as QTextCursor's moves do
+    // in left-to-right text.
+    const bool collapses = cursor.hasSelection() && !event.matches(keys->select)
+                           && (keys->line == LineMove::Left || keys->line == LineMove::Right);
+    // Qt's control moves these the other way in right-to-left text and leaves the paragraph at
+    // its ends: it does so still.
     const QTextBlock inBlock = cursor.block();
     const int inBlockAt = cursor.position() - inBlock.position();
     if (movesInLine(keys->line)
-        && ((cursor.hasSelection() && !event.matches(keys->select))
-            || inBlock.textDirection() != Qt::LeftToRight || inBlockAt == 0
-            || inBlockAt >= inBlock.length() - 1))
+        && (inBlock.textDirection() != Qt::LeftToRight
+            || (!collapses && (inBlockAt == 0 || inBlockAt >= inBlock.length() - 1))))
         return false;
     const int position = cursor.position();
     const QRectF caret = layout->caretRect(position);
@@ -142,10 +210,10 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
         target = layout->lineAt(position).first;
         break;
     case LineMove::Left:
-        target = layout->previousCursorPosition(position);
+        target = collapses ? cursor.selectionStart() : layout->previousCursorPosition(position);
         break;
     case LineMove::Right:
-        target = layout->nextCursorPosition(position);
+        target = collapses ? cursor.selectionEnd() : layout->nextCursorPosition(position);
         break;
     case LineMove::WordLeft:
         target = layout->previousCursorPosition(position, QTextLayout::SkipWords);
@@ -180,7 +248,10 @@ bool RichTextBox::moveCaretInPieces(const QKeyEvent &event)
 // milliseconds in a paragraph of megabytes. Here the edit is made in an edit block, where a
 // cursor does not do so, by a cursor beside the control's, which moves with the text, over the
 // characters the pieces step over; the view then follows the caret by the pieces. Keys of one
-// kind pressed one after another join one undo step, as Qt's typing does.
+// kind pressed one after another join one undo step, as Qt's typing does. A selection within the
+// paragraph is replaced or removed in a step of its own, which letters typed next join; in
+// overwrite mode a letter takes the place of the character after the caret in two steps, the
+// removal and the letter, as QWidgetTextControl types over it.
 bool RichTextBox::typeInPieces(const QKeyEvent &event)
 {
     const QString typed = event.text();
@@ -192,24 +263,54 @@ bool RichTextBox::typeInPieces(const QKeyEvent &event)
         key = Typing::Key::Delete;
     else if (typed.isEmpty() || !typed.front().isPrint() || !plain)
         return false;
-    if (isReadOnly() || overwriteMode() || textCursor().hasSelection())
-        return false;
     const DocumentLayout *layout = layoutInPieces();
-    if (!layout || keyTurnsDirection(event))
+    if (isReadOnly() || !layout)
         return false;
     QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const int blockEnd = block.position() + block.length() - 1;
     const int position = cursor.position();
+    if (cursor.hasSelection()) {
+        if (cursor.selectionStart() < block.position() || cursor.selectionEnd() > blockEnd)
+            return false;
+        cursor.beginEditBlock();
+        if (key == Typing::Key::Text)
+            cursor.insertText(typed);
+        else
+            cursor.removeSelectedText();
+        cursor.endEditBlock();
+        // Letters typed next join the replacement, as Qt's typing joins them; a key that
+        // removes more does not join the removal.
+        m_typing = key == Typing::Key::Text
+                       ? Typing{key, cursor.position(), document()->availableUndoSteps()}
+                       : Typing();
+        showCaretInPieces({});
+        viewport()->update();
+        Q_EMIT cursorPositionChanged();
+        return true;
+    }
+    const bool overwrites = key == Typing::Key::Text && overwriteMode() && position < blockEnd;
     int removedTo = position;
     if (key == Typing::Key::Backspace)
         removedTo = layout->previousCursorPosition(position);
-    else if (key == Typing::Key::Delete)
+    else if (key == Typing::Key::Delete || overwrites)
         removedTo = layout->nextCursorPosition(position);
-    const QTextBlock block = cursor.block();
     if (key != Typing::Key::Text
-        && (removedTo == position || removedTo < block.position()
-            || removedTo >= block.position() + block.length()))
+        && (removedTo == position || removedTo < block.position() || removedTo > blockEnd))
         return false;
-    const bool joins = m_typing.key == key && m_typing.at == position
+    // As keyTurnsDirection, with the character removed found by the pieces.
+    const QTextDocument &text = *document();
+    if ((key == Typing::Key::Text && insertionTurnsDirection(text, position, typed))
+        || (removedTo != position
+            && removalTurnsDirection(text, qMin(position, removedTo), qMax(position, removedTo))))
+        return false;
+    if (overwrites) {
+        cursor.beginEditBlock();
+        cursor.setPosition(removedTo, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    }
+    const bool joins = !overwrites && m_typing.key == key && m_typing.at == position
                        && m_typing.undoSteps == document()->availableUndoSteps()
                        && !document()->isRedoAvailable();
     if (joins)
@@ -223,7 +324,8 @@ bool RichTextBox::typeInPieces(const QKeyEvent &event)
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();
-    m_typing = {key, cursor.position(), document()->availableUndoSteps()};
+    m_typing
+        = overwrites ? Typing() : Typing{key, cursor.position(), document()->availableUndoSteps()};
     showCaretInPieces({});
     viewport()->update();
     Q_EMIT cursorPositionChanged();

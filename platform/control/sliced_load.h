@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -14,6 +15,7 @@ class QKeyEvent;
 
 namespace platform {
 
+class DocumentLayout;
 class RichTextBox;
 
 // A load that lets the event loop run between its parts, so that what is loaded can be scrolled,
@@ -78,6 +80,7 @@ private:
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;
     std::vector<std::function<void()>> m_atTheEnd;
     QElapsedTimer m_lastTurn;
+    QPointer<DocumentLayout> m_heldLayout;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using editor::EditorWindow;
 
@@ -177,6 +178,36 @@ private Q_SLOTS:
         const editor::TextAreaSize size = editor::textAreaSize(outerWidth, outerHeight, toolbar);
         QCOMPARE(size.widthTwips, width);
         QCOMPARE(size.heightTwips, height);
+    }
+
+    // While the splash shows, the hidden window takes the size it is shown at, so that the
+    // document built meanwhile wraps at the width it is shown in.
+    void preparedWindowIsLaidOutHiddenAtItsRestoredSize()
+    {
+        EditorWindow window;
+        window.prepareToShow();
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.windowHandle());
+        platform::RichTextBox *text1 = window.text1();
+        const double dpiX = text1->logicalDpiX();
+        const double dpiY = text1->logicalDpiY();
+        QCOMPARE(window.size(),
+                 QSize(platform::twipsToPixels(9870, dpiX), platform::twipsToPixels(9405, dpiY)));
+        const editor::TextAreaSize expected
+            = editor::textAreaSize(platform::pixelsToTwips(window.frameGeometry().width(), dpiX),
+                                   platform::pixelsToTwips(window.frameGeometry().height(), dpiY),
+                                   platform::pixelsToTwips(window.toolbar1()->height(), dpiY));
+        QCOMPARE(text1->size(),
+                 QSize(platform::twipsToPixels(expected.widthTwips, dpiX),
+                       platform::twipsToPixels(expected.heightTwips, dpiY)));
+        const int wrapWidth = text1->rightMarginPixels();
+
+        // Shown, it is at that size before its maximisation: the width it wraps at is kept.
+        window.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(text1->rightMarginPixels(), wrapWidth);
+        window.makeVisible();
+        QVERIFY(window.isMaximized());
     }
 
     void textAreaFollowsTheWindowAndStopsAtARefusedSize()

@@ -39,6 +39,41 @@ QString longHtml()
     return html;
 }
 
+// A numbered list of some 150,000 characters, a few parts long: Qt takes time in the square of a
+// list's length to build it.
+QString longList()
+{
+    QString html = "<ol>";
+    for (int i = 0; i < 5000; ++i)
+        html += QString("<li>item <b>%1</b> of a long list</li>").arg(i);
+    return html + "</ol><p>after the list</p>";
+}
+
+// Lists nested in a list, its first paragraph an item, across many parts.
+QString nestedLists()
+{
+    QString html = "<ul>";
+    for (int i = 0; i < 2000; ++i) {
+        html += QString("<li>outer item %1<ol>").arg(i);
+        for (int j = 0; j < 5; ++j)
+            html += QString("<li>inner item %1 of outer %2</li>").arg(j).arg(i);
+        html += "</ol></li>";
+    }
+    return html + "</ul><p>after the lists</p>";
+}
+
+// Preformatted lines and a table, each longer than a part.
+QString longPreformattedAndTable()
+{
+    QString html = "<pre>";
+    for (int i = 0; i < 6000; ++i)
+        html += QString("  line %1\tof   preformatted text\n").arg(i);
+    html += "</pre><table border=\"1\">";
+    for (int row = 0; row < 3000; ++row)
+        html += QString("<tr><td>cell %1 a</td><td><ul><li>cell %1 b</li></ul></td></tr>").arg(row);
+    return html + "</table><p>after the table</p>";
+}
+
 // A list whose items stand apart, a paragraph of other text after each of them: some 300,000
 // characters, as a selection copied in the editor holds them.
 void fillWithListApart(QTextDocument &document)
@@ -77,12 +112,24 @@ private Q_SLOTS:
     void pastesInPartsAsAtOnce_data()
     {
         QTest::addColumn<bool>("ownSelection");
-        QTest::newRow("markup with a table and a list") << false;
-        QTest::newRow("a selection copied in the editor, a list's items apart") << true;
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("intoListItem");
+        QTest::newRow("markup with a table and a list") << false << longHtml() << false;
+        QTest::newRow("a selection copied in the editor, a list's items apart")
+            << true << QString() << false;
+        QTest::newRow("markup of a list many parts long") << false << longList() << false;
+        QTest::newRow("markup of lists in a list, into a paragraph")
+            << false << nestedLists() << false;
+        QTest::newRow("markup of a list, into an item of another list")
+            << false << longList() << true;
+        QTest::newRow("markup of preformatted text and a table, each parts long")
+            << false << longPreformattedAndTable() << false;
     }
     void pastesInPartsAsAtOnce()
     {
         QFETCH(bool, ownSelection);
+        QFETCH(QString, html);
+        QFETCH(bool, intoListItem);
         const testsupport::NoLongWorkDelays immediate;
         editor::EditorWindow window;
         window.resize(800, 600);
@@ -93,6 +140,8 @@ private Q_SLOTS:
         text1.setSelStart(0);
         text1.setSelLength(6);
         text1.setSelBold(true);
+        if (intoListItem)
+            QTextCursor(text1.document()).createList(QTextListFormat::ListDisc);
         text1.setSelStart(7);
         const QString before = markupOf(*text1.document());
         QTextDocument expected;
@@ -105,7 +154,6 @@ private Q_SLOTS:
         fillWithListApart(listApart);
         platform::RichTextBox source;
         QTextCursor(source.document()).insertFragment(QTextDocumentFragment(&listApart));
-        const QString html = longHtml();
         cursor.insertFragment(ownSelection ? QTextDocumentFragment(&listApart)
                                            : QTextDocumentFragment::fromHtml(html));
         if (ownSelection) {
@@ -117,9 +165,16 @@ private Q_SLOTS:
             QApplication::clipboard()->setMimeData(data);
         }
         testsupport::ProgressRecord record(*text1.viewport(), *window.progressLine(), "Pasting");
+        int charactersAtFirstPaint = -1;
+        record.atFirstPaint = [&] {
+            charactersAtFirstPaint = text1.document()->characterCount();
+        };
         text1.paste();
 
         QVERIFY2(record.showedRisingShare(), qPrintable(record.shown()));
+        // Markup is parsed on a thread of its own while the window paints.
+        if (!ownSelection)
+            QCOMPARE(charactersAtFirstPaint, int(QString("before after").size()) + 1);
         QVERIFY(!window.progressLine()->isVisible());
         QCOMPARE(markupOf(*text1.document()), markupOf(expected));
         text1.document()->undo();

@@ -270,6 +270,12 @@ void addLayoutCases()
     // Paragraphs long enough to be laid out in pieces.
     const QString many = words.repeated(40);
     QTest::newRow("long paragraph") << "<p>" + many + "</p><p>after</p>";
+    // Laid out whole: Latin in brackets across many lines, whose brackets the bidirectional
+    // algorithm resolves by the text before the opening one.
+    const QString hebrew = QString::fromUtf8("שלום עולם ומלואו, ");
+    QTest::newRow("long right-to-left paragraph, Latin in brackets across lines")
+        << "<p dir=rtl>" + hebrew.repeated(20) + "abc (" + words.repeated(20) + ") "
+               + hebrew.repeated(20) + "</p>";
     // As the RTF reader builds them: a collapsed grid whose cells state borders of their own.
     QTest::newRow("cells' own borders: widths, colours, none, solid, double, dotted, dashed")
         << "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}a\\par"

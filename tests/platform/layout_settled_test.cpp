@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -10,6 +11,15 @@
 using platform::RichTextBox;
 
 namespace {
+
+QString paragraphsFarFromTheEstimate(int count)
+{
+    const QString paragraph = "\\pard\\fs%1 A paragraph of words that wrap in the view. \\par ";
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += paragraph.arg(i % 5 == 0 ? 16 : 40);
+    return text;
+}
 
 bool rangeHoldsDocument(const RichTextBox &box)
 {
@@ -31,10 +41,7 @@ private Q_SLOTS:
     void settledMeansMeasuredAndShown_data()
     {
         QTest::addColumn<QString>("rtf");
-        const QString paragraph = "\\pard\\fs%1 A paragraph of words that wrap in the view. \\par ";
-        QString text;
-        for (int i = 0; i < 8000; ++i)
-            text += paragraph.arg(i % 5 == 0 ? 16 : 40);
+        const QString text = paragraphsFarFromTheEstimate(8000);
         QTest::newRow("8000 paragraphs, heights far from the estimate")
             << "{\\rtf1\\ansi " + text + "}";
         QTest::newRow("a table amid them")
@@ -64,6 +71,24 @@ private Q_SLOTS:
         box.setSelText("A new first paragraph.\n");
         QVERIFY(!box.layoutSettled());
         QTRY_VERIFY(box.layoutSettled());
+        QVERIFY(rangeHoldsDocument(box));
+    }
+
+    // A load that turns the event loop between its parts leaves the measuring to its end, which
+    // then goes on.
+    void settledAfterALoadInParts()
+    {
+        const testsupport::TemporaryWorkingDirectory workingDirectory;
+        QFile file("paragraphs.rtf");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("{\\rtf1\\ansi " + paragraphsFarFromTheEstimate(40000) + "}").toLatin1());
+        file.close();
+        RichTextBox box;
+        box.resize(500, 300);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.LoadFile(file.fileName(), platform::FileFormat::RichText));
+        QTRY_VERIFY_WITH_TIMEOUT(box.layoutSettled(), 20000);
         QVERIFY(rangeHoldsDocument(box));
     }
 };

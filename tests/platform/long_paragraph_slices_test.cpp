@@ -27,11 +27,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("share");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("near its start") << 0.01 << QString();
-        QTest::newRow("in its middle") << 0.5 << QString();
-        QTest::newRow("at its end") << 1.0 << QString();
-        QTest::newRow("typed in before, near its start") << 0.01 << "typed words ";
-        QTest::newRow("typed in before, in its middle") << 0.5 << "typed words ";
+        // How many characters before the caret are selected when typing starts.
+        QTest::addColumn<int>("selected");
+        QTest::newRow("near its start") << 0.01 << QString() << 0;
+        QTest::newRow("in its middle") << 0.5 << QString() << 0;
+        QTest::newRow("at its end") << 1.0 << QString() << 0;
+        QTest::newRow("typed in before, near its start") << 0.01 << "typed words " << 0;
+        QTest::newRow("typed in before, in its middle") << 0.5 << "typed words " << 0;
+        QTest::newRow("typed over a selection before, in its middle")
+            << 0.5 << "typed words " << 300;
+        QTest::newRow("a selection removed before, in its middle") << 0.5 << "\b" << 300;
     }
 
     // A long paragraph put in at once is laid out as far as it is shown and measured at idle
@@ -41,6 +46,7 @@ private Q_SLOTS:
     {
         QFETCH(double, share);
         QFETCH(QString, typed);
+        QFETCH(int, selected);
         RichTextBox box;
         box.resize(500, 300);
         box.show();
@@ -50,9 +56,13 @@ private Q_SLOTS:
         QVERIFY(layout->laidOutInPieces(box.document()->firstBlock()));
         QVERIFY(!layout->measuredAll());
         QTextCursor cursor = box.textCursor();
-        cursor.setPosition(int(paragraph.size() / 3));
+        cursor.setPosition(int(paragraph.size() / 3) - selected);
+        cursor.setPosition(int(paragraph.size() / 3), QTextCursor::KeepAnchor);
         box.setTextCursor(cursor);
-        QTest::keyClicks(&box, typed);
+        if (typed == "\b")
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(&box, typed);
         QVERIFY(!layout->measuredAll());
         const int position = int(paragraph.size() * share);
         const QRectF caret = layout->caretRect(position);

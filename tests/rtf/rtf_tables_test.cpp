@@ -1,5 +1,6 @@
 #include "platform/control/rich_text_box.h"
 #include "rtf/rich_text_document.h"
+#include "rtf/rtf_control_words.h"
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 #include "support/oracle_conversion.h"
@@ -385,23 +386,79 @@ private Q_SLOTS:
     }
 
     // Rows whose cells' edges together make more columns than a reader keeps edges of in a row
-    // are written a place for each cell, not for each column, and read back with their cells.
+    // are written a place for each cell, not for each column, and the cells above that span down
+    // side by side one place: they read back with their cells, merges and properties.
+    void rowsOfMoreColumnsThanAReaderKeepsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QStringList>("cells"); // some of the cells, as described() gives them
+        // Each after the merge word given.
+        const auto edges = [](int count, int step, int offset, const QByteArray &merge = {}) {
+            QByteArray words;
+            for (int cell = 1; cell <= count; ++cell)
+                words += merge + "\\cellx" + QByteArray::number(step * cell + offset);
+            return words;
+        };
+        const auto cells = [](int count) {
+            return QByteArray(" c\\cell").repeated(count);
+        };
+        // Both rows end at 8000: a cell filled up to the table's end has no edge before it.
+        const QByteArray alternating = "\\trowd" + edges(39, 200, -100) + "\\cellx8000\\pard\\intbl"
+                                       + cells(40) + "\\row\\trowd" + edges(40, 200, 0)
+                                       + "\\pard\\intbl" + cells(40) + "\\row";
+        QTest::newRow("two rows of 40 cells whose edges alternate")
+            << alternating << QStringList{"0,0 1x1", "0,77 1x2", "1,78 1x1"};
+        QTest::newRow("63 cells beside a merge down, and the one the grid continues after it")
+            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\pard\\intbl"
+                          " p\\cell m\\cell n\\cell\\row\\trowd"
+                          + edges(62, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
+                          + cells(63) + "\\cell\\row")
+            << QStringList{"0,63 2x1", "0,64 2x1"};
+        QTest::newRow("a merge down after a row's 64 cells")
+            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\pard\\intbl p\\cell m\\cell\\row"
+                          "\\trowd"
+                          + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
+                          + cells(64) + "\\cell\\row")
+            << QStringList{"0,64 2x1", "1,63 1x1"};
+        QTest::newRow("merges down side by side between cells, one ending before the other")
+            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\cellx2000"
+                          "\\pard\\intbl p\\cell m\\cell n\\cell t\\cell\\row\\trowd"
+                          + edges(61, 10, 0)
+                          + "\\cellx1000\\clvmrg\\cellx1010\\clvmrg\\cellx1020\\clcbpat2"
+                            "\\cellx2000\\pard\\intbl"
+                          + cells(62) + "\\cell\\cell u\\cell\\row\\trowd" + edges(61, 10, 0)
+                          + "\\cellx1000\\cellx1010\\clvmrg\\cellx1020\\clcbpat2\\cellx2000"
+                            "\\pard\\intbl"
+                          + cells(62) + " s\\cell\\cell v\\cell\\row")
+            << QStringList{"0,62 2x1",
+                           "0,63 3x1",
+                           "1,64 1x1 background #0000ff fill #0000ff",
+                           "2,62 1x1",
+                           "2,64 1x1 background #0000ff fill #0000ff"};
+        // The third row's cell stands between the first row's 63 merges down and the second's.
+        const QByteArray covered = QByteArray("\\cell").repeated(63);
+        QTest::newRow("a cell between 126 that merges down from the rows above cover")
+            << QByteArray("\\trowd" + edges(63, 10, 0, "\\clvmgf") + "\\cellx1270\\pard\\intbl"
+                          + cells(64) + "\\row\\trowd" + edges(63, 10, 0, "\\clvmrg") + "\\cellx640"
+                          + edges(63, 10, 640, "\\clvmgf") + "\\pard\\intbl" + covered + cells(64)
+                          + "\\row\\trowd" + edges(63, 10, 0, "\\clvmrg") + "\\cellx640"
+                          + edges(2, 10, 640, "\\clvmrg") + "\\pard\\intbl" + covered
+                          + " z\\cell\\cell\\cell\\row")
+            << QStringList{"0,0 3x1", "0,62 3x1", "1,63 1x1", "1,64 2x1", "1,126 2x1", "2,63 1x1"};
+    }
+
     void rowsOfMoreColumnsThanAReaderKeepsRoundTrip()
     {
-        QByteArray rtf = "{\\rtf1";
-        for (const int offset : {100, 200}) {
-            rtf += "\\trowd";
-            for (int cell = 0; cell < 40; ++cell)
-                rtf += "\\cellx" + QByteArray::number(200 * cell + offset);
-            rtf += "\\pard\\intbl";
-            for (int cell = 0; cell < 40; ++cell)
-                rtf += " c\\cell";
-            rtf += "\\row";
-        }
-        const RichText first = shownAndReadBack(rtf::readRtf(rtf + "}"));
-        QCOMPARE(tableGrid(first.tables.at(0)).columns, 80);
+        QFETCH(QByteArray, rtf);
+        QFETCH(QStringList, cells);
+        const RichText first = shownAndReadBack(rtf::readRtf(document(rtf)));
+        QVERIFY(tableGrid(first.tables.at(0)).columns > rtf::maxTableColumns);
+        const QStringList described = ::described(first.tables[0]).split(" | ");
+        for (const QString &cell : cells)
+            QVERIFY2(described.contains(cell), qPrintable(cell));
         const RichText second = shownAndReadBack(rtf::readRtf(rtf::writeRtf(first)));
         QCOMPARE(markedText(second), markedText(first));
+        QCOMPARE(::described(second.tables.at(0)).split(" | "), described);
     }
 
     // The document shows the merges as Qt's merged cells and each cell's fill behind its text.
