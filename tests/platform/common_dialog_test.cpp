@@ -452,8 +452,8 @@ private Q_SLOTS:
             const QHeaderView *header = details->header();
             const QModelIndex root = details->rootIndex();
             // Sizes, types and dates are read after the names, and the header fits its columns
-            // to them on a later pass of the event loop.
-            (void)QTest::qWaitFor([&] {
+            // to them on a later pass of the event loop: on a loaded machine, seconds later.
+            const auto columnsWhole = [&] {
                 const QModelIndex last = details->model()->index(2, header->count() - 1, root);
                 if (last.data().toString().isEmpty())
                     return false;
@@ -466,7 +466,8 @@ private Q_SLOTS:
                     }
                 }
                 return cutColumns.isEmpty();
-            });
+            };
+            (void)QTest::qWaitFor(columnsWhole, 30000);
             shown.resize(firstSize + QSize(37, 23));
             shown.reject();
         });
