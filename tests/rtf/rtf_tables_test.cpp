@@ -420,6 +420,16 @@ private Q_SLOTS:
                           + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
                           + cells(64) + "\\cell\\row")
             << QStringList{"0,64 2x1", "1,63 1x1"};
+        // A nested row's definition follows its cells, so that they are read before it says which
+        // of them are covered.
+        QTest::newRow("a merge down after a nested row's 64 cells") << QByteArray(
+            "\\trowd\\cellx9000\\pard\\intbl outer\\par\\pard\\intbl\\itap2 p\\nestcell"
+            " m\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\clvmgf\\cellx1010"
+            "\\nestrow}\\pard\\intbl\\itap2"
+            + QByteArray(" c\\nestcell").repeated(64) + "\\nestcell{\\*\\nesttableprops\\trowd"
+            + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\nestrow}\\pard\\intbl\\cell\\row")
+                                                                    << QStringList{"0,64 2x1",
+                                                                                   "1,63 1x1"};
         QTest::newRow("merges down side by side between cells, one ending before the other")
             << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\cellx2000"
                           "\\pard\\intbl p\\cell m\\cell n\\cell t\\cell\\row\\trowd"
@@ -451,14 +461,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, rtf);
         QFETCH(QStringList, cells);
+        // The innermost table.
         const RichText first = shownAndReadBack(rtf::readRtf(document(rtf)));
-        QVERIFY(tableGrid(first.tables.at(0)).columns > rtf::maxTableColumns);
-        const QStringList described = ::described(first.tables[0]).split(" | ");
+        QVERIFY(!first.tables.empty());
+        QVERIFY(tableGrid(first.tables.back()).columns > rtf::maxTableColumns);
+        const QStringList described = ::described(first.tables.back()).split(" | ");
         for (const QString &cell : cells)
             QVERIFY2(described.contains(cell), qPrintable(cell));
         const RichText second = shownAndReadBack(rtf::readRtf(rtf::writeRtf(first)));
         QCOMPARE(markedText(second), markedText(first));
-        QCOMPARE(::described(second.tables.at(0)).split(" | "), described);
+        QCOMPARE(second.tables.size(), first.tables.size());
+        QCOMPARE(::described(second.tables.back()).split(" | "), described);
     }
 
     // The document shows the merges as Qt's merged cells and each cell's fill behind its text.
