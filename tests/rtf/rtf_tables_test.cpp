@@ -408,18 +408,17 @@ private Q_SLOTS:
                                        + "\\pard\\intbl" + cells(40) + "\\row";
         QTest::newRow("two rows of 40 cells whose edges alternate")
             << alternating << QStringList{"0,0 1x1", "0,77 1x2", "1,78 1x1"};
+        // A wide cell and merges down after it, then cells under the wide one and the first
+        // merge's continuation.
+        const auto underMerges = [&](int merges, int count) {
+            return "\\trowd\\cellx1000" + edges(merges, 10, 1000, "\\clvmgf") + "\\pard\\intbl"
+                   + cells(merges + 1) + "\\row\\trowd" + edges(count - 1, 10, 0)
+                   + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl" + cells(count) + "\\cell\\row";
+        };
         QTest::newRow("63 cells beside a merge down, and the one the grid continues after it")
-            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\pard\\intbl"
-                          " p\\cell m\\cell n\\cell\\row\\trowd"
-                          + edges(62, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
-                          + cells(63) + "\\cell\\row")
-            << QStringList{"0,63 2x1", "0,64 2x1"};
+            << underMerges(2, 63) << QStringList{"0,63 2x1", "0,64 2x1"};
         QTest::newRow("a merge down after a row's 64 cells")
-            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\pard\\intbl p\\cell m\\cell\\row"
-                          "\\trowd"
-                          + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
-                          + cells(64) + "\\cell\\row")
-            << QStringList{"0,64 2x1", "1,63 1x1"};
+            << underMerges(1, 64) << QStringList{"0,64 2x1", "1,63 1x1"};
         // A nested row's definition follows its cells, so that they are read before it says which
         // of them are covered.
         QTest::newRow("a merge down after a nested row's 64 cells") << QByteArray(
