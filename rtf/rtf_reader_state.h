@@ -362,6 +362,7 @@ private:
     void closeTable();
     void endRow(OpenTable &open, int depth);
     bool coversNextCell(const OpenTable &open) const;
+    int rowPlaces() const;
     void markNestedCell();
     void coverNestedCells(OpenTable &open, const RowDefinition &definition);
     void removeMark(qsizetype position, size_t paragraph);

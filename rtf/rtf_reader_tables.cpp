@@ -216,7 +216,7 @@ void Reader::cellBreak(int depth)
         OpenTable &open = m_openTables.back();
         const bool empty
             = m_pendingBreak == PendingBreak::Cell || m_pendingBreak == PendingBreak::Row
-              || (m_pendingBreak == PendingBreak::None && open.cellsInRow >= maxTableColumns
+              || (m_pendingBreak == PendingBreak::None && open.cellsInRow >= rowPlaces()
                   && open.fullRowEnd == m_result.text.size());
         if (empty && coversNextCell(open)) {
             open.coveredInRow.push_back(true);
@@ -227,10 +227,17 @@ void Reader::cellBreak(int depth)
     recordParagraph();
     // Cells beyond the last column go on in it.
     OpenTable &open = m_openTables.back();
-    if (open.cellsInRow < maxTableColumns)
+    if (open.cellsInRow < rowPlaces())
         m_pendingBreak = PendingBreak::Cell;
     else
         open.fullRowEnd = m_result.text.size();
+}
+
+// The cells a row of the innermost open table keeps: a nested row's count those that its
+// definition after them covers, as many as a row keeps the places of.
+int Reader::rowPlaces() const
+{
+    return m_openTables.size() > 1 ? 2 * maxTableColumns + 1 : maxTableColumns;
 }
 
 void Reader::rowBreak(int depth)
@@ -320,8 +327,14 @@ void Reader::markNestedCell()
 void Reader::coverNestedCells(OpenTable &open, const RowDefinition &definition)
 {
     const std::vector<std::pair<qsizetype, size_t>> &marks = open.nestedCellMarks;
-    for (size_t cell = std::min(marks.size(), open.coveredInRow.size()); cell-- > 0;) {
-        if (!coveredCell(definition, open.rows, cell))
+    const size_t places = std::min(marks.size(), open.coveredInRow.size());
+    // So do the cells of its own beyond a row's columns, as an outer row's go on in its last.
+    std::vector<bool> goesOn(places);
+    int own = 0;
+    for (size_t cell = 0; cell < places; ++cell)
+        goesOn[cell] = coveredCell(definition, open.rows, cell) || ++own > maxTableColumns;
+    for (size_t cell = places; cell-- > 0;) {
+        if (!goesOn[cell])
             continue;
         open.coveredInRow[cell] = true;
         --open.cellsInRow;

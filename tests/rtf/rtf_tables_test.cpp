@@ -408,18 +408,27 @@ private Q_SLOTS:
                                        + "\\pard\\intbl" + cells(40) + "\\row";
         QTest::newRow("two rows of 40 cells whose edges alternate")
             << alternating << QStringList{"0,0 1x1", "0,77 1x2", "1,78 1x1"};
+        // A wide cell and merges down after it, then cells under the wide one and the first
+        // merge's continuation.
+        const auto underMerges = [&](int merges, int count) {
+            return "\\trowd\\cellx1000" + edges(merges, 10, 1000, "\\clvmgf") + "\\pard\\intbl"
+                   + cells(merges + 1) + "\\row\\trowd" + edges(count - 1, 10, 0)
+                   + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl" + cells(count) + "\\cell\\row";
+        };
         QTest::newRow("63 cells beside a merge down, and the one the grid continues after it")
-            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\pard\\intbl"
-                          " p\\cell m\\cell n\\cell\\row\\trowd"
-                          + edges(62, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
-                          + cells(63) + "\\cell\\row")
-            << QStringList{"0,63 2x1", "0,64 2x1"};
+            << underMerges(2, 63) << QStringList{"0,63 2x1", "0,64 2x1"};
         QTest::newRow("a merge down after a row's 64 cells")
-            << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\pard\\intbl p\\cell m\\cell\\row"
-                          "\\trowd"
-                          + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\pard\\intbl"
-                          + cells(64) + "\\cell\\row")
-            << QStringList{"0,64 2x1", "1,63 1x1"};
+            << underMerges(1, 64) << QStringList{"0,64 2x1", "1,63 1x1"};
+        // A nested row's definition follows its cells, so that they are read before it says which
+        // of them are covered.
+        QTest::newRow("a merge down after a nested row's 64 cells") << QByteArray(
+            "\\trowd\\cellx9000\\pard\\intbl outer\\par\\pard\\intbl\\itap2 p\\nestcell"
+            " m\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\clvmgf\\cellx1010"
+            "\\nestrow}\\pard\\intbl\\itap2"
+            + QByteArray(" c\\nestcell").repeated(64) + "\\nestcell{\\*\\nesttableprops\\trowd"
+            + edges(63, 10, 0) + "\\cellx1000\\clvmrg\\cellx1010\\nestrow}\\pard\\intbl\\cell\\row")
+                                                                    << QStringList{"0,64 2x1",
+                                                                                   "1,63 1x1"};
         QTest::newRow("merges down side by side between cells, one ending before the other")
             << QByteArray("\\trowd\\cellx1000\\clvmgf\\cellx1010\\clvmgf\\cellx1020\\cellx2000"
                           "\\pard\\intbl p\\cell m\\cell n\\cell t\\cell\\row\\trowd"
@@ -451,14 +460,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, rtf);
         QFETCH(QStringList, cells);
+        // The innermost table.
         const RichText first = shownAndReadBack(rtf::readRtf(document(rtf)));
-        QVERIFY(tableGrid(first.tables.at(0)).columns > rtf::maxTableColumns);
-        const QStringList described = ::described(first.tables[0]).split(" | ");
+        QVERIFY(!first.tables.empty());
+        QVERIFY(tableGrid(first.tables.back()).columns > rtf::maxTableColumns);
+        const QStringList described = ::described(first.tables.back()).split(" | ");
         for (const QString &cell : cells)
             QVERIFY2(described.contains(cell), qPrintable(cell));
         const RichText second = shownAndReadBack(rtf::readRtf(rtf::writeRtf(first)));
         QCOMPARE(markedText(second), markedText(first));
-        QCOMPARE(::described(second.tables.at(0)).split(" | "), described);
+        QCOMPARE(second.tables.size(), first.tables.size());
+        QCOMPARE(::described(second.tables.back()).split(" | "), described);
     }
 
     // The document shows the merges as Qt's merged cells and each cell's fill behind its text.
