@@ -6,22 +6,35 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype MB = 1000 * 1000;
+
+// The time the thread has run, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void press(QWidget &target, Qt::Key key, const QString &text)
 {
@@ -178,9 +191,11 @@ BENCHMARK(BM_TypeInLongParagraph)->ArgName("MB")->Unit(benchmark::kMillisecond)-
 
 // Times keys pressed in the middle of a long paragraph, each painted: a letter typed, deleted
 // and typed again, the caret moved by characters and words, a selection made by Shift+arrows,
-// collapsed by an arrow and typed over, and a letter typed over in overwrite mode. Each key's time
-// is a counter of its own, in milliseconds (the median of its presses); the document keeps its
-// size.
+// collapsed by an arrow and typed over, and a letter typed over in overwrite mode; a move just
+// after an edit (Left after a letter, Right after Delete, Shift+Left after Backspace) is the
+// first to place the caret in the edited text. Each key's time is a counter of its own, in
+// milliseconds (the median of its presses), as is the time the caret's blinks take over a flash
+// period after a letter is typed; the document keeps its size.
 void BM_KeysInLongParagraph(benchmark::State &state)
 {
     editor::EditorWindow window;
@@ -229,6 +244,20 @@ void BM_KeysInLongParagraph(benchmark::State &state)
             QApplication::processEvents();
             spent[key.name].push_back(clock.nsecsElapsed() / 1e6);
         }
+        // The caret's blinks for a flash period after a letter typed, once the layout has settled:
+        // the time the thread spends meanwhile.
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, x);
+        QApplication::sendEvent(&box, &letter);
+        bench::runUntilLayoutSettled(box);
+        const double before = threadMilliseconds();
+        QEventLoop blinking;
+        QTimer::singleShot(
+            QGuiApplication::styleHints()->cursorFlashTime(), &blinking, &QEventLoop::quit);
+        blinking.exec();
+        spent["blinks after a letter"].push_back(threadMilliseconds() - before);
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&box, &backspace);
+        QApplication::processEvents();
     }
     for (auto &[name, times] : spent) {
         const auto middle = times.begin() + times.size() / 2;

@@ -10,6 +10,8 @@
 #include <QTextFrame>
 #include <QTextLayout>
 
+#include <optional>
+
 class QElapsedTimer;
 class QTextCharFormat;
 
@@ -46,6 +48,9 @@ public:
 
     int cursorWidth() const { return m_cursorWidth; }
     void setCursorWidth(int width);
+    // Where a paragraph laid out in pieces draws the caret (-1: nowhere), when the control
+    // blinks it there itself; std::nullopt: where the paint context puts it.
+    void setCaretInPieces(std::optional<int> position) { m_caretInPieces = position; }
 
     // False while some paragraph's height is still an estimate.
     bool measuredAll() const { return m_cache.measuringAt < 0; }
@@ -253,6 +258,7 @@ private:
     int stepInPieces(int position, int step, QTextLayout::CursorMode mode) const;
 
     int m_cursorWidth = 1;
+    std::optional<int> m_caretInPieces;
     mutable LayoutCache m_cache{this};
     mutable TableFormats m_tableFormats;
     // The line width that the measured heights hold for; none at first, since the document may

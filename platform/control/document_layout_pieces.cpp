@@ -461,7 +461,7 @@ void DocumentLayout::drawPieces(QPainter *painter,
     ParagraphPieces &pieces = *piecesOf(block);
     // The paragraph's own last piece, when it is laid out whole.
     const qsizetype last = qsizetype(pieces.pieces.size()) - (pieces.resumeAt < 0 ? 1 : 0);
-    const int cursor = context.cursorPosition - block.position();
+    const int cursor = m_caretInPieces.value_or(context.cursorPosition) - block.position();
     for (qsizetype i = qMax<qsizetype>(0, pieces.pieceAtHeight(clip.top() - origin.y()) - 1);
          i < qsizetype(pieces.pieces.size())
          && pieces.pieces[size_t(i)].top + origin.y() <= clip.bottom();

@@ -122,6 +122,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     new NoteMarks(*this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::showTextTypedAfterHidden);
     followCaretInPieces();
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::restartCaretBlink);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::restartCaretBlink);
 }
 
 // Text takes the format of the character before it, but what is typed after hidden text, which

@@ -5,6 +5,7 @@
 #include "platform/control/sliced_load.h"
 #include "rtf/document_file.h"
 
+#include <QBasicTimer>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -160,6 +161,10 @@ public:
     QRect cursorRect() const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
+    // Scrolls the caret into view as QTextEdit does; in a paragraph laid out in pieces by the
+    // pieces' caret, where QTextEdit's (which is not virtual: Qt's own calls still take it) asks
+    // the paragraph's own layout, which analyses its whole text after each edit.
+    void ensureCursorVisible();
 
 Q_SIGNALS:
     // Raised whenever the selection or the caret moves.
@@ -184,6 +189,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private Q_SLOTS:
     // For a paragraph laid out in pieces, in rich_text_box_pieces.cpp.
@@ -194,6 +203,11 @@ private:
     // During a load, raises editRefused and answers true: for an edit, a save or another load.
     bool refusedWhileLoading();
     void followCaretInPieces();
+    // The caret's blink in a paragraph laid out in pieces, in rich_text_box_caret_blink.cpp.
+    bool blinksInPieces() const;
+    bool isTextControlBlink(int timerId) const;
+    void restartCaretBlink();
+    void showBlinkedCaret();
     // The control's layout, when the caret is in a paragraph it lays out in pieces.
     DocumentLayout *layoutInPieces() const;
     // The caret's rectangle at the position in the document, as QWidgetTextControl puts it, when
@@ -283,6 +297,11 @@ private:
         int undoSteps = -1;
     };
     Typing m_typing;
+    // Qt's text control, and the caret's blink while the caret is in a paragraph laid out in
+    // pieces.
+    QObject *m_textControl = nullptr;
+    QBasicTimer m_caretBlink;
+    bool m_caretShown = true;
     // The file last loaded or saved, as it was then.
     std::optional<rtf::FileIdentity> m_file;
     // The load that runs, if any.

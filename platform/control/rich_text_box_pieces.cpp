@@ -67,6 +67,8 @@ void RichTextBox::followCaretInPieces()
     const auto slot = [&](const char *name) {
         return own.method(own.indexOfSlot(name));
     };
+    m_textControl = control;
+    control->installEventFilter(this);
     disconnect(control, signal(visibility), this, slot("_q_ensureVisible(QRectF)"));
     connect(control, signal(visibility), this, slot("showCaretInPieces(QRectF)"));
     connect(control, signal("updateRequest(QRectF)"), this, slot("repaintCaretInPieces()"));
@@ -85,6 +87,17 @@ void RichTextBox::showCaretInPieces(const QRectF &rect)
     if (const QRectF caret = caretRectInPieces(textCursor().position()); !caret.isNull())
         shown = caret.adjusted(-5, 0, 5, 0);
     QMetaObject::invokeMethod(this, "_q_ensureVisible", Qt::DirectConnection, Q_ARG(QRectF, shown));
+}
+
+void RichTextBox::ensureCursorVisible()
+{
+    if (!layoutInPieces()) {
+        QTextEdit::ensureCursorVisible();
+        return;
+    }
+    // As QWidgetTextControl::ensureCursorVisible, which tells the input method as well.
+    showCaretInPieces({});
+    updateMicroFocus();
 }
 
 QRectF RichTextBox::caretRectInPieces(int position) const

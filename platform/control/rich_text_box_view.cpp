@@ -1,6 +1,7 @@
 #include "platform/control/document_layout.h"
 #include "platform/control/rich_text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -46,9 +47,12 @@ void RichTextBox::keepTopOfView()
     m_holdingTop = false;
 }
 
+// The layout's hit, as QTextEdit::cursorForPosition finds it, without the cursor it makes there: a
+// cursor placed asks its paragraph's own layout for its line, which in a paragraph laid out in
+// pieces analyses the paragraph's whole text after each edit (a recovery copy's every write).
 int RichTextBox::topOfViewPosition() const
 {
-    return cursorForPosition(QPoint(0, 0)).position();
+    return qMax(document()->documentLayout()->hitTest(viewOffset(), Qt::FuzzyHit), 0);
 }
 
 void RichTextBox::showAtTop(int position)
