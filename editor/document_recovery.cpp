@@ -21,15 +21,19 @@ namespace editor {
 
 namespace {
 
-// The snapshot holds the window's thread (some 8 ms a megabyte of formatted text). A pause in
-// typing writes a copy, sooner the smaller the document, so that the snapshot falls where it is
-// not felt: ten times the last snapshot, half a second to two. Typing on without a pause writes
-// one all the same, at most a hundredth of the time spent in snapshots.
+// The snapshot holds the window's thread (some 8 ms a megabyte of formatted text), in slices
+// between which the window paints and takes keys; a change drops it. A pause in typing writes a
+// copy, sooner the smaller the document, so that the snapshot falls where it is not felt: ten
+// times the last snapshot, half a second to two. Typing on without a pause, which would drop every
+// snapshot, writes one all the same, taken whole, at most a hundredth of the time spent in
+// snapshots.
 constexpr qint64 ShortestPauseMilliseconds = 500;
 constexpr qint64 LongestPauseMilliseconds = 2000;
 constexpr qint64 PauseBySnapshot = 10;
 constexpr qint64 ShortestUnbrokenMilliseconds = 10000;
 constexpr qint64 UnbrokenBySnapshot = 100;
+// A slice of the snapshot: with the frame painted after it, within a frame of 60 per second.
+constexpr std::chrono::milliseconds SnapshotSlice{8};
 
 constexpr auto CopySuffix = ".recovery";
 constexpr auto LockSuffix = ".lock";
@@ -70,6 +74,8 @@ DocumentRecovery::DocumentRecovery(platform::RichTextBox &text1,
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
+    m_slices.setSingleShot(true);
+    connect(&m_slices, &QTimer::timeout, this, &DocumentRecovery::readSlice);
     if (!m_enabled)
         return;
     QTextDocument *document = m_text1.document();
@@ -107,8 +113,14 @@ QString DocumentRecovery::copyPath() const
     return m_folder + u'/' + m_instance + CopySuffix;
 }
 
+qint64 DocumentRecovery::unbrokenMilliseconds() const
+{
+    return std::max(ShortestUnbrokenMilliseconds, UnbrokenBySnapshot * m_snapshotMilliseconds);
+}
+
 void DocumentRecovery::documentChanged()
 {
+    dropReading();
     if (m_restoring || !m_text1.document()->isModified())
         return;
     if (!m_pendingSince.isValid())
@@ -116,9 +128,14 @@ void DocumentRecovery::documentChanged()
     const qint64 pause = std::clamp(PauseBySnapshot * m_snapshotMilliseconds,
                                     ShortestPauseMilliseconds,
                                     LongestPauseMilliseconds);
-    const qint64 unbroken
-        = std::max(ShortestUnbrokenMilliseconds, UnbrokenBySnapshot * m_snapshotMilliseconds);
-    m_timer.start(int(std::clamp(unbroken - m_pendingSince.elapsed(), qint64(0), pause)));
+    m_timer.start(
+        int(std::clamp(unbrokenMilliseconds() - m_pendingSince.elapsed(), qint64(0), pause)));
+}
+
+void DocumentRecovery::dropReading()
+{
+    m_slices.stop();
+    m_reading.reset();
 }
 
 void DocumentRecovery::modificationChanged(bool modified)
@@ -127,6 +144,7 @@ void DocumentRecovery::modificationChanged(bool modified)
         return;
     // Saved, or undone back to what was saved: nothing is left to lose.
     m_timer.stop();
+    dropReading();
     m_pendingSince.invalidate();
     if (!m_write.valid())
         removeCopy();
@@ -161,15 +179,43 @@ void DocumentRecovery::writeNow()
         m_writeAgain = true;
         return;
     }
-    m_pendingSince.invalidate();
     if (const base::Result<void> prepared = prepareFolder(); !prepared) {
+        m_pendingSince.invalidate();
         writeFinished(prepared);
         return;
     }
     QElapsedTimer snapshotTime;
     snapshotTime.start();
-    rtf::RichText snapshot = rtf::richTextOf(*m_text1.document());
+    if (m_pendingSince.isValid() && m_pendingSince.elapsed() >= unbrokenMilliseconds()) {
+        rtf::RichText snapshot = rtf::richTextOf(*m_text1.document());
+        m_snapshotMilliseconds = snapshotTime.elapsed();
+        startWrite(std::move(snapshot));
+        return;
+    }
+    m_reading = std::make_unique<rtf::RichTextReading>(*m_text1.document());
     m_snapshotMilliseconds = snapshotTime.elapsed();
+    m_slices.start();
+}
+
+void DocumentRecovery::readSlice()
+{
+    QElapsedTimer sliceTime;
+    sliceTime.start();
+    const bool whole = m_reading->readFor(SnapshotSlice);
+    m_snapshotMilliseconds += sliceTime.elapsed();
+    if (!whole) {
+        m_slices.start();
+        return;
+    }
+    rtf::RichText snapshot = m_reading->take();
+    m_reading.reset();
+    startWrite(std::move(snapshot));
+}
+
+// The copy holds the document as the snapshot has it, and the place as it is now.
+void DocumentRecovery::startWrite(rtf::RichText &&snapshot)
+{
+    m_pendingSince.invalidate();
     m_write
         = std::async(std::launch::async,
                      [this, path = copyPath(), place = state(), snapshot = std::move(snapshot)] {
@@ -218,6 +264,7 @@ void DocumentRecovery::removeCopy()
 void DocumentRecovery::finish()
 {
     m_timer.stop();
+    dropReading();
     m_writeAgain = false;
     if (m_write.valid())
         (void)m_write.get();

@@ -12,8 +12,10 @@
 #include <memory>
 
 namespace rtf {
+class RichTextReading;
 struct RecoveryCopy;
 struct RecoveryState;
+struct RichText;
 } // namespace rtf
 
 namespace platform {
@@ -66,6 +68,10 @@ private:
     void documentChanged();
     void modificationChanged(bool modified);
     void writeNow();
+    void readSlice();
+    void dropReading();
+    void startWrite(rtf::RichText &&snapshot);
+    qint64 unbrokenMilliseconds() const;
     void writeAtOnce();
     void writeFinished(const base::Result<void> &result);
     base::Result<void> prepareFolder();
@@ -85,6 +91,9 @@ private:
     // Since the first change that no copy holds yet.
     QElapsedTimer m_pendingSince;
     qint64 m_snapshotMilliseconds = 0;
+    // The snapshot being taken, a slice at each turn of the event loop that m_slices gives.
+    std::unique_ptr<rtf::RichTextReading> m_reading;
+    QTimer m_slices;
     std::future<base::Result<void>> m_write;
     bool m_writeAgain = false;
     bool m_restoring = false;

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -28,6 +29,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <malloc.h>
 #include <mutex>
 #include <optional>
@@ -639,6 +641,8 @@ void takePart(RichText &model, RichText &&part)
     model.sections = std::move(part.sections);
 }
 
+} // namespace
+
 class DocumentReader
 {
 public:
@@ -658,9 +662,16 @@ public:
         m_result.defaultFont = keptDefaultFont(document).value_or(m_shownDefaultFont);
         m_result.text.reserve(m_characters.size());
         m_result.page = pageSetupOf(document);
+        // A model starts with an empty paragraph; the document's own come in its place.
+        m_result.paragraphs.clear();
     }
 
-    RichText read(const BetweenParts &betweenParts);
+    // Reads on from where the last call stopped. Once something more is read, stop is asked
+    // between two paragraphs, and every StopAskedEvery fragments inside one, with the share of the
+    // characters read, whether to stop there. True once the whole document is read.
+    bool readOn(const std::function<bool(double share)> &stop);
+    // What was read, once readOn() has read it whole.
+    RichText take();
 
 private:
     CharacterFormat characterFormat(const QTextCharFormat &format);
@@ -691,29 +702,53 @@ private:
     QHash<const Note *, int> m_notes;
     QHash<qint64, ParagraphFormat> m_paragraphFormats;
     bool m_breakAfterPrevious = false;
+    // Where the reading goes on: the paragraph, whether its start is read, the fragment next in
+    // it, and their positions, counted along (asking a block or a fragment for its own walks Qt's
+    // tree).
+    QTextBlock m_block = m_document.begin();
+    bool m_inBlock = false;
+    QTextBlock::iterator m_piece;
+    int m_position = 0;
+    int m_fragmentPosition = 0;
 };
 
-RichText DocumentReader::read(const BetweenParts &betweenParts)
+// Between two asks of a long paragraph: a few tenths of a millisecond of reading.
+constexpr int StopAskedEvery = 256;
+
+bool DocumentReader::readOn(const std::function<bool(double share)> &stop)
 {
-    m_result.paragraphs.clear();
-    // Positions are counted along: asking a block or a fragment for its own walks Qt's tree.
-    int position = 0;
     const double characters = std::max<double>(1, double(m_characters.size()));
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        if (block != m_document.begin()) {
-            if (betweenParts)
-                betweenParts(position / characters);
-            separator(block, position);
+    bool readSome = false;
+    int fragments = 0;
+    while (m_block.isValid()) {
+        if (!m_inBlock) {
+            if (m_block != m_document.begin()) {
+                if (readSome && stop(m_position / characters))
+                    return false;
+                separator(m_block, m_position);
+            }
+            m_result.paragraphs.push_back(paragraphOf(m_block));
+            readSome = true;
+            m_inBlock = true;
+            m_piece = m_block.begin();
+            m_fragmentPosition = m_position;
         }
-        m_result.paragraphs.push_back(paragraphOf(block));
-        int fragmentPosition = position;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment piece = it.fragment();
-            fragment(piece, fragmentPosition);
-            fragmentPosition += piece.length();
+        for (; !m_piece.atEnd(); ++m_piece) {
+            if (++fragments % StopAskedEvery == 0 && stop(m_fragmentPosition / characters))
+                return false;
+            const QTextFragment piece = m_piece.fragment();
+            fragment(piece, m_fragmentPosition);
+            m_fragmentPosition += piece.length();
         }
-        position += block.length();
+        m_inBlock = false;
+        m_position += m_block.length();
+        m_block = m_block.next();
     }
+    return true;
+}
+
+RichText DocumentReader::take()
+{
     if (m_result.paragraphs.empty())
         m_result.paragraphs.emplace_back();
     return std::move(m_result);
@@ -981,6 +1016,8 @@ void DocumentReader::append(QStringView text, int format)
         m_result.runs.push_back({text.size(), format});
 }
 
+namespace {
+
 // Reads on a thread of its own, building what is read as it comes.
 bool insertReadInParts(QTextCursor &cursor,
                        QByteArrayView data,
@@ -1091,7 +1128,30 @@ ParagraphAlignment paragraphAlignment(Qt::Alignment alignment)
 
 RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts)
 {
-    return DocumentReader(document).read(betweenParts);
+    DocumentReader reader(document);
+    reader.readOn([&](double share) {
+        if (betweenParts)
+            betweenParts(share);
+        return false;
+    });
+    return reader.take();
+}
+
+RichTextReading::RichTextReading(const QTextDocument &document)
+    : m_reader(std::make_unique<DocumentReader>(document))
+{}
+
+RichTextReading::~RichTextReading() = default;
+
+bool RichTextReading::readFor(std::chrono::milliseconds slice)
+{
+    const QDeadlineTimer deadline(slice);
+    return m_reader->readOn([&](double) { return deadline.hasExpired(); });
+}
+
+RichText RichTextReading::take()
+{
+    return m_reader->take();
 }
 
 void setFontName(QTextCharFormat &format, const Font &font, InstalledFonts &fonts)

@@ -8,6 +8,9 @@
 #include <QTextFormat>
 #include <Qt>
 
+#include <chrono>
+#include <memory>
+
 class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
@@ -47,6 +50,29 @@ bool insertRtf(QTextCursor &cursor,
 // the document's defaults. betweenParts is called between paragraphs with the share of the
 // characters read; it must not change the document.
 RichText richTextOf(const QTextDocument &document, const BetweenParts &betweenParts = {});
+
+class DocumentReader;
+
+// richTextOf(document), read a slice at a time, so that the thread it runs on can do other work
+// between two slices. The document must not change until the reading is whole: whoever sees it
+// change drops the reading.
+class RichTextReading
+{
+public:
+    // Costs about a millisecond a megabyte: the document's characters are copied.
+    explicit RichTextReading(const QTextDocument &document);
+    ~RichTextReading();
+    RichTextReading(const RichTextReading &) = delete;
+    RichTextReading &operator=(const RichTextReading &) = delete;
+
+    // Reads on for about slice, and at least a little; true once the whole document is read.
+    bool readFor(std::chrono::milliseconds slice);
+    // What was read, once readFor() has said it is whole.
+    RichText take();
+
+private:
+    std::unique_ptr<DocumentReader> m_reader;
+};
 
 // A paragraph's Qt alignment as the model keeps it; justify wins over the other flags.
 ParagraphAlignment paragraphAlignment(Qt::Alignment alignment);

@@ -118,6 +118,10 @@ private Q_SLOTS:
         QTest::newRow("x<img src=data: picture>y: kept")
             << "<p>x<img src=\"" + dataUrl(testsupport::encodedImage(red(24), "PNG")) + "\">y</p>"
             << "x\ufffcy" << true;
+        QTest::newRow("x<img src=data: picture><img src=/dev/zero>y: the first kept")
+            << "<p>x<img src=\"" + dataUrl(testsupport::encodedImage(red(24), "PNG"))
+                   + "\"><img src=\"/dev/zero\">y</p>"
+            << "x\ufffcy" << true;
         QTest::newRow("x<img src=data: picture of 5000 × 5000>y")
             << "<p>x<img src=\"" + dataUrl(hugePng()) + "\">y</p>"
             << "xy" << false;
