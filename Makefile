@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench fuzz format clean install package bench-startup bench-interrupted-saves
+.PHONY: deps configure build run test test-sanitize bench fuzz format clean install package bench-startup bench-response bench-interrupted-saves
 
 deps:
 	bash scripts/install-deps
@@ -47,6 +47,9 @@ bench: build
 
 bench-startup: build
 	bash bench/startup-and-memory $(BUILD_DIR)
+
+bench-response: build
+	bash bench/response-under-x $(BUILD_DIR)
 
 bench-interrupted-saves: build
 	bash bench/interrupted-saves $(BUILD_DIR)
