@@ -26,11 +26,8 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON \
 		-DOSTREL_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	# intercept_tls_get_addr=0: GCC 12's LeakSanitizer, tracking the thread-local blocks of
-	# libraries loaded at run time under glibc 2.36, can keep a bogus one and crash at exit
-	# (rtf_reader_test, after Qt's image plugins were loaded); leaks are still found.
 	cd $(SANITIZE_BUILD_DIR) && \
-		ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+		ASAN_OPTIONS=detect_leaks=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)

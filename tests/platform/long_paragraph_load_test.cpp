@@ -49,42 +49,6 @@ class LongParagraphLoadTest : public QObject
 private Q_SLOTS:
     void initTestCase() { testsupport::isolateTestEnvironment(); }
 
-    // First: under LeakSanitizer, libraries that the shown control loads after a reading thread
-    // has come and gone make the leak check crash at exit.
-    void loadLeavesUndoAsItWas_data()
-    {
-        QTest::addColumn<bool>("modified");
-        QTest::newRow("over a saved document: no undo") << false;
-        QTest::newRow("over unsaved changes: one undo step back to them") << true;
-    }
-
-    void loadLeavesUndoAsItWas()
-    {
-        QFETCH(bool, modified);
-        const QByteArray rtf = "{\\rtf1\\ansi{\\b " + words(part, 'a') + "}" + words(3 * part, 'b')
-                               + "{\\i end}\\par}";
-        QTemporaryDir directory;
-        const QString path = directory.filePath("paragraph.rtf");
-        QVERIFY(testsupport::writeFile(path, rtf));
-
-        RichTextBox box;
-        box.show();
-        box.setText("earlier");
-        box.document()->setModified(modified);
-        box.document()->clearUndoRedoStacks();
-        QVERIFY(box.LoadFile(path, platform::FileFormat::RichText));
-        QTextDocument whole;
-        QTextCursor wholeCursor(&whole);
-        rtf::insertRichText(wholeCursor, rtf::readRtf(rtf));
-        QCOMPARE(box.document()->toRawText(), whole.toRawText());
-        QCOMPARE(box.document()->isUndoAvailable(), modified);
-        if (modified) {
-            box.document()->undo();
-            QCOMPARE(box.document()->toPlainText(), QString("earlier"));
-            QVERIFY(!box.document()->isUndoAvailable());
-        }
-    }
-
     void builtInPartsAsWhole_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -146,6 +110,40 @@ private Q_SLOTS:
         });
         QCOMPARE_GE(first, part);
         QCOMPARE_LT(first, 2 * part);
+    }
+
+    void loadLeavesUndoAsItWas_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("over a saved document: no undo") << false;
+        QTest::newRow("over unsaved changes: one undo step back to them") << true;
+    }
+
+    void loadLeavesUndoAsItWas()
+    {
+        QFETCH(bool, modified);
+        const QByteArray rtf = "{\\rtf1\\ansi{\\b " + words(part, 'a') + "}" + words(3 * part, 'b')
+                               + "{\\i end}\\par}";
+        QTemporaryDir directory;
+        const QString path = directory.filePath("paragraph.rtf");
+        QVERIFY(testsupport::writeFile(path, rtf));
+
+        RichTextBox box;
+        box.show();
+        box.setText("earlier");
+        box.document()->setModified(modified);
+        box.document()->clearUndoRedoStacks();
+        QVERIFY(box.LoadFile(path, platform::FileFormat::RichText));
+        QTextDocument whole;
+        QTextCursor wholeCursor(&whole);
+        rtf::insertRichText(wholeCursor, rtf::readRtf(rtf));
+        QCOMPARE(box.document()->toRawText(), whole.toRawText());
+        QCOMPARE(box.document()->isUndoAvailable(), modified);
+        if (modified) {
+            box.document()->undo();
+            QCOMPARE(box.document()->toPlainText(), QString("earlier"));
+            QVERIFY(!box.document()->isUndoAvailable());
+        }
     }
 };
 
