@@ -762,6 +762,11 @@ bool DocumentLayout::layOutChanged(const QTextBlock &first,
             const bool large = m_edit.added + m_edit.removed > CharactersLaidOutAtOnce;
             if (beforeLimit && !(inPieces && (large || partly))) {
                 measure(block);
+                // Laid out only so far when its lines did not meet the earlier ones soon.
+                if (inPieces && m_cache.piecesFor(block).resumeAt >= 0) {
+                    estimate(block);
+                    estimated = true;
+                }
             } else if (beforeLimit) {
                 // Its first pieces give the estimate of the rest.
                 if (large)

@@ -31,6 +31,10 @@ constexpr int SpaceSearch = 64;
 // The pieces that keep their layouts, a few screens' worth; the others are laid out again when
 // drawn or hit.
 constexpr qsizetype HeldLayouts = 32;
+// The pieces an edit lays out again at once, a few milliseconds' worth: its lines may not meet
+// the earlier ones again for long (in a text that repeats, never), and the rest is laid out when
+// reached and measured at idle time.
+constexpr qsizetype PiecesLaidOutAfterAnEdit = 8;
 constexpr qreal Unbounded = 1e9;
 
 // The paragraph's text from `from` to `to`, read in place: the paragraph's whole text would be
@@ -273,6 +277,7 @@ bool DocumentLayout::layOutPiecesTo(const QTextBlock &block, const PieceReach &r
 // Lays the paragraph out in pieces. After an edit inside it, from the piece before the edit (the
 // one before that when the edit is in the piece's first line, which the line before may take),
 // until a piece ends where a line started before the edit: from there on the lines are the same.
+// Where none has a few pieces on, it is laid out so far.
 DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block,
                                                    const PieceReach &reach) const
 {
@@ -336,7 +341,9 @@ DocumentLayout::Lines DocumentLayout::layOutPieces(const QTextBlock &block,
         const bool reached = !pieces.pieces.empty()
                              && (reach.clock ? laidOut && reach.clock->elapsed() >= MeasureStepMs
                                              : y > reach.height && start > reach.offset);
-        if (partly && reached) {
+        const bool farFromEdit
+            = edited && qsizetype(pieces.pieces.size()) - restart >= PiecesLaidOutAfterAnEdit;
+        if ((partly && reached) || farFromEdit) {
             pieces.resumeAt = start;
             pieces.resumeFragment = formats.fragment();
             break;
