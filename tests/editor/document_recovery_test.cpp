@@ -6,16 +6,21 @@
 #include "platform/control/rich_text_box.h"
 #include "platform/toolbar/user_settings.h"
 #include "rtf/recovery_file.h"
+#include "rtf/rich_text_document.h"
+#include "rtf/rtf_writer.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_common_dialog.h"
 #include "support/scripted_editor.h"
 #include "support/test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <sys/stat.h>
@@ -55,6 +60,23 @@ void writeCopy(const QString &path, const QString &rtf, const QDateTime &time)
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// Paragraphs of runs in two formats, far more than one slice of the snapshot reads.
+void fillWithFormattedParagraphs(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.beginEditBlock();
+    for (int paragraph = 0; paragraph < 8000; ++paragraph) {
+        if (paragraph > 0)
+            cursor.insertBlock();
+        for (int run = 0; run < 20; ++run)
+            cursor.insertText(QString("paragraph %1 run %2 ").arg(paragraph).arg(run),
+                              run % 2 ? bold : QTextCharFormat());
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -226,6 +248,52 @@ private Q_SLOTS:
             editor.window->close();
         }
         QCOMPARE(copiesIn(folder), {"ended.recovery"});
+    }
+
+    void aChangeWhileTheSnapshotIsReadLeavesTheCopyAsTheDocumentIs_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a letter typed") << "type";
+        QTest::newRow("a paragraph deleted") << "delete";
+        QTest::newRow("a format applied") << "format";
+    }
+
+    void aChangeWhileTheSnapshotIsReadLeavesTheCopyAsTheDocumentIs()
+    {
+        QFETCH(QString, change);
+        Editor editor;
+        QTextDocument &document = *editor.text1().document();
+        fillWithFormattedParagraphs(document);
+        QVERIFY(document.isModified());
+        QSignalSpy ended(&editor.recovery(), &DocumentRecovery::writeEnded);
+
+        // The first copy takes the lock file as its snapshot starts; a turn of the event loop at a
+        // time, so that the change falls between two slices of it.
+        const QString lock = editor.recovery().copyPath().replace(".recovery", ".lock");
+        const QDeadlineTimer deadline(10000);
+        while (!QFile::exists(lock) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QVERIFY(QFile::exists(lock));
+        QCOMPARE(ended.count(), 0);
+
+        editor.text1().setSelStart(0);
+        if (change == "type") {
+            QTest::keyClick(&editor.text1(), Qt::Key_X);
+        } else if (change == "delete") {
+            editor.text1().setSelLength(document.firstBlock().length());
+            QTest::keyClick(&editor.text1(), Qt::Key_Delete);
+        } else {
+            editor.text1().setSelLength(9);
+            editor.text1().setSelBold(true);
+        }
+        QVERIFY(!QFile::exists(editor.recovery().copyPath()));
+
+        QVERIFY(ended.wait(20000));
+        const base::Result<rtf::RecoveryCopy> written
+            = rtf::readRecoveryFile(editor.recovery().copyPath());
+        QVERIFY2(written, qPrintable(written.error()));
+        // Whole documents compared: a failure would print megabytes of RTF.
+        QVERIFY(written->rtf == rtf::writeRtf(rtf::richTextOf(document)));
     }
 
     void aCopyThatCannotBeWrittenIsSaidOnceAndTheEditorWorksOn_data()
